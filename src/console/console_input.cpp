@@ -1,0 +1,71 @@
+#include "console/console_input.h"
+
+#include "console/bounded_string.h"
+#include "console/console_output.h"
+#include "platform/platform.h"
+
+namespace druv {
+
+namespace {
+
+constexpr int BLANK = ' ';
+constexpr int TAB = '\t';
+
+// The first character of a line.  A prompt that meets the end of input
+// ends the program: no line can come any more.
+int read_first_char() {
+  int c = platform().standard_input().get();
+  if (c == END_OF_TEXT) {
+    console_write("\n");
+    end_program(0);
+  }
+  return c;
+}
+
+// A later character of a line; a last line without a newline still ends.
+int read_next_char() {
+  int c = platform().standard_input().get();
+  return c == END_OF_TEXT ? '\n' : c;
+}
+
+}  // namespace
+
+int read_command_key() {
+  int c = lower_case(read_first_char());
+  flush_line(c);
+  return c;
+}
+
+void read_line(char* buffer, int size, int keep_blanks) {
+  int i = 0;
+  int last = 0;
+  while (i < size && last != '\n') {
+    int c = i == 0 ? read_first_char() : read_next_char();
+    last = c;
+    if (c == '\n') {
+      buffer[i] = '\0';
+    } else if ((c == BLANK || c == TAB) && keep_blanks != 1) {
+      buffer[i] = '\0';
+      flush_line(c);
+      last = '\n';
+    } else {
+      buffer[i] = static_cast<char>(c);
+    }
+    ++i;
+  }
+  if (last != '\n') {
+    buffer[size] = '\0';
+    flush_line(last);
+  }
+}
+
+void flush_line(int c) {
+  while (c != '\n') c = read_next_char();
+}
+
+void wait_for_return() {
+  console_write("\nHit return to continue ...");
+  flush_line(read_first_char());
+}
+
+}  // namespace druv

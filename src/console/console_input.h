@@ -1,0 +1,29 @@
+// The four operations through which DRUV reads standard input.  Each
+// consumes exactly one whole line; at the end of input a prompt writes a
+// line end and the program ends with status 0.
+#ifndef DRUV_CONSOLE_CONSOLE_INPUT_H_
+#define DRUV_CONSOLE_CONSOLE_INPUT_H_
+
+namespace druv {
+
+// Line length that every caller of read_line passes; buffers hold one more.
+constexpr int LINE_LENGTH = 80;
+
+// The first character of the next line, 'A' to 'Z' lowered; '\n' for an
+// empty line.  The rest of the line is dropped.
+int read_command_key();
+
+// Reads the next line into BUFFER (room for SIZE + 1) as a string of at
+// most SIZE characters.  With KEEP_BLANKS 1 blanks and tabs are kept;
+// otherwise the text ends at the first of them.
+void read_line(char* buffer, int size, int keep_blanks);
+
+// Drops the rest of the line unless C, just read, is its newline.
+void flush_line(int c);
+
+// Writes "\nHit return to continue ..." and drops the next line.
+void wait_for_return();
+
+}  // namespace druv
+
+#endif  // DRUV_CONSOLE_CONSOLE_INPUT_H_

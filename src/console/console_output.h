@@ -1,0 +1,19 @@
+// Formatted output to standard error, each "\n" written as CR LF.
+#ifndef DRUV_CONSOLE_CONSOLE_OUTPUT_H_
+#define DRUV_CONSOLE_CONSOLE_OUTPUT_H_
+
+#include <cstddef>
+
+namespace druv {
+
+void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_write(const char* text);
+void console_put_char(int c);
+
+// Flushes the console output and ends the program with STATUS.  The E
+// command, the end of input and the internal errors all end here.
+[[noreturn]] void end_program(int status);
+
+}  // namespace druv
+
+#endif  // DRUV_CONSOLE_CONSOLE_OUTPUT_H_

@@ -1,0 +1,16 @@
+// The H command: pages one command's section of the help file.
+#ifndef DRUV_MENU_HELP_VIEWER_H_
+#define DRUV_MENU_HELP_VIEWER_H_
+
+namespace druv {
+
+constexpr char HELP_FILE_NAME[] = "$druvhlp.txt";
+constexpr char DRIVE_HELP_FILE_NAME[] = "druvhelp.txt";
+constexpr int HELP_PAGE_LINES = 20;
+
+// Leaves the last key read at its prompts in command_key.
+void show_help();
+
+}  // namespace druv
+
+#endif  // DRUV_MENU_HELP_VIEWER_H_

@@ -1,0 +1,70 @@
+#include "menu/main_loop.h"
+
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "console/screen.h"
+#include "menu/help_viewer.h"
+#include "menu/os_shell.h"
+#include "menu/shell_state.h"
+#include "tools/tool_command.h"
+
+namespace druv {
+
+namespace {
+
+constexpr const char* MAIN_MENU[] = {
+    "DRUV V2.2 1987\t\t\tMain Menu\t\tRelease A.01\n\n",
+    "Operations : C : Logic Compiler      ",
+    "System Operations : R : Run OS Commands\n",
+    "             O : Optimizer           ",
+    "                    E : Exit to OS\n",
+    "             J : JEDEC Output/List Equations",
+    "             H : Help\n",
+    "             T : Test Vector Generator\n",
+    "             S : Simulator\n\n",
+};
+
+constexpr char TOOL_LETTERS[] = "cojts";
+
+bool is_tool_letter(int key) {
+  for (const char* letter = TOOL_LETTERS; *letter != '\0'; ++letter) {
+    if (*letter == key) return true;
+  }
+  return false;
+}
+
+void dispatch(int key) {
+  if (key == '\n') return;
+  if (key == 'e') end_program(0);
+  if (key == 'h') {
+    show_help();
+  } else if (key == 'r') {
+    os_command_shell();
+  } else if (is_tool_letter(key)) {
+    tool_command(key);
+  } else {
+    console_printf("\n=> Unknown command [%c]", key);
+  }
+}
+
+}  // namespace
+
+void show_main_menu() {
+  clear_screen();
+  for (const char* text : MAIN_MENU) console_write(text);
+}
+
+void run_main_loop() {
+  reset_shell_state();
+  shell.command_key = ' ';
+  for (;;) {
+    if (shell.command_key != '\n') show_main_menu();
+    console_write("Enter Command: ");
+    shell.command_key = static_cast<char>(read_command_key());
+    dispatch(static_cast<unsigned char>(shell.command_key));
+    // The help viewer leaves its own last key here.
+    if (shell.command_key != 'r' && shell.command_key != '\n') wait_for_return();
+  }
+}
+
+}  // namespace druv

@@ -1,0 +1,100 @@
+#include "options/option_menu.h"
+
+#include <cstring>
+
+#include "console/bounded_string.h"
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "console/screen.h"
+#include "menu/shell_state.h"
+#include "options/options_reader.h"
+
+namespace druv {
+
+namespace {
+
+constexpr char ARGUMENTS_TOO_LONG[] = "\nArguments too long for option [%c]\n";
+
+// The entry text from position 2 on, without any '-'.
+void form_list_text(const char* spec, char (&list_text)[OPTION_TEXT_SIZE]) {
+  std::size_t spec_length = std::strlen(spec);
+  int length = 0;
+  for (std::size_t i = COUNT_POSITION; i < spec_length; ++i) {
+    if (spec[i] != FILE_SELECTION_MARK) list_text[length++] = spec[i];
+  }
+  list_text[length] = '\0';
+}
+
+// Appends ANSWER and its blank to VALUE, or nothing when they do not fit whole.
+bool append_answer(char (&value)[OPTION_TEXT_SIZE], const char* answer) {
+  if (std::strlen(value) + std::strlen(answer) + 1 >= OPTION_TEXT_SIZE) return false;
+  append_string(value, answer);
+  append_string(value, " ");
+  return true;
+}
+
+}  // namespace
+
+int option_menu(int letter, char* answer) {
+  int loaded = load_tool_options(letter, LOAD_FOR_OPTION_MENU);
+  if (loaded == OPTIONS_NOTHING_TO_LIST) return MENU_NOTHING_TO_LIST;
+  if (loaded == OPTIONS_FILE_MISSING) {
+    read_line(shell.command_line, LINE_LENGTH, 1);
+    return MENU_COMMAND_TYPED;
+  }
+  show_available_options();
+  console_write("\n\n");
+  for (;;) {
+    console_write("Enter: ");
+    int key = read_command_key();
+    if (key == '\n') return MENU_LEFT;
+    if (enter_option_args(key, answer) == 0) console_printf("\nInvalid option [%c]\n", key);
+  }
+}
+
+void show_available_options() {
+  clear_screen();
+  console_write("\nAvailable Options\n");
+  for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
+    const char* spec = shell.options.spec[slot];
+    char list_text[OPTION_TEXT_SIZE];
+    form_list_text(spec, list_text);
+    console_printf("\n  [%c]   ", spec[KEY_POSITION]);
+    console_printf("%s", list_text);
+  }
+  console_write("\n  <CR> to return to previous menu");
+}
+
+int enter_option_args(int key, char* answer) {
+  int slot = find_option_slot(key);
+  if (slot < 0) return 0;
+  char(&value)[OPTION_TEXT_SIZE] = shell.options.value[slot];
+  value[0] = '\0';
+  int count = option_argument_count(slot);
+  if (count == 0) {
+    copy_string(value, CHOSEN_WITHOUT_ARGUMENTS);
+  } else {
+    console_printf("\n%s\n\n", shell.options.description[slot]);
+  }
+  for (int k = 1; k <= count; ++k) {
+    console_printf("Enter [arg %d]: ", k);
+    char typed[FILE_NAME_SIZE];
+    read_line(typed, LINE_LENGTH, 0);
+    copy_string(answer, FILE_NAME_SIZE, typed);
+    if (typed[0] == '\0') {
+      value[0] = '\0';
+      return 1;
+    }
+    if (!append_answer(value, typed)) {
+      // Never a value cut short: the option is left unchosen, as after an
+      // empty answer.
+      value[0] = '\0';
+      answer[0] = '\0';
+      console_printf(ARGUMENTS_TOO_LONG, key);
+      return 1;
+    }
+  }
+  return 1;
+}
+
+}  // namespace druv

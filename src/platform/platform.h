@@ -1,0 +1,96 @@
+// The machine services DRUV needs: console bytes, the BIOS video page,
+// free memory, the environment, program execution and files.  The system's
+// code talks only to this interface; POSIX and the test doubles implement it.
+#ifndef DRUV_PLATFORM_PLATFORM_H_
+#define DRUV_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/text_stream.h"
+
+namespace druv {
+
+// A row and a column of the 80 x 25 text page, both counted from 0.
+struct CursorPosition {
+  std::uint8_t row;
+  std::uint8_t column;
+};
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLUMNS = 80;
+
+// A file opened for reading; closed when the object goes away.
+class InputFile : public ByteSource {
+ public:
+  ~InputFile() override = default;
+};
+
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Standard input as a DOS text stream.  Every byte is pulled with
+  // read_console_byte() after the console output has been flushed.
+  TextStream& standard_input() { return standard_input_; }
+
+  // Console output: bytes for standard error, collected until flushed.
+  virtual void write_console(const char* data, std::size_t length) = 0;
+  virtual void flush_console() = 0;
+
+  // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks
+  // changes neither the cursor nor the attributes.
+  virtual void set_cursor_position(CursorPosition position) = 0;
+  virtual CursorPosition cursor_position() = 0;
+  virtual void write_blanks_at_cursor(unsigned count) = 0;
+
+  // Largest block of free memory, in 16-byte paragraphs; 0xFFF0 or more
+  // stands for a request that would be granted.
+  virtual std::uint32_t free_paragraphs() = 0;
+
+  // The value of the variable NAME, or null when it is not set.
+  virtual const char* environment_value(const char* name) = 0;
+
+  // Runs the program at PATH with a DOS command tail (count byte, text,
+  // carriage return) and waits for it.  0 once the program has run,
+  // otherwise the DOS EXEC error code.
+  virtual int execute_program(const char* path, const unsigned char* tail) = 0;
+
+  // Null when NAME cannot be opened for reading or is a directory.
+  virtual std::unique_ptr<InputFile> open_for_reading(const char* name) = 0;
+
+  // Removes the file NAME (never a directory); false when it could not.
+  virtual bool delete_file(const char* name) = 0;
+
+  // Ends the program with STATUS.  The console has been flushed already.
+  [[noreturn]] virtual void exit_program(int status) = 0;
+
+ protected:
+  // One byte of standard input, 0 to 255, or -1 at its end.
+  virtual int read_console_byte() = 0;
+
+ private:
+  class ConsoleSource : public ByteSource {
+   public:
+    explicit ConsoleSource(Platform* platform) : platform_(platform) {}
+    int read_byte() override;
+
+   private:
+    Platform* platform_;
+  };
+
+  ConsoleSource console_source_;
+  TextStream standard_input_;
+};
+
+// The platform in use; set once at start-up, or by a test.
+Platform& platform();
+void set_platform(Platform* platform);
+
+}  // namespace druv
+
+#endif  // DRUV_PLATFORM_PLATFORM_H_

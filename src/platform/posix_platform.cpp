@@ -1,0 +1,237 @@
+#include "platform/posix_platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace druv {
+
+namespace {
+
+constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_ERROR = 2;
+constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
+constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
+
+// VT100 sequences: erase from the cursor to the end of the screen.
+constexpr char ERASE_TO_END_OF_SCREEN[] = "\x1b[J";
+
+// Writes all of DATA to FD, retrying interrupted and partial writes.
+// Output that cannot be written (a closed pipe, say) is dropped.
+void write_all(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = ::write(fd, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// The DOS EXEC error code for a failure to start a program.
+int exec_error_code(int error) {
+  switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM: return 5;
+    case ENOMEM:
+    case E2BIG: return 8;
+    case ENOEXEC: return 11;
+    default: return 1;
+  }
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { ::close(fd_); }
+
+  int read_byte() override {
+    if (next_ == end_ && !fill()) return END_OF_TEXT;
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+
+ private:
+  bool fill() {
+    ssize_t got;
+    do got = ::read(fd_, buffer_, sizeof buffer_);
+    while (got < 0 && errno == EINTR);
+    // A read error ends the file like its end does.
+    if (got <= 0) return false;
+    next_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+
+  int fd_;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Ignores SIGINT and SIGQUIT while a child runs, so the break key stops
+// the child and not DRUV, and restores them afterwards.
+class IgnoreBreakSignals {
+ public:
+  IgnoreBreakSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_interrupt_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~IgnoreBreakSignals() {
+    sigaction(SIGINT, &old_interrupt_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  IgnoreBreakSignals(const IgnoreBreakSignals&) = delete;
+  IgnoreBreakSignals& operator=(const IgnoreBreakSignals&) = delete;
+
+  // The signals that the child gets back with their default action.
+  sigset_t defaults_for_child() const {
+    sigset_t set;
+    sigemptyset(&set);
+    if (old_interrupt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
+    if (old_quit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
+    return set;
+  }
+
+ private:
+  struct sigaction old_interrupt_ {};
+  struct sigaction old_quit_ {};
+};
+
+}  // namespace
+
+PosixPlatform::PosixPlatform() : video_on_terminal_(::isatty(STANDARD_ERROR) == 1) {}
+
+PosixPlatform::~PosixPlatform() { flush_console(); }
+
+void PosixPlatform::write_console(const char* data, std::size_t length) {
+  if (length > OUTPUT_BUFFER_SIZE - output_length_) {
+    flush_console();
+    if (length > OUTPUT_BUFFER_SIZE) {
+      write_all(STANDARD_ERROR, data, length);
+      return;
+    }
+  }
+  std::memcpy(output_ + output_length_, data, length);
+  output_length_ += length;
+}
+
+void PosixPlatform::flush_console() {
+  if (output_length_ == 0) return;
+  write_all(STANDARD_ERROR, output_, output_length_);
+  output_length_ = 0;
+}
+
+int PosixPlatform::read_console_byte() {
+  unsigned char byte;
+  ssize_t got;
+  do got = ::read(STANDARD_INPUT, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  return got == 1 ? byte : END_OF_TEXT;
+}
+
+void PosixPlatform::write_video(const char* data, std::size_t length) {
+  if (video_on_terminal_) write_console(data, length);
+}
+
+void PosixPlatform::move_terminal_cursor(CursorPosition position) {
+  char sequence[16];
+  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH",
+                             position.row + 1u, position.column + 1u);
+  write_video(sequence, static_cast<std::size_t>(length));
+}
+
+void PosixPlatform::set_cursor_position(CursorPosition position) {
+  cursor_ = position;
+  move_terminal_cursor(position);
+}
+
+void PosixPlatform::write_blanks_at_cursor(unsigned count) {
+  if (!video_on_terminal_ || count == 0) return;
+  unsigned start = cursor_.row * SCREEN_COLUMNS + cursor_.column;
+  if (start + count >= PAGE_CELLS) {
+    write_video(ERASE_TO_END_OF_SCREEN, sizeof ERASE_TO_END_OF_SCREEN - 1);
+    return;
+  }
+  std::string blanks(count, ' ');
+  write_video(blanks.data(), blanks.size());
+  move_terminal_cursor(cursor_);
+}
+
+std::uint32_t PosixPlatform::free_paragraphs() {
+  long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages < 0 || page_size <= 0) return GRANTED_PARAGRAPHS;
+  unsigned long long paragraphs =
+      static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page_size) / 16;
+  return paragraphs >= GRANTED_PARAGRAPHS ? GRANTED_PARAGRAPHS
+                                          : static_cast<std::uint32_t>(paragraphs);
+}
+
+const char* PosixPlatform::environment_value(const char* name) { return std::getenv(name); }
+
+int PosixPlatform::execute_program(const char* path, const unsigned char* tail) {
+  // The tail is "/C " and the line; the interpreter gets them as two arguments.
+  std::size_t text_length = tail[0];
+  std::string text(reinterpret_cast<const char*>(tail + 1), text_length);
+  std::string switch_word = text.substr(0, 2);
+  std::string line = text.size() > 3 ? text.substr(3) : std::string();
+  char* arguments[] = {const_cast<char*>(path), switch_word.data(), line.data(), nullptr};
+
+  IgnoreBreakSignals ignore_break;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults = ignore_break.defaults_for_child();
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  pid_t child;
+  int error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) return exec_error_code(error);
+
+  int status;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const char* name) {
+  // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::make_unique<PosixInputFile>(fd);
+}
+
+bool PosixPlatform::delete_file(const char* name) {
+  struct stat status;
+  if (::lstat(name, &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  return ::unlink(name) == 0;
+}
+
+void PosixPlatform::exit_program(int status) { std::exit(status); }
+
+}  // namespace druv

@@ -1,0 +1,49 @@
+// The platform on POSIX: standard input read a byte at a time, standard
+// error buffered, VT100 sequences for the video page when standard error
+// is a terminal, and programs started with posix_spawn.
+#ifndef DRUV_PLATFORM_POSIX_PLATFORM_H_
+#define DRUV_PLATFORM_POSIX_PLATFORM_H_
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace druv {
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform();
+  ~PosixPlatform() override;
+
+  void write_console(const char* data, std::size_t length) override;
+  void flush_console() override;
+
+  void set_cursor_position(CursorPosition position) override;
+  CursorPosition cursor_position() override { return cursor_; }
+  void write_blanks_at_cursor(unsigned count) override;
+
+  std::uint32_t free_paragraphs() override;
+  const char* environment_value(const char* name) override;
+  int execute_program(const char* path, const unsigned char* tail) override;
+  std::unique_ptr<InputFile> open_for_reading(const char* name) override;
+  bool delete_file(const char* name) override;
+  [[noreturn]] void exit_program(int status) override;
+
+ protected:
+  int read_console_byte() override;
+
+ private:
+  static constexpr std::size_t OUTPUT_BUFFER_SIZE = 8192;
+
+  void write_video(const char* data, std::size_t length);
+  void move_terminal_cursor(CursorPosition position);
+
+  char output_[OUTPUT_BUFFER_SIZE];
+  std::size_t output_length_ = 0;
+  bool video_on_terminal_;
+  CursorPosition cursor_{0, 0};
+};
+
+}  // namespace druv
+
+#endif  // DRUV_PLATFORM_POSIX_PLATFORM_H_

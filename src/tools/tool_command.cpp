@@ -1,0 +1,67 @@
+#include "tools/tool_command.h"
+
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "menu/shell_state.h"
+#include "options/option_menu.h"
+#include "options/options_reader.h"
+#include "tools/second_level.h"
+#include "tools/tool_table.h"
+
+namespace druv {
+
+namespace {
+// After these tools the names of the run are forgotten; the others keep them.
+bool forgets_names(int letter) { return letter == 'c' || letter == 't'; }
+}  // namespace
+
+void tool_command(int letter) {
+  specify_file(letter, shell.input_name);
+  if (shell.input_name[0] == '\0') return;
+  if (check_input_exists(shell.input_name) == 0) return;
+  menu_2_level(letter, shell.input_name, shell.output_name);
+  if (forgets_names(letter)) {
+    shell.input_name[0] = '\0';
+    shell.output_name[0] = '\0';
+  }
+}
+
+void specify_file(int letter, char* name) {
+  clear_option_table();
+  if (load_tool_options(letter, LOAD_FOR_FILE_SELECTION) == OPTIONS_MAY_BE_MARKED) {
+    for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
+      if (is_marked_entry(slot)) enter_option_args(shell.options.spec[slot][KEY_POSITION], name);
+    }
+    return;
+  }
+  console_write("\nSpecify File: ");
+  read_line(name, LINE_LENGTH, 0);
+}
+
+int check_input_exists(char* name) {
+  if (name[0] == '\0') return 0;
+  OpenStream file(name);
+  if (!file.is_open()) {
+    console_printf("\n[%s] does not exist", name);
+    name[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
+void menu_2_level(int letter, const char* input, char (&output)[FILE_NAME_SIZE]) {
+  const ToolEntry* tool = find_tool(letter);
+  if (tool == nullptr) {
+    console_write("MENU_2_LEVEL Error");
+    end_program(1);
+  }
+  if (!make_output_name(output, input, tool->extension) || !set_output_entry(output)) {
+    console_write(OUTPUT_NAME_TOO_LONG);
+    return;
+  }
+  show_filenames(letter, input, output);
+  if (check_output_conflict(letter, input, output) == 0) return;
+  execute_prompt(letter, input, output);
+}
+
+}  // namespace druv

@@ -1,0 +1,24 @@
+// One tool command from the main menu: file selection, the existence test
+// and the second menu level.
+#ifndef DRUV_TOOLS_TOOL_COMMAND_H_
+#define DRUV_TOOLS_TOOL_COMMAND_H_
+
+#include "menu/shell_state.h"
+
+namespace druv {
+
+// LETTER is one of c, o, j, t and s.
+void tool_command(int letter);
+
+// Leaves in NAME the input file chosen; empty when none was given,
+// unchanged when file selection asked nothing.
+void specify_file(int letter, char* name);
+
+// 1 when NAME opens for reading; otherwise reports it, empties it, 0.
+int check_input_exists(char* name);
+
+void menu_2_level(int letter, const char* input, char (&output)[FILE_NAME_SIZE]);
+
+}  // namespace druv
+
+#endif  // DRUV_TOOLS_TOOL_COMMAND_H_

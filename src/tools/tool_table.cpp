@@ -1,0 +1,88 @@
+#include "tools/tool_table.h"
+
+#include <cstring>
+
+#include "console/bounded_string.h"
+#include "console/console_output.h"
+#include "console/program_runner.h"
+#include "console/screen.h"
+
+namespace druv {
+
+namespace {
+
+constexpr ToolEntry TOOLS[] = {
+    {'c', "lgc", "\nCompiling\n\n", "int", "Compiler"},
+    {'o', "optimize", "\nRunning Optimizer\n\n", "opt", "Optimizer"},
+    {'j', "jm", "\nGenerating Device Map\n\n", "jed", "Device Map"},
+    {'t', "testv", "\nGenerating Test Vectors\n\n", "tst", "Test Vector"},
+    {'s', "sim", "\nSimulating\n\n", "sim", "Simulator"},
+};
+
+constexpr char EXTENSION_DOT[] = ".";
+constexpr char NO_ARGUMENTS_VALUE[] = " ";
+
+}  // namespace
+
+const ToolEntry* find_tool(int letter) {
+  for (const ToolEntry& tool : TOOLS) {
+    if (tool.letter == letter) return &tool;
+  }
+  return nullptr;
+}
+
+std::int16_t find_char(const char* text, int c) {
+  const char* found = c == '\0' ? nullptr : std::strchr(text, c);
+  return found ? static_cast<std::int16_t>(found - text + 1) : -1;
+}
+
+bool make_output_name(char (&destination)[FILE_NAME_SIZE], const char* source,
+                      const char* extension) {
+  char name[FILE_NAME_SIZE] = "";
+  std::int16_t dot = find_char(source, '.');
+  bool fits = copy_string(name, source);
+  if (fits && dot < 0) fits = append_string(name, EXTENSION_DOT);
+  if (fits && dot > 0) name[dot] = '\0';
+  if (fits) fits = append_string(name, extension);
+  copy_string(destination, fits ? name : "");
+  return fits;
+}
+
+void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value) {
+  char flag[] = " -? ";
+  flag[2] = static_cast<char>(letter);
+  if (std::strlen(line) + std::strlen(flag) + std::strlen(value) >= COMMAND_LINE_SIZE) return;
+  append_string(line, flag);
+  append_string(line, value);
+}
+
+void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
+  const OptionTable& table = shell.options;
+  for (int slot = 0; slot < OPTION_SLOTS && table.spec[slot][0] != '\0'; ++slot) {
+    const char* value = table.value[slot];
+    int key = table.spec[slot][KEY_POSITION];
+    bool zero_count = option_entry_char(slot, COUNT_POSITION) == '0' ||
+                      option_entry_char(slot, MARKED_COUNT_POSITION) == '0';
+    if (value[0] != '\0' && value[0] != CHOSEN_WITHOUT_ARGUMENTS[0]) {
+      append_switch(line, key, value);
+    } else if (value[0] == CHOSEN_WITHOUT_ARGUMENTS[0] && zero_count) {
+      append_switch(line, key, NO_ARGUMENTS_VALUE);
+    }
+  }
+}
+
+void execute_command(int letter) {
+  clear_screen();
+  shell.command_line[0] = '\0';
+  const ToolEntry* tool = find_tool(letter);
+  if (tool == nullptr) {
+    console_write("\nProgram Error in EXECUTE COMMAND Call");
+    end_program(1);
+  }
+  copy_string(shell.command_line, tool->program);
+  console_write(tool->banner);
+  append_option_args(shell.command_line);
+  echo_and_run(shell.command_line);
+}
+
+}  // namespace druv

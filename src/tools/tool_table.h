@@ -1,0 +1,42 @@
+// The five tools DRUV drives and the building of a tool's command line.
+#ifndef DRUV_TOOLS_TOOL_TABLE_H_
+#define DRUV_TOOLS_TOOL_TABLE_H_
+
+#include <cstdint>
+
+#include "menu/shell_state.h"
+
+namespace druv {
+
+struct ToolEntry {
+  char letter;
+  const char* program;
+  const char* banner;
+  const char* extension;
+  const char* display_name;
+};
+
+// The row for the lower-case tool LETTER, or null.
+const ToolEntry* find_tool(int letter);
+
+// The 1-based position of the first C in TEXT, or -1.
+std::int16_t find_char(const char* text, int c);
+
+// DESTINATION becomes SOURCE with its extension replaced: cut after the
+// first "." of the whole name, or "." added when it has none.  False, with
+// DESTINATION empty, when the name would not fit.
+bool make_output_name(char (&destination)[FILE_NAME_SIZE], const char* source,
+                      const char* extension);
+
+// Appends " -LETTER VALUE" to LINE when it fits whole, else nothing.
+void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value);
+
+// Appends the switches of the chosen options, in table order.
+void append_option_args(char (&line)[COMMAND_LINE_SIZE]);
+
+// Clears the screen, writes the tool's banner and runs its command line.
+void execute_command(int letter);
+
+}  // namespace druv
+
+#endif  // DRUV_TOOLS_TOOL_TABLE_H_
