@@ -1,0 +1,123 @@
+#include "console/console_input.h"
+
+#include <cstring>
+#include <string>
+
+#include "fake_platform.h"
+
+namespace druv {
+namespace {
+
+class ConsoleInputTest : public FakePlatformTest {
+ protected:
+  // The line that read_line stores, and the key that the next prompt sees.
+  std::string line_then_next_key(const std::string& input, int keep_blanks) {
+    give_input(input);
+    char buffer[LINE_LENGTH + 1];
+    std::memset(buffer, '*', sizeof buffer);
+    read_line(buffer, LINE_LENGTH, keep_blanks);
+    return std::string(buffer) + "|" + static_cast<char>(read_command_key());
+  }
+};
+
+TEST_F(ConsoleInputTest, CommandKeyTakesFirstCharacterOfLine) {
+  struct Case {
+    std::string input;
+    int key;
+  } cases[] = {
+      {"\n", '\n'},         {"Compile\n", 'c'},     {"c\n", 'c'},
+      {" c\n", ' '},           {"\xff" "abc\n", 0xff}, {"\xc9\n", 0xc9},
+      {"Z\r\n", 'z'},          {"\r\n", '\n'},         {"\rx\n", '\r'},
+      {"[\n", '['},            {"@\n", '@'},
+  };
+  for (const Case& c : cases) {
+    give_input(c.input + "q\n");
+    EXPECT_EQ(read_command_key(), c.key) << c.input;
+    EXPECT_EQ(read_command_key(), 'q') << c.input;
+  }
+}
+
+TEST_F(ConsoleInputTest, ReadLineStoresWordOrLine) {
+  struct Case {
+    std::string input;
+    int keep_blanks;
+    std::string expected;
+  } cases[] = {
+      {"abc def\nq\n", 0, "abc|q"},
+      {"  abc\nq\n", 0, "|q"},
+      {"\tabc\nq\n", 0, "|q"},
+      {"\nq\n", 0, "|q"},
+      {"dir /w\nq\n", 1, "dir /w|q"},
+      {"a\tb \nq\n", 1, "a\tb |q"},
+      {"dir /w\r\nq\r\n", 1, "dir /w|q"},
+      {"a\rb\nq\n", 1, "a\rb|q"},
+      {"last", 1, "last|"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.expected;
+    if (expected.back() == '|') {
+      // The end of input at the next prompt ends the program.
+      give_input(c.input);
+      char buffer[LINE_LENGTH + 1];
+      read_line(buffer, LINE_LENGTH, c.keep_blanks);
+      EXPECT_EQ(std::string(buffer) + "|", expected);
+      EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
+      EXPECT_EQ(fake->output, "\r\n");
+      continue;
+    }
+    EXPECT_EQ(line_then_next_key(c.input, c.keep_blanks), expected) << c.input;
+  }
+}
+
+TEST_F(ConsoleInputTest, ReadLineKeepsAtMostSizeCharacters) {
+  for (std::size_t length : {79u, 80u, 81u, 100u}) {
+    std::string line(length, 'a');
+    give_input(line + "\nq\n");
+    char buffer[LINE_LENGTH + 2];
+    std::memset(buffer, '*', sizeof buffer);
+    read_line(buffer, LINE_LENGTH, 1);
+    std::size_t kept = length < 80 ? length : 80;
+    EXPECT_EQ(std::string(buffer), std::string(kept, 'a')) << length;
+    EXPECT_EQ(buffer[kept], '\0');
+    EXPECT_EQ(buffer[LINE_LENGTH + 1], '*') << "written past the buffer";
+    EXPECT_EQ(read_command_key(), 'q') << length;
+  }
+}
+
+TEST_F(ConsoleInputTest, ControlZEndsInputWhereItStands) {
+  give_input("a\n\x1a" "b\n");
+  EXPECT_EQ(read_command_key(), 'a');
+  EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
+  EXPECT_EQ(fake->output, "\r\n");
+}
+
+TEST_F(ConsoleInputTest, WaitForReturnDropsOneLine) {
+  give_input("xyz\nq\n");
+  wait_for_return();
+  EXPECT_EQ(fake->output, "\r\nHit return to continue ...");
+  EXPECT_EQ(read_command_key(), 'q');
+}
+
+TEST_F(ConsoleInputTest, EndOfInputAtAnyPromptEndsWithStatusZero) {
+  char buffer[LINE_LENGTH + 1];
+  const std::function<void()> prompts[] = {
+      [] { read_command_key(); },
+      [&buffer] { read_line(buffer, LINE_LENGTH, 0); },
+      [] { wait_for_return(); },
+  };
+  for (const auto& prompt : prompts) {
+    give_input("");
+    EXPECT_EQ(run_until_exit(prompt), 0);
+    EXPECT_TRUE(fake->output == "\r\n" || fake->output == "\r\nHit return to continue ...\r\n")
+        << fake->output;
+  }
+}
+
+TEST_F(ConsoleInputTest, NeverReadsPastTheLineConsumed) {
+  give_input("abc\nrest\n");
+  read_command_key();
+  EXPECT_EQ(fake->input_consumed(), 4u);
+}
+
+}  // namespace
+}  // namespace druv

@@ -1,0 +1,61 @@
+// Runs the built druv in a scratch workspace with a script on standard
+// input and captures what it writes, for end-to-end tests.
+#ifndef DRUV_TESTS_E2E_DRUV_SESSION_H_
+#define DRUV_TESTS_E2E_DRUV_SESSION_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace druv_test {
+
+// "\n" as CR LF, the way druv writes every line end.
+std::string crlf(const std::string& text);
+
+// The main menu as druv writes it after clearing the screen.
+std::string main_menu();
+
+struct SessionResult {
+  std::string err;  // standard error, byte for byte
+  std::string out;  // standard output; druv never writes it
+  int status = -1;  // exit status, or -1 when killed
+  bool timed_out = false;
+};
+
+enum class InputKind { kFile, kPipe };
+
+// A scratch directory, removed with everything in it when the object goes.
+class Workspace {
+ public:
+  Workspace();
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file_path(const std::string& name) const { return path_ + "/" + name; }
+  void write_file(const std::string& name, const std::string& content) const;
+  std::string read_file(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+  // A COMSPEC that records each command line it gets, then runs it with
+  // /bin/sh.  Returns its path.
+  std::string recording_interpreter() const;
+  // The command lines recorded so far, one per run.
+  std::vector<std::string> commands_run() const;
+
+  // Environment of the next run: PATH with the stand-in tools, COMSPEC the
+  // recording interpreter.  Set a value to change it, erase it to unset it.
+  std::map<std::string, std::string> environment;
+
+  // Runs druv in the workspace with SCRIPT on standard input.
+  SessionResult run(const std::string& script, InputKind input = InputKind::kFile,
+                    int timeout_seconds = 20) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace druv_test
+
+#endif  // DRUV_TESTS_E2E_DRUV_SESSION_H_

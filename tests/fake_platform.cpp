@@ -1,0 +1,102 @@
+#include "fake_platform.h"
+
+#include "menu/shell_state.h"
+
+namespace druv {
+
+namespace {
+
+class FakeInputFile : public InputFile {
+ public:
+  FakeInputFile(std::string content, int* open_files)
+      : content_(std::move(content)), open_files_(open_files) {
+    ++*open_files_;
+  }
+  ~FakeInputFile() override { --*open_files_; }
+
+  int read_byte() override {
+    if (next_ >= content_.size()) return END_OF_TEXT;
+    return static_cast<unsigned char>(content_[next_++]);
+  }
+
+ private:
+  std::string content_;
+  std::size_t next_ = 0;
+  int* open_files_;
+};
+
+}  // namespace
+
+FakePlatform::FakePlatform(std::string console_input) : input(std::move(console_input)) {}
+
+void FakePlatform::write_console(const char* data, std::size_t length) {
+  output.append(data, length);
+}
+
+void FakePlatform::write_blanks_at_cursor(unsigned count) {
+  blank_writes.push_back(count);
+  unsigned cell = cursor_.row * SCREEN_COLUMNS + cursor_.column;
+  for (unsigned i = 0; i < count && cell < SCREEN_ROWS * SCREEN_COLUMNS; ++i, ++cell) {
+    page[cell / SCREEN_COLUMNS][cell % SCREEN_COLUMNS].character = ' ';
+  }
+}
+
+const char* FakePlatform::environment_value(const char* name) {
+  auto found = environment.find(name);
+  return found == environment.end() ? nullptr : found->second.c_str();
+}
+
+int FakePlatform::execute_program(const char* path, const unsigned char* tail) {
+  ExecutedProgram program{path, std::string(reinterpret_cast<const char*>(tail), tail[0] + 2u)};
+  executed.push_back(program);
+  if (on_execute) on_execute(program);
+  return exec_result;
+}
+
+std::unique_ptr<InputFile> FakePlatform::open_for_reading(const char* name) {
+  auto found = files.find(name);
+  if (found == files.end()) return nullptr;
+  return std::make_unique<FakeInputFile>(found->second, &open_files);
+}
+
+bool FakePlatform::delete_file(const char* name) {
+  if (undeletable.count(name) || files.erase(name) == 0) return false;
+  deleted.push_back(name);
+  return true;
+}
+
+int FakePlatform::read_console_byte() {
+  if (next_input_ >= input.size()) return END_OF_TEXT;
+  return static_cast<unsigned char>(input[next_input_++]);
+}
+
+void FakePlatformTest::SetUp() {
+  give_input("");
+  reset_shell_state();
+}
+
+void FakePlatformTest::TearDown() {
+  set_platform(nullptr);
+  fake.reset();
+}
+
+void FakePlatformTest::give_input(const std::string& input) {
+  auto next = std::make_unique<FakePlatform>(input);
+  if (fake) {
+    next->files = fake->files;
+    next->environment = fake->environment;
+  }
+  fake = std::move(next);
+  set_platform(fake.get());
+}
+
+int FakePlatformTest::run_until_exit(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+}  // namespace druv

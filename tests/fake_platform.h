@@ -1,0 +1,102 @@
+// Test doubles for the platform: scripted console input, captured output,
+// an in-memory 80 x 25 video page, in-memory files, a fake environment and
+// a recording program execution.  Ending the program throws ProgramExit.
+#ifndef DRUV_TESTS_FAKE_PLATFORM_H_
+#define DRUV_TESTS_FAKE_PLATFORM_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace druv {
+
+// Thrown by FakePlatform::exit_program, so a test can end a run.
+struct ProgramExit {
+  int status;
+};
+
+struct VideoCell {
+  char character = 'x';
+  std::uint8_t attribute = 0x07;
+};
+
+// One program started through execute_program.
+struct ExecutedProgram {
+  std::string path;
+  std::string tail;  // the whole DOS command tail, count byte first
+  // The command line carried by the tail.
+  std::string line() const { return tail.substr(4, tail.size() - 5); }
+};
+
+class FakePlatform : public Platform {
+ public:
+  // What a test sets up.
+  std::string input;
+  std::map<std::string, std::string> files;
+  std::set<std::string> undeletable;
+  std::map<std::string, std::string> environment;
+  std::uint32_t paragraphs = 0xFFF0;
+  int exec_result = 0;
+  std::function<void(const ExecutedProgram&)> on_execute;
+
+  // What a test looks at.
+  std::string output;
+  std::vector<ExecutedProgram> executed;
+  std::vector<unsigned> blank_writes;
+  std::vector<std::string> deleted;
+  VideoCell page[SCREEN_ROWS][SCREEN_COLUMNS];
+  int flushes = 0;
+  int open_files = 0;
+
+  explicit FakePlatform(std::string console_input = "");
+
+  void write_console(const char* data, std::size_t length) override;
+  void flush_console() override { ++flushes; }
+  void set_cursor_position(CursorPosition position) override { cursor_ = position; }
+  CursorPosition cursor_position() override { return cursor_; }
+  void write_blanks_at_cursor(unsigned count) override;
+  std::uint32_t free_paragraphs() override { return paragraphs; }
+  const char* environment_value(const char* name) override;
+  int execute_program(const char* path, const unsigned char* tail) override;
+  std::unique_ptr<InputFile> open_for_reading(const char* name) override;
+  bool delete_file(const char* name) override;
+  [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
+
+  // How much of the console input has been read.
+  std::size_t input_consumed() const { return next_input_; }
+
+ protected:
+  int read_console_byte() override;
+
+ private:
+  std::size_t next_input_ = 0;
+  CursorPosition cursor_{0, 0};
+};
+
+// Installs a fresh FakePlatform and an empty shell state for each test.
+class FakePlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new FakePlatform with this console input, keeping the files and the
+  // environment set up so far; call it before the code under test runs.
+  void give_input(const std::string& input);
+
+  // Runs BODY; the status of the ProgramExit it ends with, or -1 when it
+  // returned normally.
+  int run_until_exit(const std::function<void()>& body);
+
+  std::unique_ptr<FakePlatform> fake;
+};
+
+}  // namespace druv
+
+#endif  // DRUV_TESTS_FAKE_PLATFORM_H_
