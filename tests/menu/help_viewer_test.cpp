@@ -1,0 +1,82 @@
+#include "menu/help_viewer.h"
+
+#include <map>
+#include <string>
+
+#include "fake_platform.h"
+#include "menu/shell_state.h"
+
+namespace druv {
+namespace {
+
+// "#c" alone on its line, then 44 text lines: 45 newlines, two pauses.
+std::string long_section() {
+  std::string text = "#c\n";
+  for (int i = 1; i <= 44; ++i) text += "line " + std::to_string(i) + "\n";
+  return text + "~\n";
+}
+
+class HelpViewerTest : public FakePlatformTest {
+ protected:
+  // Runs show_help on FILES with INPUT on the console; the exit status, or
+  // -1 when it returned.
+  int help(const std::map<std::string, std::string>& files, const std::string& input) {
+    fake->files = files;
+    give_input(input);
+    return run_until_exit(show_help);
+  }
+};
+
+// Every way out of the viewer closes the help file, leaves the last key it
+// read in command_key and reads no line that it did not ask for.
+TEST_F(HelpViewerTest, ClosesFileAndLeavesLastKeyOnEveryPath) {
+  const std::map<std::string, std::string> here = {{HELP_FILE_NAME, long_section()}};
+  const std::map<std::string, std::string> on_a = {{"a:druvhelp.txt", "#c\ntext\n~\n"}};
+  const std::map<std::string, std::string> short_here = {{HELP_FILE_NAME, "#c\ntext"}};
+  struct Case {
+    const char* name;
+    const std::map<std::string, std::string>& files;
+    std::string input;
+    char key;
+  } cases[] = {
+      {"shown through both pauses", here, "c\n\n\n", 'c'},
+      {"stopped at first pause", here, "C\nstop\n", 'c'},
+      {"shown to end of file", short_here, "c\n", 'c'},
+      {"no tag for letter", here, "t\n", 't'},
+      {"not a command", here, "x\n", 'x'},
+      {"empty answer", here, "\n", '\n'},
+      {"file on drive", on_a, "A\nc\n", 'c'},
+      {"file on drive, not a command", on_a, "a\nq\n", 'q'},
+      {"no file on drive", on_a, "b\n", 'b'},
+      {"empty drive answer", on_a, "\n", '\n'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(help(c.files, c.input + "next\n"), -1) << c.name;
+    EXPECT_EQ(fake->open_files, 0) << c.name;
+    EXPECT_EQ(shell.command_key, c.key) << c.name;
+    EXPECT_EQ(fake->input_consumed(), c.input.size()) << c.name;
+  }
+}
+
+TEST_F(HelpViewerTest, EndOfInputClosesFileAndEndsProgram) {
+  const std::map<std::string, std::string> here = {{HELP_FILE_NAME, long_section()}};
+  for (const char* input : {"", "c\n", "c\n\n"}) {
+    EXPECT_EQ(help(here, input), 0) << input;
+    EXPECT_EQ(fake->open_files, 0) << input;
+    EXPECT_EQ(fake->output.substr(fake->output.size() - 2), "\r\n") << input;
+  }
+}
+
+TEST_F(HelpViewerTest, LongPauseAnswerIsReadAsOneLine) {
+  const std::map<std::string, std::string> here = {{HELP_FILE_NAME, long_section()}};
+  for (char first : {'s', 'x'}) {
+    std::string answer = first + std::string(300, first);
+    help(here, "c\n" + answer + "\n\nnext\n");
+    bool stopped = first == 's';
+    EXPECT_EQ(fake->output.find("line 44") == std::string::npos, stopped) << first;
+    EXPECT_EQ(fake->input_consumed(), 2 + answer.size() + 1 + (stopped ? 0 : 1)) << first;
+  }
+}
+
+}  // namespace
+}  // namespace druv
