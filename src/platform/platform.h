@@ -91,6 +91,9 @@ class Platform {
 Platform& platform();
 void set_platform(Platform* platform);
 
+// The platform of the machine DRUV was built for.
+Platform& system_platform();
+
 }  // namespace druv
 
 #endif  // DRUV_PLATFORM_PLATFORM_H_

@@ -234,4 +234,9 @@ bool PosixPlatform::delete_file(const char* name) {
 
 void PosixPlatform::exit_program(int status) { std::exit(status); }
 
+Platform& system_platform() {
+  static PosixPlatform posix;
+  return posix;
+}
+
 }  // namespace druv

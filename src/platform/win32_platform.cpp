@@ -1,0 +1,206 @@
+#include "platform/win32_platform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace druv {
+
+namespace {
+
+constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
+
+void write_all(HANDLE handle, const char* data, std::size_t length) {
+  while (length > 0) {
+    DWORD written = 0;
+    DWORD chunk = length > 0x10000 ? 0x10000 : static_cast<DWORD>(length);
+    if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return;
+    data += written;
+    length -= written;
+  }
+}
+
+// The DOS EXEC error code for a failure to start a program.
+int exec_error_code(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: return 2;
+    case ERROR_PATH_NOT_FOUND: return 3;
+    case ERROR_ACCESS_DENIED: return 5;
+    case ERROR_NOT_ENOUGH_MEMORY: return 8;
+    case ERROR_BAD_EXE_FORMAT: return 11;
+    default: return 1;
+  }
+}
+
+// The console behind standard error and the origin of its visible window;
+// false when standard error is not a console.
+bool console_window(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return GetConsoleScreenBufferInfo(handle, &info) != 0;
+}
+
+class Win32InputFile : public InputFile {
+ public:
+  explicit Win32InputFile(HANDLE handle) : handle_(handle) {}
+  ~Win32InputFile() override { CloseHandle(handle_); }
+
+  int read_byte() override {
+    if (next_ == end_ && !fill()) return END_OF_TEXT;
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+
+ private:
+  bool fill() {
+    DWORD got = 0;
+    // A read error ends the file like its end does.
+    if (!ReadFile(handle_, buffer_, sizeof buffer_, &got, nullptr) || got == 0) return false;
+    next_ = 0;
+    end_ = got;
+    return true;
+  }
+
+  HANDLE handle_;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+}  // namespace
+
+Win32Platform::Win32Platform()
+    : input_handle_(GetStdHandle(STD_INPUT_HANDLE)), error_handle_(GetStdHandle(STD_ERROR_HANDLE)) {
+  // DRUV's own text stream does the CR LF and Ctrl-Z work.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+Win32Platform::~Win32Platform() { flush_console(); }
+
+void Win32Platform::write_console(const char* data, std::size_t length) {
+  if (length > OUTPUT_BUFFER_SIZE - output_length_) {
+    flush_console();
+    if (length > OUTPUT_BUFFER_SIZE) {
+      write_all(error_handle_, data, length);
+      return;
+    }
+  }
+  std::memcpy(output_ + output_length_, data, length);
+  output_length_ += length;
+}
+
+void Win32Platform::flush_console() {
+  if (output_length_ == 0) return;
+  write_all(error_handle_, output_, output_length_);
+  output_length_ = 0;
+}
+
+int Win32Platform::read_console_byte() {
+  // One byte at a time, so that a child reads what follows the line.
+  unsigned char byte;
+  DWORD got = 0;
+  if (!ReadFile(input_handle_, &byte, 1, &got, nullptr) || got != 1) return END_OF_TEXT;
+  return byte;
+}
+
+void Win32Platform::set_cursor_position(CursorPosition position) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!console_window(error_handle_, info)) return;
+  // Text written before must land where the cursor stood.
+  flush_console();
+  COORD cell{static_cast<SHORT>(info.srWindow.Left + position.column),
+             static_cast<SHORT>(info.srWindow.Top + position.row)};
+  SetConsoleCursorPosition(error_handle_, cell);
+}
+
+CursorPosition Win32Platform::cursor_position() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!console_window(error_handle_, info)) return {0, 0};
+  int row = info.dwCursorPosition.Y - info.srWindow.Top;
+  int column = info.dwCursorPosition.X - info.srWindow.Left;
+  if (row < 0) row = 0;
+  if (column < 0) column = 0;
+  return {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+}
+
+void Win32Platform::write_blanks_at_cursor(unsigned count) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!console_window(error_handle_, info)) return;
+  // Text written before must land before the cells are blanked.
+  flush_console();
+  DWORD written = 0;
+  FillConsoleOutputCharacterA(error_handle_, ' ', count, info.dwCursorPosition, &written);
+}
+
+std::uint32_t Win32Platform::free_paragraphs() {
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return GRANTED_PARAGRAPHS;
+  unsigned long long paragraphs = status.ullAvailPhys / 16;
+  return paragraphs >= GRANTED_PARAGRAPHS ? GRANTED_PARAGRAPHS
+                                          : static_cast<std::uint32_t>(paragraphs);
+}
+
+const char* Win32Platform::environment_value(const char* name) {
+  // Windows' own rule: names match whatever their case (it spells COMSPEC
+  // ComSpec).
+  DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+  if (size == 0) return nullptr;
+  environment_copy_.assign(size, '\0');
+  DWORD length = GetEnvironmentVariableA(name, &environment_copy_[0], size);
+  if (length == 0 || length >= size) return nullptr;
+  environment_copy_.resize(length);
+  return environment_copy_.c_str();
+}
+
+int Win32Platform::execute_program(const char* path, const unsigned char* tail) {
+  std::size_t text_length = tail[0];
+  std::string command_line = "\"";
+  command_line += path;
+  command_line += "\" ";
+  command_line.append(reinterpret_cast<const char*>(tail + 1), text_length);
+
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+
+  // The break key stops the child and not DRUV.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  BOOL started = CreateProcessA(path, &command_line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                nullptr, &startup, &process);
+  int result = 0;
+  if (!started) {
+    result = exec_error_code(GetLastError());
+  } else {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  return result;
+}
+
+std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return nullptr;
+  }
+  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32InputFile>(handle);
+}
+
+bool Win32Platform::delete_file(const char* name) { return DeleteFileA(name) != 0; }
+
+void Win32Platform::exit_program(int status) { std::exit(status); }
+
+Platform& system_platform() {
+  static Win32Platform win32;
+  return win32;
+}
+
+}  // namespace druv

@@ -1,0 +1,49 @@
+// The platform on Win32: standard input and error in binary mode, standard
+// input read without reading ahead of a child, the console API for the
+// video page when standard error is a console, and programs started with
+// CreateProcessA.
+#ifndef DRUV_PLATFORM_WIN32_PLATFORM_H_
+#define DRUV_PLATFORM_WIN32_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace druv {
+
+class Win32Platform : public Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+
+  void write_console(const char* data, std::size_t length) override;
+  void flush_console() override;
+
+  void set_cursor_position(CursorPosition position) override;
+  CursorPosition cursor_position() override;
+  void write_blanks_at_cursor(unsigned count) override;
+
+  std::uint32_t free_paragraphs() override;
+  const char* environment_value(const char* name) override;
+  int execute_program(const char* path, const unsigned char* tail) override;
+  std::unique_ptr<InputFile> open_for_reading(const char* name) override;
+  bool delete_file(const char* name) override;
+  [[noreturn]] void exit_program(int status) override;
+
+ protected:
+  int read_console_byte() override;
+
+ private:
+  static constexpr std::size_t OUTPUT_BUFFER_SIZE = 8192;
+
+  char output_[OUTPUT_BUFFER_SIZE];
+  std::size_t output_length_ = 0;
+  void* input_handle_;
+  void* error_handle_;
+  std::string environment_copy_;  // the value last looked up
+};
+
+}  // namespace druv
+
+#endif  // DRUV_PLATFORM_WIN32_PLATFORM_H_
