@@ -42,6 +42,7 @@ void FakePlatform::write_blanks_at_cursor(unsigned count) {
 }
 
 const char* FakePlatform::environment_value(const char* name) {
+  environment_lookups.push_back(name);
   auto found = environment.find(name);
   return found == environment.end() ? nullptr : found->second.c_str();
 }

@@ -53,16 +53,25 @@ class FakePlatform : public Platform {
   std::vector<std::string> deleted;
   VideoCell page[SCREEN_ROWS][SCREEN_COLUMNS];
   int flushes = 0;
+  std::size_t flushed_length = 0;  // how much of output the last flush covered
   int open_files = 0;
+  int memory_probes = 0;
+  std::vector<std::string> environment_lookups;
 
   explicit FakePlatform(std::string console_input = "");
 
   void write_console(const char* data, std::size_t length) override;
-  void flush_console() override { ++flushes; }
+  void flush_console() override {
+    ++flushes;
+    flushed_length = output.size();
+  }
   void set_cursor_position(CursorPosition position) override { cursor_ = position; }
   CursorPosition cursor_position() override { return cursor_; }
   void write_blanks_at_cursor(unsigned count) override;
-  std::uint32_t free_paragraphs() override { return paragraphs; }
+  std::uint32_t free_paragraphs() override {
+    ++memory_probes;
+    return paragraphs;
+  }
   const char* environment_value(const char* name) override;
   int execute_program(const char* path, const unsigned char* tail) override;
   std::unique_ptr<InputFile> open_for_reading(const char* name) override;

@@ -119,5 +119,46 @@ TEST_F(ConsoleInputTest, NeverReadsPastTheLineConsumed) {
   EXPECT_EQ(fake->input_consumed(), 4u);
 }
 
+TEST_F(ConsoleInputTest, EachOperationReadsItsLineAndNoMore) {
+  char buffer[LINE_LENGTH + 1];
+  struct Case {
+    std::string line;
+    std::function<void()> operation;
+  } cases[] = {
+      {"abc def\n", [&buffer] { read_line(buffer, LINE_LENGTH, 0); }},
+      {"\tabc\n", [&buffer] { read_line(buffer, LINE_LENGTH, 0); }},
+      {"a\rb\r\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
+      {std::string(100, 'a') + "\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
+      {std::string(80, 'a') + "\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
+      {"xyz\r\n", [] { wait_for_return(); }},
+      {"\n", [] { wait_for_return(); }},
+      {"\xff\xff\n", [] { read_command_key(); }},
+      {"bc\n", [] { flush_line('a'); }},
+      {"", [] { flush_line('\n'); }},
+  };
+  for (const Case& c : cases) {
+    give_input(c.line + "rest\n");
+    c.operation();
+    EXPECT_EQ(fake->input_consumed(), c.line.size()) << c.line;
+  }
+}
+
+TEST_F(ConsoleInputTest, LineCutShortByTheEndStillAnswersItsPrompt) {
+  char buffer[LINE_LENGTH + 1];
+  give_input("Compile");
+  EXPECT_EQ(read_command_key(), 'c');
+  EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
+  for (std::string input : {"ab\x1a" "cd\n", "ab"}) {
+    give_input(input);
+    read_line(buffer, LINE_LENGTH, 1);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(run_until_exit([&buffer] { read_line(buffer, LINE_LENGTH, 1); }), 0);
+    EXPECT_EQ(fake->output, "\r\n");
+  }
+  give_input("xyz");
+  wait_for_return();
+  EXPECT_EQ(run_until_exit([] { wait_for_return(); }), 0);
+}
+
 }  // namespace
 }  // namespace druv

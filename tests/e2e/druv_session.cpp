@@ -119,6 +119,11 @@ SessionResult Workspace::run(const std::string& script, InputKind input,
   for (std::string& entry : env_strings) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
+  std::vector<std::string> arg_strings = arguments;
+  std::vector<char*> argv{const_cast<char*>(DRUV_BINARY)};
+  for (std::string& argument : arg_strings) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
@@ -131,8 +136,10 @@ SessionResult Workspace::run(const std::string& script, InputKind input,
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (input == InputKind::kPipe) ::close(pipe_fds[1]);
-    char* argv[] = {const_cast<char*>(DRUV_BINARY), nullptr};
-    ::execve(DRUV_BINARY, argv, envp.data());
+    // As started from a terminal, even when the tests run in the background.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+    ::execve(DRUV_BINARY, argv.data(), envp.data());
     ::_exit(127);
   }
 

@@ -48,6 +48,9 @@ class Workspace {
   // recording interpreter.  Set a value to change it, erase it to unset it.
   std::map<std::string, std::string> environment;
 
+  // Command-line arguments of the next run, after the program name.
+  std::vector<std::string> arguments;
+
   // Runs druv in the workspace with SCRIPT on standard input.
   SessionResult run(const std::string& script, InputKind input = InputKind::kFile,
                     int timeout_seconds = 20) const;

@@ -7,6 +7,19 @@ namespace {
 
 const std::string PROMPT = "Enter Command: ";
 const std::string WAIT = crlf("\nHit return to continue ...");
+const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
+
+std::string unknown(const std::string& key) { return crlf("\n=> Unknown command [" + key + "]"); }
+
+// A run that ended by itself with status 0, wrote STDERR and left
+// standard output alone.
+void expect_session(const SessionResult& result, const std::string& stderr_bytes,
+                    const std::string& what = "") {
+  EXPECT_EQ(result.err, stderr_bytes) << what;
+  EXPECT_EQ(result.out, "") << what;
+  EXPECT_EQ(result.status, 0) << what;
+  EXPECT_FALSE(result.timed_out) << what;
+}
 
 TEST(MainLoopEndToEnd, UnknownKeyThenEmptyLineThenExit) {
   Workspace workspace;
@@ -23,6 +36,113 @@ TEST(MainLoopEndToEnd, EndOfInputAtCommandPrompt) {
   EXPECT_EQ(result.err, main_menu() + PROMPT + "\r\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(result.timed_out);
+}
+
+TEST(MainLoopEndToEnd, EndOfInputAtAnyPromptEndsWithStatusZero) {
+  struct Case {
+    std::string script;
+    std::string expected;
+  } cases[] = {
+      {"\x1a" "e\n", main_menu() + PROMPT + "\r\n"},
+      {"x\n", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
+      {"x", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
+      {"x\n\x1a\n", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
+      {"x\nany", main_menu() + PROMPT + unknown("x") + WAIT + main_menu() + PROMPT + "\r\n"},
+      {"\n\n", main_menu() + PROMPT + PROMPT + PROMPT + "\r\n"},
+      {"r\n", main_menu() + PROMPT + OS_PROMPT + "\r\n"},
+  };
+  Workspace workspace;
+  for (const Case& c : cases) {
+    expect_session(workspace.run(c.script, InputKind::kPipe, 5), c.expected, c.script);
+  }
+}
+
+TEST(MainLoopEndToEnd, EmptyLineShowsNoMenuAndDoesNotWait) {
+  Workspace workspace;
+  expect_session(workspace.run("\n\ne\n"), main_menu() + PROMPT + PROMPT + PROMPT);
+}
+
+TEST(MainLoopEndToEnd, UnknownKeyIsShownAsTypedThenWaits) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"x", "x"},       {"X-ray", "x"},   {" e", " "},      {"\te", "\t"},
+      {"\xe9", "\xe9"}, {"\xff", "\xff"}, {"?", "?"},       {"1", "1"},
+      {std::string(1, '\0'), std::string(1, '\0')},
+  };
+  Workspace workspace;
+  for (const Case& c : cases) {
+    // The line at the wait is dropped whatever it holds.
+    expect_session(workspace.run(c.line + "\nexit\ne\n"),
+                   main_menu() + PROMPT + unknown(c.shown) + WAIT + main_menu() + PROMPT,
+                   c.line);
+  }
+  EXPECT_TRUE(workspace.commands_run().empty());
+}
+
+TEST(MainLoopEndToEnd, ExitEndsAtOnceWhateverFollows) {
+  Workspace workspace;
+  for (std::string line : {"e", "E", "exit", "Exit", "EXIT now", "e\r"}) {
+    expect_session(workspace.run(line + "\nr\necho ran >&2\n\n"), main_menu() + PROMPT, line);
+  }
+  expect_session(workspace.run("e"), main_menu() + PROMPT, "no newline");
+  EXPECT_TRUE(workspace.commands_run().empty());
+}
+
+TEST(MainLoopEndToEnd, UpperAndLowerCaseSelectTheSameCommand) {
+  struct Case {
+    std::string upper, lower, shows;
+  } cases[] = {
+      {"Compile", "c", crlf("\nSpecify File: ") + WAIT},
+      {"C", "c", crlf("\nSpecify File: ") + WAIT},
+      {"Run", "r", OS_PROMPT},
+      {"Help", "h", ""},
+      {"S", "s", crlf("\nSpecify File: ") + WAIT},
+  };
+  Workspace workspace;
+  for (const Case& c : cases) {
+    // Empty answers end each command; the last empty line reaches the main prompt.
+    std::string rest = "\n\n\n\n\ne\n";
+    SessionResult upper = workspace.run(c.upper + rest);
+    SessionResult lower = workspace.run(c.lower + rest);
+    EXPECT_EQ(upper.err, lower.err) << c.upper;
+    EXPECT_EQ(upper.status, 0) << c.upper;
+    EXPECT_EQ(upper.err.compare(0, (main_menu() + PROMPT + c.shows).size(),
+                                main_menu() + PROMPT + c.shows),
+              0)
+        << c.upper << "\n" << upper.err;
+  }
+}
+
+TEST(MainLoopEndToEnd, CrLfLineEndsActLikeLineFeeds) {
+  std::string script = "x\nabc\n\nr\necho hi >&2\n\nexit\n";
+  std::string dos_script;
+  for (char c : script) dos_script += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Workspace unix_workspace;
+  Workspace dos_workspace;
+  SessionResult unix_result = unix_workspace.run(script);
+  expect_session(dos_workspace.run(dos_script), unix_result.err);
+  EXPECT_EQ(unix_result.err, main_menu() + PROMPT + unknown("x") + WAIT + main_menu() + PROMPT +
+                                 PROMPT + OS_PROMPT + "hi\n" + "System (<CR> to return)> " +
+                                 main_menu() + PROMPT);
+  EXPECT_EQ(dos_workspace.commands_run(), std::vector<std::string>{"echo hi >&2"});
+}
+
+TEST(MainLoopEndToEnd, CommandLineArgumentsAreIgnored) {
+  Workspace workspace;
+  std::string script = "x\n\nr\n\ne\n";
+  SessionResult plain = workspace.run(script);
+  workspace.arguments = {"e", "-h", "--version", "$druvopt.txt", ""};
+  expect_session(workspace.run(script), plain.err);
+  EXPECT_EQ(plain.err, main_menu() + PROMPT + unknown("x") + WAIT + main_menu() + PROMPT +
+                           OS_PROMPT + main_menu() + PROMPT);
+}
+
+TEST(MainLoopEndToEnd, NoScreenControlWhenStandardErrorIsAFile) {
+  Workspace workspace;
+  SessionResult result = workspace.run("c\n\n\n\ne\n");
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

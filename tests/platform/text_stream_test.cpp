@@ -1,0 +1,138 @@
+#include "platform/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace druv {
+namespace {
+
+// Bytes from a string; counts how often it is asked, also past its end.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int read_byte() override {
+    ++reads;
+    if (next_ >= bytes_.size()) return END_OF_TEXT;
+    return static_cast<unsigned char>(bytes_[next_++]);
+  }
+  int reads = 0;
+
+ private:
+  std::string bytes_;
+  std::size_t next_ = 0;
+};
+
+// Every character up to and including the first END_OF_TEXT.
+std::vector<int> read_all(TextStream& stream) {
+  std::vector<int> characters;
+  for (int c = 0; c != END_OF_TEXT && characters.size() < 100;) {
+    c = stream.get();
+    characters.push_back(c);
+  }
+  return characters;
+}
+
+constexpr int END = END_OF_TEXT;
+
+TEST(TextStreamTest, DecodesDosTextLineEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<int> characters;
+  } cases[] = {
+      {"a\r\nb", {'a', '\n', 'b', END}},
+      {"a\nb", {'a', '\n', 'b', END}},
+      {"a\rb", {'a', '\r', 'b', END}},
+      {"\r\r\n", {'\r', '\n', END}},
+      {"\n\r", {'\n', '\r', END}},
+      {"\r\r", {'\r', '\r', END}},
+      {"\r\x1a\n", {'\r', END}},
+      {std::string("\xff\xfe\0x", 4), {0xff, 0xfe, 0x00, 'x', END}},
+      {"ab\x1a" "cd\n", {'a', 'b', END}},
+      {"\x1a", {END}},
+      {"", {END}},
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.bytes);
+    TextStream stream(&source);
+    EXPECT_EQ(read_all(stream), c.characters) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(TextStreamTest, EndIsStickyAndTheSourceIsNotAskedAgain) {
+  for (std::string bytes : {"ab\x1a" "cd\n", "ab"}) {
+    StringSource source(bytes);
+    TextStream stream(&source);
+    read_all(stream);
+    int reads = source.reads;
+    EXPECT_EQ(reads, 3) << "the byte that ends the stream is the last one read";
+    EXPECT_EQ(stream.get(), END);
+    EXPECT_TRUE(stream.at_end());
+    EXPECT_EQ(stream.get(), END);
+    EXPECT_EQ(source.reads, reads);
+  }
+}
+
+TEST(TextStreamTest, OneCharacterOfPushBack) {
+  StringSource source("ab\r\nc");
+  TextStream stream(&source);
+  EXPECT_EQ(stream.get(), 'a');
+  stream.unget('a');
+  EXPECT_FALSE(stream.at_end());
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_EQ(stream.get(), 'b');
+  EXPECT_EQ(stream.get(), '\n');
+  stream.unget('\n');
+  EXPECT_EQ(stream.get(), '\n');
+  EXPECT_EQ(stream.get(), 'c');
+  EXPECT_EQ(stream.get(), END);
+  stream.unget(END);
+  EXPECT_EQ(stream.get(), END);
+}
+
+TEST(TextStreamTest, AtEndLooksWithoutConsuming) {
+  StringSource source("a\rb");
+  TextStream stream(&source);
+  EXPECT_FALSE(stream.at_end());
+  EXPECT_FALSE(stream.at_end());
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_FALSE(stream.at_end());
+  EXPECT_EQ(stream.get(), '\r');
+  EXPECT_EQ(stream.get(), 'b');
+  EXPECT_TRUE(stream.at_end());
+  EXPECT_EQ(stream.get(), END);
+}
+
+TEST(TextStreamTest, PushBackAfterLookingAheadKeepsTheOrder) {
+  StringSource source("ab");
+  TextStream stream(&source);
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_FALSE(stream.at_end());  // has looked at 'b'
+  stream.unget('a');
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_EQ(stream.get(), 'b');
+  EXPECT_EQ(stream.get(), END);
+}
+
+TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
+  StringSource source("a\r\nb\rc\nd");
+  TextStream stream(&source);
+  std::vector<long> lines;
+  for (int c = 0; c != END;) {
+    c = stream.get();
+    lines.push_back(stream.line_number());
+  }
+  // After: a \n b \r c \n d END
+  EXPECT_EQ(lines, (std::vector<long>{1, 2, 2, 2, 2, 3, 3, 3}));
+  StringSource again("x\ny");
+  TextStream pushed(&again);
+  pushed.get();
+  pushed.unget(pushed.get());
+  EXPECT_EQ(pushed.line_number(), 1) << "a pushed-back newline is not yet read";
+  pushed.get();
+  EXPECT_EQ(pushed.line_number(), 2);
+}
+
+}  // namespace
+}  // namespace druv
