@@ -30,7 +30,9 @@ void specify_file(int letter, char* name) {
   clear_option_table();
   if (load_tool_options(letter, LOAD_FOR_FILE_SELECTION) == OPTIONS_MAY_BE_MARKED) {
     for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
-      if (is_marked_entry(slot)) enter_option_args(shell.options.spec[slot][KEY_POSITION], name);
+      // The key as the 8-bit code that read_command_key would give for it.
+      int key = static_cast<unsigned char>(shell.options.spec[slot][KEY_POSITION]);
+      if (is_marked_entry(slot)) enter_option_args(key, name);
     }
     return;
   }
