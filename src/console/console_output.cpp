@@ -55,9 +55,15 @@ void console_printf(const char* format, ...) {
 
 void console_write(const char* text) { write_text(text, std::strlen(text)); }
 
+// The help viewer writes its pages a character at a time: one character
+// needs no search for a newline.
 void console_put_char(int c) {
+  if (c == '\n') {
+    platform().write_console(CR_LF, 2);
+    return;
+  }
   char byte = static_cast<char>(c);
-  write_text(&byte, 1);
+  platform().write_console(&byte, 1);
 }
 
 void end_program(int status) {
