@@ -1,0 +1,38 @@
+#!/bin/sh
+# Starts DRUV on the open flow: installs yosys, Berkeley ABC and Icarus
+# Verilog when they are missing (as root; otherwise says how), builds DRUV
+# if needed, lays a fresh copy of the workspace in a scratch folder and
+# starts DRUV there with the five wrapper tools first on PATH.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${DRUV_BUILD_DIR:-$top/build}
+packages="yosys berkeley-abc iverilog"
+
+missing=
+for tool in yosys berkeley-abc iverilog vvp; do
+  command -v "$tool" >/dev/null 2>&1 || missing=yes
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing $packages ..." >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq --no-install-recommends $packages >&2 ||
+      { apt-get update -qq >&2 && apt-get install -y -qq --no-install-recommends $packages >&2; }
+  else
+    echo "The open flow needs yosys, Berkeley ABC and Icarus Verilog. Install them with" >&2
+    echo "    sudo apt-get install --no-install-recommends $packages" >&2
+    echo "and run $0 again." >&2
+    exit 1
+  fi
+fi
+
+if [ ! -x "$build/druv" ] || [ ! -x "$build/standins/druv-command" ]; then
+  cmake -S "$top" -B "$build" >/dev/null
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+fi
+workspace=$(mktemp -d "${TMPDIR:-/tmp}/druv-open-flow.XXXXXX")
+cp -R "$here/workspace/." "$workspace/"
+echo "DRUV open flow workspace: $workspace (type h and h for the steps)" >&2
+cd "$workspace"
+PATH="$here/bin:$PATH" COMSPEC="$build/standins/druv-command" exec "$build/druv"
