@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <algorithm>
+
 #include "menu/shell_state.h"
 
 namespace druv {
@@ -14,9 +16,11 @@ class FakeInputFile : public InputFile {
   }
   ~FakeInputFile() override { --*open_files_; }
 
-  int read_byte() override {
-    if (next_ >= content_.size()) return END_OF_TEXT;
-    return static_cast<unsigned char>(content_[next_++]);
+  std::size_t read(unsigned char* buffer, std::size_t size) override {
+    std::size_t length = std::min(size, content_.size() - next_);
+    content_.copy(reinterpret_cast<char*>(buffer), length, next_);
+    next_ += length;
+    return length;
   }
 
  private:
@@ -86,6 +90,7 @@ void FakePlatformTest::give_input(const std::string& input) {
   if (fake) {
     next->files = fake->files;
     next->environment = fake->environment;
+    next->directories = fake->directories;
   }
   fake = std::move(next);
   set_platform(fake.get());

@@ -41,6 +41,7 @@ class FakePlatform : public Platform {
   std::string input;
   std::map<std::string, std::string> files;
   std::set<std::string> undeletable;
+  std::set<std::string> directories;
   std::map<std::string, std::string> environment;
   std::uint32_t paragraphs = 0xFFF0;
   int exec_result = 0;
@@ -76,6 +77,7 @@ class FakePlatform : public Platform {
   int execute_program(const char* path, const unsigned char* tail) override;
   std::unique_ptr<InputFile> open_for_reading(const char* name) override;
   bool delete_file(const char* name) override;
+  bool is_directory(const char* name) override { return directories.count(name) != 0; }
   [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
 
   // How much of the console input has been read.

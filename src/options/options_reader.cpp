@@ -26,17 +26,38 @@ constexpr char NO_SECTION[] = "Invalid option";
 // Reads up to END (not stored) or the end of the file into TEXT, keeping the
 // first 79 characters; TEXT is null for a text that has no slot to go to.
 // True when a stored character was a '-'.
-bool read_text(TextStream& in, char* text, int end, bool lower) {
+bool read_text(TextStream& in, char* text, int end, bool lower, OptionTextRead& read,
+               OptionsReadObserver* observer) {
   bool holds_mark = false;
   int length = 0;
-  for (int c = in.get(); c != END_OF_TEXT && c != end; c = in.get()) {
+  int c;
+  for (c = in.get(); c != END_OF_TEXT && c != end; c = in.get()) {
+    ++read.length;
+    if (observer != nullptr) observer->text_character(c);
     if (text == nullptr || length == LAST_TEXT_POSITION) continue;
     if (lower) c = lower_case(c);
     if (c == FILE_SELECTION_MARK) holds_mark = true;
     text[length++] = static_cast<char>(c);
   }
   if (text != nullptr) text[length] = '\0';
+  if (observer != nullptr) {
+    read.ended = c == end;
+    read.end_line = in.line_number();
+    read.end_offset = read.ended ? in.offset() - 1 : in.offset();
+    read.holds_mark = holds_mark;
+    observer->text_read(read);
+  }
   return holds_mark;
+}
+
+// What is known of a text once its '-' or '=' has been read.
+OptionTextRead text_started(OptionTextKind kind, int slot, const TextStream& in) {
+  return {kind, slot, in.line_number(), in.offset() - 1, 0, 0, false, 0, false};
+}
+
+void tell_section_ended(OptionsReadObserver* observer, bool at_tilde, const TextStream& in) {
+  if (observer == nullptr) return;
+  observer->section_ended(at_tilde, in.line_number(), at_tilde ? in.offset() - 1 : in.offset());
 }
 
 int result_at_section_end(int mode, bool marked) {
@@ -51,14 +72,14 @@ int result_at_file_end(int mode, bool marked) {
 
 }  // namespace
 
-int load_tool_options(int letter, int mode) {
+int load_tool_options(int letter, int mode, OptionsReadObserver* observer) {
   OpenStream file(OPTIONS_FILE_NAME);
   if (!file.is_open()) {
     if (mode == LOAD_FOR_OPTION_MENU) console_write(NO_OPTIONS_FILE);
     return OPTIONS_FILE_MISSING;
   }
   TextStream& in = file.text();
-  if (!find_section_tag(in, letter)) {
+  if (!find_section_tag(in, letter, observer)) {
     console_write(NO_SECTION);
     return mode == LOAD_FOR_OPTION_MENU ? OPTIONS_NOTHING_TO_LIST : OPTIONS_UNMARKED;
   }
@@ -67,17 +88,24 @@ int load_tool_options(int letter, int mode) {
   int slot = -1;  // no slot is current before the first entry
   bool marked = false;
   for (int c = in.get(); c != END_OF_TEXT; c = in.get()) {
-    if (c == SECTION_END) return result_at_section_end(mode, marked);
+    if (c == SECTION_END) {
+      tell_section_ended(observer, true, in);
+      return result_at_section_end(mode, marked);
+    }
     if (c == ENTRY_START) {
       // Entries past the 20th are read over and dropped.
       if (slot < OPTION_SLOTS) ++slot;
       char* entry = slot < OPTION_SLOTS ? table.spec[slot] : nullptr;
-      if (read_text(in, entry, ENTRY_END, true)) marked = true;
+      OptionTextRead read = text_started(OptionTextKind::ENTRY, slot, in);
+      if (read_text(in, entry, ENTRY_END, true, read, observer)) marked = true;
     } else if (c == DESCRIPTION_START) {
       bool has_slot = slot >= 0 && slot < OPTION_SLOTS;
-      read_text(in, has_slot ? table.description[slot] : nullptr, DESCRIPTION_END, false);
+      OptionTextRead read = text_started(OptionTextKind::DESCRIPTION, slot, in);
+      read_text(in, has_slot ? table.description[slot] : nullptr, DESCRIPTION_END, false, read,
+                observer);
     }
   }
+  tell_section_ended(observer, false, in);
   return result_at_file_end(mode, marked);
 }
 

@@ -2,6 +2,8 @@
 #ifndef DRUV_OPTIONS_OPTIONS_READER_H_
 #define DRUV_OPTIONS_OPTIONS_READER_H_
 
+#include "options/section_search.h"
+
 namespace druv {
 
 constexpr char OPTIONS_FILE_NAME[] = "$druvopt.txt";
@@ -15,9 +17,35 @@ constexpr int OPTIONS_MAY_BE_MARKED = 1;    // file selection: some entry holds 
 constexpr int OPTIONS_UNMARKED = 2;         // file selection: ask the name plainly
 constexpr int OPTIONS_FILE_MISSING = 2;     // menu mode: no options list file
 
+enum class OptionTextKind { ENTRY, DESCRIPTION };
+
+// One entry or description as the reader took it in.
+struct OptionTextRead {
+  OptionTextKind kind;
+  int slot;         // the slot it went to; dropped unless 0 to OPTION_SLOTS - 1
+  long line;        // of its '-' or '='
+  long offset;
+  long end_line;    // of its '.' or '!', or of the end of the file
+  long end_offset;
+  bool ended;       // false when the end of the file cut it off
+  int length;       // characters read, stored or not
+  bool holds_mark;  // a stored character is a '-'
+};
+
+// Told what the reader does, so druv-check can say where and why.
+class OptionsReadObserver : public SectionSearchObserver {
+ public:
+  // Each character of an entry or description as read, stored or not.
+  virtual void text_character(int c) = 0;
+  virtual void text_read(const OptionTextRead& text) = 0;
+  // At the section's '~' (AT_TILDE), or at the end of the file.
+  virtual void section_ended(bool at_tilde, long line, long offset) = 0;
+};
+
 // Fills the entry and description texts from slot 0 with the section of
 // tool LETTER; the values and the slots beyond the section are untouched.
-int load_tool_options(int letter, int mode);
+// OBSERVER, when given, hears of each step.
+int load_tool_options(int letter, int mode, OptionsReadObserver* observer = nullptr);
 
 }  // namespace druv
 

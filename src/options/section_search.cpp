@@ -8,7 +8,7 @@ constexpr int TAG_MARK = '#';
 
 bool is_word_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool find_section_tag(TextStream& in, int letter) {
+bool find_section_tag(TextStream& in, int letter, SectionSearchObserver* observer) {
   for (;;) {
     int c;
     do c = in.get();
@@ -16,14 +16,15 @@ bool find_section_tag(TextStream& in, int letter) {
     if (c == END_OF_TEXT) return false;
 
     // Words of any length: only their first two characters are kept.
-    int first = c;
-    int second = END_OF_TEXT;
+    WordRead word{c, END_OF_TEXT, in.line_number(), in.offset() - 1, false};
     for (c = in.get(); c != END_OF_TEXT && !is_word_space(c); c = in.get()) {
-      if (second == END_OF_TEXT) second = c;
+      if (word.second == END_OF_TEXT) word.second = c;
     }
-    if (c == END_OF_TEXT || in.at_end()) return false;
+    word.last = c == END_OF_TEXT || in.at_end();
+    if (observer != nullptr) observer->word_read(word);
+    if (word.last) return false;
     in.unget(c);
-    if (first == TAG_MARK && second == letter) return true;
+    if (word.first == TAG_MARK && word.second == letter) return true;
   }
 }
 

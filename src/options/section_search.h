@@ -7,6 +7,25 @@
 
 namespace druv {
 
+// One word as the search read it.  SECOND is END_OF_TEXT for a word of one
+// character; LINE and OFFSET are those of its first character.  LAST: no
+// character is left after the word and the one that ends it, so the search
+// ends without comparing it.
+struct WordRead {
+  int first;
+  int second;
+  long line;
+  long offset;
+  bool last;
+};
+
+// Told of every word the search reads, so druv-check can say where things are.
+class SectionSearchObserver {
+ public:
+  virtual ~SectionSearchObserver() = default;
+  virtual void word_read(const WordRead& word) = 0;
+};
+
 // White space between words: blank, tab, newline and a lone CR.
 bool is_word_space(int c);
 
@@ -15,7 +34,8 @@ bool is_word_space(int c);
 // then the next character of IN.  False at the end, which is reached when
 // no word is left, or when nothing is left after a word and the one
 // white-space character that ends it; that test comes before the comparison.
-bool find_section_tag(TextStream& in, int letter);
+// OBSERVER, when given, hears of each word read.
+bool find_section_tag(TextStream& in, int letter, SectionSearchObserver* observer = nullptr);
 
 }  // namespace druv
 

@@ -66,6 +66,9 @@ class Platform {
   // Removes the file NAME (never a directory); false when it could not.
   virtual bool delete_file(const char* name) = 0;
 
+  // True when NAME is a directory.  DRUV never asks; druv-check does.
+  virtual bool is_directory(const char* name) = 0;
+
   // Ends the program with STATUS.  The console has been flushed already.
   [[noreturn]] virtual void exit_program(int status) = 0;
 
@@ -77,7 +80,7 @@ class Platform {
   class ConsoleSource : public ByteSource {
    public:
     explicit ConsoleSource(Platform* platform) : platform_(platform) {}
-    int read_byte() override;
+    std::size_t read(unsigned char* buffer, std::size_t size) override;
 
    private:
     Platform* platform_;

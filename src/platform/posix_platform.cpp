@@ -60,27 +60,16 @@ class PosixInputFile : public InputFile {
   explicit PosixInputFile(int fd) : fd_(fd) {}
   ~PosixInputFile() override { ::close(fd_); }
 
-  int read_byte() override {
-    if (next_ == end_ && !fill()) return END_OF_TEXT;
-    return static_cast<unsigned char>(buffer_[next_++]);
+  std::size_t read(unsigned char* buffer, std::size_t size) override {
+    ssize_t got;
+    do got = ::read(fd_, buffer, size);
+    while (got < 0 && errno == EINTR);
+    // A read error ends the file like its end does.
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 
  private:
-  bool fill() {
-    ssize_t got;
-    do got = ::read(fd_, buffer_, sizeof buffer_);
-    while (got < 0 && errno == EINTR);
-    // A read error ends the file like its end does.
-    if (got <= 0) return false;
-    next_ = 0;
-    end_ = static_cast<std::size_t>(got);
-    return true;
-  }
-
   int fd_;
-  char buffer_[4096];
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
 
 // Ignores SIGINT and SIGQUIT while a child runs, so the break key stops
@@ -115,29 +104,22 @@ class IgnoreBreakSignals {
   struct sigaction old_quit_ {};
 };
 
+void write_standard_error(const char* data, std::size_t length) {
+  write_all(STANDARD_ERROR, data, length);
+}
+
 }  // namespace
 
-PosixPlatform::PosixPlatform() : video_on_terminal_(::isatty(STANDARD_ERROR) == 1) {}
+PosixPlatform::PosixPlatform()
+    : output_(write_standard_error), video_on_terminal_(::isatty(STANDARD_ERROR) == 1) {}
 
 PosixPlatform::~PosixPlatform() { flush_console(); }
 
 void PosixPlatform::write_console(const char* data, std::size_t length) {
-  if (length > OUTPUT_BUFFER_SIZE - output_length_) {
-    flush_console();
-    if (length > OUTPUT_BUFFER_SIZE) {
-      write_all(STANDARD_ERROR, data, length);
-      return;
-    }
-  }
-  std::memcpy(output_ + output_length_, data, length);
-  output_length_ += length;
+  output_.write(data, length);
 }
 
-void PosixPlatform::flush_console() {
-  if (output_length_ == 0) return;
-  write_all(STANDARD_ERROR, output_, output_length_);
-  output_length_ = 0;
-}
+void PosixPlatform::flush_console() { output_.flush(); }
 
 int PosixPlatform::read_console_byte() {
   unsigned char byte;
@@ -230,6 +212,11 @@ bool PosixPlatform::delete_file(const char* name) {
   struct stat status;
   if (::lstat(name, &status) != 0 || S_ISDIR(status.st_mode)) return false;
   return ::unlink(name) == 0;
+}
+
+bool PosixPlatform::is_directory(const char* name) {
+  struct stat status;
+  return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void PosixPlatform::exit_program(int status) { std::exit(status); }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "platform/output_buffer.h"
 #include "platform/platform.h"
 
 namespace druv {
@@ -27,19 +28,17 @@ class PosixPlatform : public Platform {
   int execute_program(const char* path, const unsigned char* tail) override;
   std::unique_ptr<InputFile> open_for_reading(const char* name) override;
   bool delete_file(const char* name) override;
+  bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override;
 
  protected:
   int read_console_byte() override;
 
  private:
-  static constexpr std::size_t OUTPUT_BUFFER_SIZE = 8192;
-
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 
-  char output_[OUTPUT_BUFFER_SIZE];
-  std::size_t output_length_ = 0;
+  OutputBuffer output_;
   bool video_on_terminal_;
   CursorPosition cursor_{0, 0};
 };

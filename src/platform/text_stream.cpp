@@ -14,7 +14,12 @@ int TextStream::next_byte() {
     raw_lookahead_ = NONE;
     return byte;
   }
-  return source_->read_byte();
+  if (next_ == end_) {
+    next_ = 0;
+    end_ = source_->read(buffer_, BUFFER_SIZE);
+    if (end_ == 0) return END_OF_TEXT;
+  }
+  return buffer_[next_++];
 }
 
 int TextStream::decode() {
@@ -44,13 +49,28 @@ int TextStream::get() {
     c = decode();
   }
   if (c == LINE_FEED) ++newlines_read_;
+  if (c != END_OF_TEXT) ++characters_read_;
   return c;
 }
 
 void TextStream::unget(int c) {
   if (c == END_OF_TEXT) return;
   if (c == LINE_FEED) --newlines_read_;
+  --characters_read_;
   pushed_back_ = c;
+}
+
+std::size_t TextStream::take_run(int stop, const char** run) {
+  if (ended_ || pushed_back_ != NONE || peeked_ != NONE || raw_lookahead_ != NONE) return 0;
+  std::size_t start = next_;
+  while (next_ < end_) {
+    int byte = buffer_[next_];
+    if (byte == LINE_FEED || byte == CARRIAGE_RETURN || byte == CONTROL_Z || byte == stop) break;
+    ++next_;
+  }
+  *run = reinterpret_cast<const char*>(buffer_ + start);
+  characters_read_ += static_cast<long>(next_ - start);
+  return next_ - start;
 }
 
 bool TextStream::at_end() {

@@ -5,6 +5,8 @@
 #ifndef DRUV_PLATFORM_TEXT_STREAM_H_
 #define DRUV_PLATFORM_TEXT_STREAM_H_
 
+#include <cstddef>
+
 namespace druv {
 
 constexpr int END_OF_TEXT = -1;
@@ -12,8 +14,9 @@ constexpr int END_OF_TEXT = -1;
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // The next byte, 0 to 255, or END_OF_TEXT at the end or on an error.
-  virtual int read_byte() = 0;
+  // Reads up to SIZE (at least 1) bytes into BUFFER; 0 at the end or on an
+  // error.  A source that must not read ahead gives one byte at a time.
+  virtual std::size_t read(unsigned char* buffer, std::size_t size) = 0;
 };
 
 class TextStream {
@@ -28,9 +31,19 @@ class TextStream {
   bool at_end();
   // The line that the next character belongs to, counted from 1.
   long line_number() const { return newlines_read_ + 1; }
+  // How many characters have been read, less those pushed back; a CR LF
+  // counts as one.  Tells apart places on one line.
+  long offset() const { return characters_read_; }
+
+  // Hands over at once the characters already buffered up to the next
+  // newline, CR, Ctrl-Z or STOP, for text that is copied as it stands.
+  // Empty when none is buffered or a pushed-back character waits; get()
+  // then goes on from the same place.
+  std::size_t take_run(int stop, const char** run);
 
  private:
   static constexpr int NONE = -2;
+  static constexpr std::size_t BUFFER_SIZE = 4096;
 
   int next_byte();
   int decode();
@@ -41,6 +54,10 @@ class TextStream {
   int raw_lookahead_ = NONE;  // the byte read after a lone CR
   bool ended_ = false;
   long newlines_read_ = 0;
+  long characters_read_ = 0;
+  unsigned char buffer_[BUFFER_SIZE];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
 };
 
 }  // namespace druv

@@ -47,31 +47,28 @@ class Win32InputFile : public InputFile {
   explicit Win32InputFile(HANDLE handle) : handle_(handle) {}
   ~Win32InputFile() override { CloseHandle(handle_); }
 
-  int read_byte() override {
-    if (next_ == end_ && !fill()) return END_OF_TEXT;
-    return static_cast<unsigned char>(buffer_[next_++]);
+  std::size_t read(unsigned char* buffer, std::size_t size) override {
+    DWORD got = 0;
+    DWORD chunk = size > 0x10000 ? 0x10000 : static_cast<DWORD>(size);
+    // A read error ends the file like its end does.
+    if (!ReadFile(handle_, buffer, chunk, &got, nullptr)) return 0;
+    return got;
   }
 
  private:
-  bool fill() {
-    DWORD got = 0;
-    // A read error ends the file like its end does.
-    if (!ReadFile(handle_, buffer_, sizeof buffer_, &got, nullptr) || got == 0) return false;
-    next_ = 0;
-    end_ = got;
-    return true;
-  }
-
   HANDLE handle_;
-  char buffer_[4096];
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
+
+void write_standard_error(const char* data, std::size_t length) {
+  write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
+}
 
 }  // namespace
 
 Win32Platform::Win32Platform()
-    : input_handle_(GetStdHandle(STD_INPUT_HANDLE)), error_handle_(GetStdHandle(STD_ERROR_HANDLE)) {
+    : output_(write_standard_error),
+      input_handle_(GetStdHandle(STD_INPUT_HANDLE)),
+      error_handle_(GetStdHandle(STD_ERROR_HANDLE)) {
   // DRUV's own text stream does the CR LF and Ctrl-Z work.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
@@ -80,22 +77,10 @@ Win32Platform::Win32Platform()
 Win32Platform::~Win32Platform() { flush_console(); }
 
 void Win32Platform::write_console(const char* data, std::size_t length) {
-  if (length > OUTPUT_BUFFER_SIZE - output_length_) {
-    flush_console();
-    if (length > OUTPUT_BUFFER_SIZE) {
-      write_all(error_handle_, data, length);
-      return;
-    }
-  }
-  std::memcpy(output_ + output_length_, data, length);
-  output_length_ += length;
+  output_.write(data, length);
 }
 
-void Win32Platform::flush_console() {
-  if (output_length_ == 0) return;
-  write_all(error_handle_, output_, output_length_);
-  output_length_ = 0;
-}
+void Win32Platform::flush_console() { output_.flush(); }
 
 int Win32Platform::read_console_byte() {
   // One byte at a time, so that a child reads what follows the line.
@@ -195,6 +180,11 @@ std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name) {
 }
 
 bool Win32Platform::delete_file(const char* name) { return DeleteFileA(name) != 0; }
+
+bool Win32Platform::is_directory(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 void Win32Platform::exit_program(int status) { std::exit(status); }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/output_buffer.h"
 #include "platform/platform.h"
 
 namespace druv {
@@ -29,16 +30,14 @@ class Win32Platform : public Platform {
   int execute_program(const char* path, const unsigned char* tail) override;
   std::unique_ptr<InputFile> open_for_reading(const char* name) override;
   bool delete_file(const char* name) override;
+  bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override;
 
  protected:
   int read_console_byte() override;
 
  private:
-  static constexpr std::size_t OUTPUT_BUFFER_SIZE = 8192;
-
-  char output_[OUTPUT_BUFFER_SIZE];
-  std::size_t output_length_ = 0;
+  OutputBuffer output_;
   void* input_handle_;
   void* error_handle_;
   std::string environment_copy_;  // the value last looked up

@@ -1,0 +1,23 @@
+#include "check/check_platform.h"
+
+#include <utility>
+
+namespace druv {
+
+std::string path_in_directory(const std::string& directory, const char* name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+CheckPlatform::CheckPlatform(std::string directory, Platform& machine)
+    : directory_(std::move(directory)), machine_(machine) {}
+
+std::unique_ptr<InputFile> CheckPlatform::open_for_reading(const char* name) {
+  return machine_.open_for_reading(path_in_directory(directory_, name).c_str());
+}
+
+bool CheckPlatform::is_directory(const char* name) {
+  return machine_.is_directory(path_in_directory(directory_, name).c_str());
+}
+
+}  // namespace druv

@@ -1,0 +1,16 @@
+// druv-check's look at the options list file: it loads each tool's section
+// with DRUV's own reader and says what the reader made of it.
+#ifndef DRUV_CHECK_OPTIONS_CHECK_H_
+#define DRUV_CHECK_OPTIONS_CHECK_H_
+
+#include "check/findings.h"
+
+namespace druv {
+
+// Checks "$druvopt.txt" as platform() opens it.  Leaves the option table
+// holding the last tool's section.
+void check_options_file(FileFindings& out);
+
+}  // namespace druv
+
+#endif  // DRUV_CHECK_OPTIONS_CHECK_H_

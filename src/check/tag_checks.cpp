@@ -1,0 +1,112 @@
+#include "check/tag_checks.h"
+
+#include <cstring>
+
+#include "console/bounded_string.h"
+
+namespace druv {
+
+namespace {
+
+// A letter that no character equals, so the search reads every word.
+constexpr int NO_LETTER = 0x100;
+
+class WordSurvey : public SectionSearchObserver {
+ public:
+  void word_read(const WordRead& word) override { words.push_back(word); }
+  std::vector<WordRead> words;
+};
+
+const SectionSite* site_of(int letter, const std::vector<SectionSite>& sections) {
+  for (const SectionSite& site : sections) {
+    if (site.letter == letter) return &site;
+  }
+  return nullptr;
+}
+
+int upper_case(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+
+bool is_one_of(int c, const char* letters) {
+  return c > 0 && c <= 0xFF && std::strchr(letters, c) != nullptr;
+}
+
+// The lower-case letter of TERMS that an upper-case tag word stands for, or 0.
+int upper_case_letter(const WordRead& word, const TagTerms& terms) {
+  if (word.first != '#' || word.second < 'A' || word.second > 'Z') return 0;
+  int letter = lower_case(word.second);
+  return is_one_of(letter, terms.letters) ? letter : 0;
+}
+
+void check_missing(const std::vector<WordRead>& words, const SectionSite& site,
+                   const TagTerms& terms, FileFindings& out) {
+  std::string tag = tag_name(site.letter);
+  if (!words.empty() && words.back().last && is_tag(words.back(), site.letter)) {
+    out.add(words.back().line, Severity::WARNING, "tag-last-word",
+            tag + " is the last word of the file, which DRUV takes for the end: " +
+                command_name(site.letter) + " " + terms.when_missing);
+    return;
+  }
+  out.add(0, Severity::WARNING, "no-section",
+          std::string("no ") + tag + " " + terms.tag + ": " + command_name(site.letter) + " " +
+              terms.when_missing);
+}
+
+}  // namespace
+
+std::vector<WordRead> survey_words(TextStream& in) {
+  WordSurvey survey;
+  find_section_tag(in, NO_LETTER, &survey);
+  return survey.words;
+}
+
+bool is_tag(const WordRead& word, int letter) { return word.first == '#' && word.second == letter; }
+
+std::vector<const SectionSite*> sections_inside(const SectionSite& within,
+                                                const std::vector<SectionSite>& sections) {
+  std::vector<const SectionSite*> inside;
+  if (!within.found) return inside;
+  for (const SectionSite& site : sections) {
+    if (site.found && site.tag.offset > within.tag.offset && site.tag.offset < within.end_offset) {
+      inside.push_back(&site);
+    }
+  }
+  return inside;
+}
+
+std::string list_sections(const std::vector<const SectionSite*>& sections) {
+  std::string list;
+  for (const SectionSite* site : sections) {
+    if (!list.empty()) list += ", ";
+    list += tag_name(site->letter) + " (line " + std::to_string(site->tag.line) + ")";
+  }
+  return list;
+}
+
+std::string tag_name(int letter) { return std::string("#") + static_cast<char>(letter); }
+
+std::string command_name(int letter) { return std::string(1, static_cast<char>(upper_case(letter))); }
+
+void check_tags(const std::vector<WordRead>& words, const std::vector<SectionSite>& sections,
+                const TagTerms& terms, FileFindings& out) {
+  for (const SectionSite& site : sections) {
+    if (!site.found) check_missing(words, site, terms, out);
+  }
+  for (const WordRead& word : words) {
+    if (int letter = upper_case_letter(word, terms)) {
+      out.add(word.line, Severity::WARNING, "tag-upper-case",
+              std::string("#") + static_cast<char>(word.second) + "... never starts a section: " +
+                  terms.tag + "s are told by the lower-case letter, " + tag_name(letter));
+      continue;
+    }
+    if (word.first != '#' || !is_one_of(word.second, terms.letters)) continue;
+    const SectionSite* site = site_of(word.second, sections);
+    if (site != nullptr && site->found && word.offset > site->tag.offset) {
+      out.add(word.line, Severity::WARNING, "tag-unused",
+              "this " + tag_name(word.second) + " " + terms.tag +
+                  " is never used: the section starts at the first one, on line " +
+                  std::to_string(site->tag.line));
+    }
+  }
+}
+
+}  // namespace druv

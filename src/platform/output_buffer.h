@@ -1,0 +1,51 @@
+// Console output collected in one block and handed to the system when
+// flushed or full, so that a prompt costs one write.
+#ifndef DRUV_PLATFORM_OUTPUT_BUFFER_H_
+#define DRUV_PLATFORM_OUTPUT_BUFFER_H_
+
+#include <cstddef>
+#include <cstring>
+
+namespace druv {
+
+class OutputBuffer {
+ public:
+  // Writes all of DATA to the console, or drops what cannot be written.
+  using Sink = void (*)(const char* data, std::size_t length);
+
+  explicit OutputBuffer(Sink sink) : sink_(sink) {}
+
+  void write(const char* data, std::size_t length) {
+    // Help pages arrive a character at a time: store those without a copy call.
+    if (length == 1 && length_ < SIZE) {
+      data_[length_++] = *data;
+      return;
+    }
+    if (length > SIZE - length_) {
+      flush();
+      if (length > SIZE) {
+        sink_(data, length);
+        return;
+      }
+    }
+    std::memcpy(data_ + length_, data, length);
+    length_ += length;
+  }
+
+  void flush() {
+    if (length_ == 0) return;
+    sink_(data_, length_);
+    length_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t SIZE = 8192;
+
+  Sink sink_;
+  char data_[SIZE];
+  std::size_t length_ = 0;
+};
+
+}  // namespace druv
+
+#endif  // DRUV_PLATFORM_OUTPUT_BUFFER_H_

@@ -1,0 +1,212 @@
+// Runs the built druv-check, and druv beside it on the same files, to show
+// that what the checker says is what DRUV does.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "druv_session.h"
+
+namespace druv_test {
+namespace {
+
+const std::string PROMPT = "Enter Command: ";
+const std::string WAIT = crlf("\nHit return to continue ...");
+const std::string DEMO_DIR = std::string(DRUV_SOURCE_DIR) + "/demo";
+
+struct CheckResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs PROGRAM with ARGUMENTS in DIRECTORY, standard input empty.
+CheckResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& directory, const Workspace& scratch) {
+  std::string out_path = scratch.file_path(".check-stdout");
+  std::string err_path = scratch.file_path(".check-stderr");
+  std::vector<std::string> strings{program};
+  strings.insert(strings.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  CheckResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = read_whole(out_path);
+  result.err = read_whole(err_path);
+  return result;
+}
+
+CheckResult druv_check(const std::vector<std::string>& arguments, const Workspace& workspace) {
+  return run_program(DRUV_CHECK_BINARY, arguments, workspace.path(), workspace);
+}
+
+// A sound section of five lines.
+std::string sound(char letter) {
+  return std::string("#") + letter + "\n-i -1 input file.\n=The design!\n-o 1 output file.\n~\n";
+}
+
+const std::string SOUND_HELP = "#c\nC\n~\n#e\nE\n~\n#h\nH\n~\n#j\nJ\n~\n#o\nO\n~\n#r\nR\n~\n#s\nS\n~\n#t\nT\n~\n";
+
+TEST(DruvCheckEndToEnd, DemoWorkspaceIsClean) {
+  Workspace scratch;
+  CheckResult result = run_program(DRUV_CHECK_BINARY, {DEMO_DIR}, scratch.path(), scratch);
+  EXPECT_EQ(result.out, "druv-check: no findings in 2 files\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A '-' in an unmarked entry: the checker says C asks nothing and ends
+// without a word, and DRUV does just that.
+TEST(DruvCheckEndToEnd, StrayMarkAgreesWithDruv) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", "#c\n-i 1 design-file.\n-o 1 output.\n~\n" + sound('o') +
+                                           sound('j') + sound('t') + sound('s'));
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  workspace.write_file("design-file", "");
+
+  CheckResult check = druv_check({}, workspace);
+  EXPECT_EQ(check.out,
+            "$druvopt.txt:2: error: this '-' is not the file-selection mark (the third character "
+            "of an entry), yet it makes DRUV skip \"Specify File: \"; no entry is marked, so "
+            "nothing is asked and C ends without a word [stray-mark]\n"
+            "druv-check: 1 error in 1 file\n");
+  EXPECT_EQ(check.status, 1);
+
+  SessionResult session = workspace.run("c\n\ne\n");
+  EXPECT_EQ(session.err, main_menu() + PROMPT + WAIT + main_menu() + PROMPT);
+  EXPECT_EQ(session.status, 0);
+  EXPECT_TRUE(workspace.commands_run().empty());
+}
+
+// A header that is the last word of the file: the checker says C prints
+// "Invalid option" and asks "Specify File: ", as DRUV does.
+TEST(DruvCheckEndToEnd, HeaderAsLastWordAgreesWithDruv) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') + sound('s') + "#c\n");
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+
+  CheckResult check = druv_check({"."}, workspace);
+  EXPECT_EQ(check.out,
+            "./$druvopt.txt:21: warning: #c is the last word of the file, which DRUV takes for the "
+            "end: C prints \"Invalid option\", asks \"Specify File: \" and has no options to list "
+            "[tag-last-word]\n"
+            "druv-check: 1 warning in 1 file\n");
+  EXPECT_EQ(check.status, 1);
+
+  SessionResult session = workspace.run("c\n\n\ne\n");
+  EXPECT_EQ(session.err, main_menu() + PROMPT + "Invalid option" + crlf("\nSpecify File: ") + WAIT +
+                             main_menu() + PROMPT);
+}
+
+// A section without '~' runs into the next: the checker names the sections
+// it reads through, and DRUV's option list shows their entries.
+TEST(DruvCheckEndToEnd, SectionWithoutTildeAgreesWithDruv) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') +
+                                           "#c\n-i -1 in.\n-x 0 extra.\n#s\n-o 1 out.\n");
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  workspace.write_file("a.pld", "");
+
+  CheckResult check = druv_check({workspace.path()}, workspace);
+  std::string file = workspace.path() + "/$druvopt.txt";
+  EXPECT_EQ(check.out,
+            file + ":16: error: #c has no '~': DRUV reads on to the end of the file, through #s "
+                   "(line 19), and O at the execute prompt lists nothing [no-tilde]\n" +
+                file + ":19: error: #s has no 'i' entry: the input file name never reaches the "
+                       "command line [no-input-entry]\n" +
+                file + ":19: error: #s has no '~': DRUV reads on to the end of the file and O at "
+                       "the execute prompt lists nothing [no-tilde]\n"
+                       "druv-check: 3 errors in 1 file\n");
+
+  // C takes the entry of S's section: the command line carries -o.  O at
+  // the execute prompt lists nothing and comes back to the same screen.
+  SessionResult session = workspace.run("c\na.pld\no\n\n\ne\n");
+  EXPECT_EQ(session.err.find("Available Options"), std::string::npos);
+  EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{"lgc -i a.pld  -o a.int"});
+}
+
+TEST(DruvCheckEndToEnd, MissingFilesAreFindings) {
+  Workspace workspace;
+  CheckResult check = druv_check({}, workspace);
+  EXPECT_EQ(check.out,
+            "$druvopt.txt: warning: no options list file: every tool asks \"Specify File: \", and O "
+            "at the execute prompt asks for the whole command line [no-file]\n"
+            "$druvhlp.txt: warning: no help file: H asks for a drive and looks for druvhelp.txt "
+            "there [no-file]\n"
+            "druv-check: 2 warnings in 2 files\n");
+  EXPECT_EQ(check.status, 1);
+}
+
+TEST(DruvCheckEndToEnd, VerboseAddsNotes) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", sound('c') + sound('o') + sound('j') + sound('t') + sound('s'));
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  CheckResult check = druv_check({"-v"}, workspace);
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("$druvopt.txt:1: note: section #c starts here: 2 entries, ends at the "
+                           "'~' on line 5 [section]\n"),
+            std::string::npos);
+  EXPECT_NE(check.out.find("$druvhlp.txt:22: note: section #t starts here, ends at the '~' on "
+                           "line 24; H on T shows 1 page [section]\n"),
+            std::string::npos);
+  EXPECT_EQ(check.out.substr(check.out.rfind("druv-check:")), "druv-check: no findings in 2 files\n");
+}
+
+TEST(DruvCheckEndToEnd, ArgumentsAndExitStatus) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out_start;
+    std::string err;
+  } cases[] = {
+      {{"--version"}, 0, "druv-check 2.2.0\n", ""},
+      {{"-h"}, 0, "Usage: druv-check [-v] [DIR]\n", ""},
+      {{"--help"}, 0, "Usage: druv-check [-v] [DIR]\n", ""},
+      {{"/nonexistent/druv"}, 2, "", "druv-check: /nonexistent/druv: no such directory\n"},
+      {{"$druvopt.txt"}, 2, "", "druv-check: $druvopt.txt: no such directory\n"},
+      {{"-x"}, 2, "", "druv-check: unknown option '-x'\nTry 'druv-check --help'.\n"},
+      {{".", "."}, 2, "", "druv-check: more than one directory given\nTry 'druv-check --help'.\n"},
+  };
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", "");
+  for (const Case& c : cases) {
+    CheckResult result = druv_check(c.arguments, workspace);
+    EXPECT_EQ(result.status, c.status) << c.arguments[0];
+    EXPECT_EQ(result.out.substr(0, c.out_start.size()), c.out_start) << c.arguments[0];
+    if (c.out_start.empty()) {
+      EXPECT_EQ(result.out, "") << c.arguments[0];
+    }
+    EXPECT_EQ(result.err, c.err) << c.arguments[0];
+  }
+}
+
+}  // namespace
+}  // namespace druv_test
