@@ -1,0 +1,104 @@
+// Fuzzes the options list reader: any file bytes, any tool letter, either
+// mode.  HEAD is "LM[v]": L the tool letter (any byte), M the mode ('0' or
+// '1', by its low bit), v to give every value a text before the load.  The
+// options list file is the file "$druvopt.txt" of the input, if any.
+#include <cstring>
+#include <string>
+
+#include "console/console_input.h"
+#include "fuzz_input.h"
+#include "menu/shell_state.h"
+#include "options/option_menu.h"
+#include "options/option_table.h"
+#include "options/options_reader.h"
+#include "tools/tool_table.h"
+
+using namespace druv;
+using namespace druv_fuzz;
+
+namespace {
+
+const std::string NO_OPTIONS_FILE =
+    "\r\n=> Options list file not available."
+    "\r\n\tType program name with options."
+    "\r\n\tRefer to manual for details."
+    "\r\n\r\nEnter: ";
+
+// The whole slots are searched: a NUL read from the file is stored like any
+// other byte, and the table was all zero before the load.
+bool any_slot_holds(const char (&texts)[OPTION_SLOTS][OPTION_TEXT_SIZE], char c) {
+  return std::memchr(texts, c, sizeof texts) != nullptr;
+}
+
+bool entries_lower_case() {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (any_slot_holds(shell.options.spec, c)) return false;
+  }
+  return true;
+}
+
+// What a loaded table leads to: the option list and a command line built
+// from it, with every option chosen.
+void use_table() {
+  show_available_options();
+  for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
+    check(option_argument_count(slot) >= 0 && option_argument_count(slot) <= 9, "count is a digit");
+    std::strcpy(shell.options.value[slot], slot % 2 == 0 ? "#" : "a ");
+  }
+  std::strcpy(shell.command_line, "lgc");
+  append_option_args(shell.command_line);
+  check(shell_strings_terminated(), "command line ends inside its buffer");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input = parse_fuzz_input(data, size);
+  if (input.head.size() < 2) return 0;
+  int letter = static_cast<unsigned char>(input.head[0]);
+  int mode = input.head[1] & 1;
+  bool preset_values = input.head.find('v', 2) != std::string::npos;
+
+  FakePlatform fake;
+  install_files(fake, input);
+  set_platform(&fake);
+  clear_shell_state();
+  if (preset_values) {
+    for (int slot = 0; slot < OPTION_SLOTS; ++slot) std::strcpy(shell.options.value[slot], "kept ");
+  }
+  OptionTable before = shell.options;
+  bool file_present = fake.files.count(OPTIONS_FILE_NAME) != 0;
+
+  int result = load_tool_options(letter, mode);
+
+  check(fake.input_consumed() == 0, "the reader never reads the console");
+  check(fake.open_files == 0 && shell.open_stream == nullptr, "the file is closed");
+  check(shell_strings_terminated(), "every text ends inside its slot");
+  check(std::memcmp(before.value, shell.options.value, sizeof before.value) == 0,
+        "the values are never touched");
+  check(!any_slot_holds(shell.options.spec, '.') && !any_slot_holds(shell.options.description, '!'), "end marks are not stored");
+  check(entries_lower_case(), "entries are stored in lower case");
+  check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
+
+  if (!file_present) {
+    check(result == OPTIONS_FILE_MISSING, "a missing file gives 2");
+    check(fake.output == (mode == LOAD_FOR_OPTION_MENU ? NO_OPTIONS_FILE : ""), "missing-file text");
+    check(std::memcmp(&before, &shell.options, sizeof before) == 0, "a missing file changes nothing");
+  } else if (fake.output == "Invalid option") {
+    check(result == (mode == LOAD_FOR_OPTION_MENU ? OPTIONS_NOTHING_TO_LIST : OPTIONS_UNMARKED),
+          "no section: 2 in mode 0, 0 in mode 1");
+    check(std::memcmp(&before, &shell.options, sizeof before) == 0, "no section changes nothing");
+  } else {
+    check(fake.output.empty(), "a found section prints nothing");
+    if (mode == LOAD_FOR_FILE_SELECTION) {
+      check(result == (any_slot_holds(shell.options.spec, '-') ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED),
+            "mode 0 gives 1 exactly when a stored entry holds a '-'");
+    } else {
+      check(result == OPTIONS_LISTED || result == OPTIONS_NOTHING_TO_LIST, "mode 1 gives 0 or 1");
+    }
+  }
+
+  use_table();
+  set_platform(nullptr);
+  return 0;
+}

@@ -1,0 +1,197 @@
+#!/bin/sh
+# Runs druv under tmux on an 80 x 25 screen, types at it as a person would
+# (one answer at a time, each after its prompt has shown) and compares the
+# whole screen with what a person must see at each step.
+#   terminal_test.sh DRUV STANDIN_DIR
+set -u
+druv=$1
+standins=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "terminal test: tmux is not installed (apt-get install tmux; .ci/run installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/druv-terminal-XXXXXX")
+socket=druv-terminal-$$
+# A private server: its own socket directory, no configuration file.
+export TMUX_TMPDIR="$work"
+unset TMUX
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+failures=0
+step=""
+
+# The options of the compiler: a marked input entry, an output entry and a
+# switch without arguments.
+mkdir "$work/design"
+cat >"$work/design/\$druvopt.txt" <<'OPTIONS'
+#c compiler
+-i -1 input file.
+=The design to compile!
+-o 1 output file.
+-l 0 listing.
+~
+OPTIONS
+echo "a small design" >"$work/design/d.pld"
+
+# Garbage first, so that a screen that is not cleared shows it.
+cat >"$work/run.sh" <<RUN
+cd '$work/design' || exit 1
+i=0
+while [ \$i -lt 30 ]; do i=\$((i + 1)); echo "garbage line \$i garbage garbage"; done
+COMSPEC='$standins/druv-command' PATH='$standins/bin:/usr/bin:/bin' '$druv'
+echo "druv ended with status \$?"
+sleep 600
+RUN
+
+# The screen as capture-pane shows it: 25 lines, trailing blanks dropped.
+screen() { tmux_ capture-pane -p -t druv; }
+
+# EXPECTED (the lines given) padded with empty lines to 25.
+expect() {
+  printf '%s\n' "$@" >"$work/expected"
+  lines=$#
+  while [ "$lines" -lt 25 ]; do echo >>"$work/expected"; lines=$((lines + 1)); done
+}
+
+# Waits up to 15 s for the screen to be the expected one.
+check_screen() {
+  step=$1
+  tries=0
+  while [ $tries -lt 150 ]; do
+    screen >"$work/actual" 2>/dev/null
+    if cmp -s "$work/expected" "$work/actual"; then
+      echo "ok: $step"
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "FAILED: $step; expected screen, then actual:" >&2
+  sed 's/^/  |/' "$work/expected" >&2
+  echo "  ----" >&2
+  sed 's/^/  |/' "$work/actual" >&2
+  failures=$((failures + 1))
+  return 1
+}
+
+# Types one answer and its return key.
+answer() {
+  [ -n "$1" ] && tmux_ send-keys -t druv -l -- "$1"
+  tmux_ send-keys -t druv Enter
+}
+
+# Everything after a failed step would fail too; stop there.
+check_or_stop() { check_screen "$1" || exit 1; }
+
+menu_rows() {
+  expect "DRUV V2.2 1987                  Main Menu               Release A.01" \
+    "" \
+    "Operations : C : Logic Compiler      System Operations : R : Run OS Commands" \
+    "             O : Optimizer                               E : Exit to OS" \
+    "             J : JEDEC Output/List Equations             H : Help" \
+    "             T : Test Vector Generator" \
+    "             S : Simulator" \
+    "" \
+    "$@"
+}
+
+tmux_ new-session -d -s druv -x 80 -y 25 "sh '$work/run.sh'" || exit 1
+size=$(tmux_ display-message -p -t druv '#{pane_width}x#{pane_height}')
+if [ "$size" != "80x25" ]; then
+  echo "terminal test: the pane is $size, not 80x25" >&2
+  exit 1
+fi
+
+# The menu at the top left of a cleared screen, one line per CR LF, with
+# the tool letters in column 14 and the system letters in column 58.
+menu_rows "Enter Command:"
+check_or_stop "main menu on a cleared screen"
+row3=$(sed -n 3p "$work/actual")
+for column in 14:C 58:R; do
+  got=$(printf '%s' "$row3" | cut -c"${column%:*}")
+  if [ "$got" != "${column#*:}" ]; then
+    echo "FAILED: column ${column%:*} of the menu holds '$got', not '${column#*:}'" >&2
+    failures=$((failures + 1))
+  fi
+done
+for column in 14:O 58:E; do
+  got=$(sed -n 4p "$work/actual" | cut -c"${column%:*}")
+  [ "$got" = "${column#*:}" ] || { echo "FAILED: column ${column%:*} of row 4 holds '$got'" >&2; failures=$((failures + 1)); }
+done
+
+# The typed key shows once, by the terminal's echo.
+answer x
+menu_rows "Enter Command: x" "" "=> Unknown command [x]" "Hit return to continue ..."
+check_or_stop "unknown key echoed once"
+
+answer ""
+menu_rows "Enter Command:"
+check_or_stop "main menu again after return"
+
+# A typed command line shows once, then what the command wrote.
+answer r
+menu_rows "Enter Command: r" "" "OS command (<CR> return to DRUV):"
+check_or_stop "OS command prompt"
+
+answer "echo typed once"
+menu_rows "Enter Command: r" "" "OS command (<CR> return to DRUV): echo typed once" "typed once" \
+  "System (<CR> to return)>"
+check_or_stop "typed command line echoed once"
+
+answer ""
+menu_rows "Enter Command:"
+check_or_stop "main menu at once after the OS shell"
+
+answer c
+menu_rows "Enter Command: c" "" "The design to compile" "" "Enter [arg 1]:"
+check_or_stop "argument prompt of the marked input entry"
+
+answer d.pld
+expect "" "Input File: d.pld" "Compiler Output Destination: d.int" "" "" \
+  "Type O <CR> to set options" "     X <CR> to cancel the command" \
+  "     <CR> to execute the command" "" "Enter:"
+check_or_stop "names of the tool run on a cleared screen"
+
+answer o
+expect "" "Available Options" "" "  [i]   1 input file" "  [o]   1 output file" \
+  "  [l]   0 listing" "  <CR> to return to previous menu" "" "Enter:"
+check_or_stop "option list on a cleared screen"
+
+answer l
+expect "" "Available Options" "" "  [i]   1 input file" "  [o]   1 output file" \
+  "  [l]   0 listing" "  <CR> to return to previous menu" "" "Enter: l" "Enter:"
+check_or_stop "option without arguments chosen"
+
+answer ""
+expect "" "Input File: d.pld" "Compiler Output Destination: d.int" "" "" \
+  "Type O <CR> to set options" "     X <CR> to cancel the command" \
+  "     <CR> to execute the command" "" "Enter:"
+check_or_stop "names shown again after the option menu"
+
+answer ""
+expect "" "Compiling" "" "Command line [lgc -i d.pld  -o d.int -l  ]" \
+  "lgc (stand-in) called with: [-i] [d.pld] [-o] [d.int] [-l]" "" \
+  "Hit return to continue ..."
+check_or_stop "tool banner on a cleared screen"
+
+answer ""
+menu_rows "Enter Command:"
+check_or_stop "main menu after the tool run"
+
+answer e
+menu_rows "Enter Command: e" "druv ended with status 0"
+check_or_stop "E ends druv with status 0"
+
+if [ $failures -ne 0 ]; then
+  echo "terminal test: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "terminal test: all screens as expected"
