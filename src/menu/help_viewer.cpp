@@ -46,6 +46,13 @@ std::unique_ptr<HelpFile> open_help_file(char (&word)[LINE_LENGTH + 1]) {
 void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
   int lines = 0;
   for (;;) {
+    // Plain text goes out a block at a time; line ends and the '~' one by one.
+    const char* run;
+    std::size_t length = in.take_run(SECTION_END, &run);
+    if (length > 0) {
+      console_write_bytes(run, length);
+      continue;
+    }
     int c = in.get();
     if (c == '\n') ++lines;
     if (c == SECTION_END || c == END_OF_TEXT) return;

@@ -10,7 +10,13 @@ namespace {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int read_byte() override {
+  std::size_t read(unsigned char* buffer, std::size_t) override {
+    int byte = next_byte();
+    if (byte == END_OF_TEXT) return 0;
+    buffer[0] = static_cast<unsigned char>(byte);
+    return 1;
+  }
+  int next_byte() {
     if (next_ >= bytes_.size()) return END_OF_TEXT;
     return static_cast<unsigned char>(bytes_[next_++]);
   }

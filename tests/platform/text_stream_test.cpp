@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,13 @@ namespace {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int read_byte() override {
+  std::size_t read(unsigned char* buffer, std::size_t) override {
+    int byte = next_byte();
+    if (byte == END_OF_TEXT) return 0;
+    buffer[0] = static_cast<unsigned char>(byte);
+    return 1;
+  }
+  int next_byte() {
     ++reads;
     if (next_ >= bytes_.size()) return END_OF_TEXT;
     return static_cast<unsigned char>(bytes_[next_++]);
@@ -132,6 +139,72 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   EXPECT_EQ(pushed.line_number(), 1) << "a pushed-back newline is not yet read";
   pushed.get();
   EXPECT_EQ(pushed.line_number(), 2);
+}
+
+// A source that hands over everything it has at once, as a file does.
+class BlockSource : public ByteSource {
+ public:
+  explicit BlockSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(unsigned char* buffer, std::size_t size) override {
+    std::size_t length = std::min(size, bytes_.size() - next_);
+    bytes_.copy(reinterpret_cast<char*>(buffer), length, next_);
+    next_ += length;
+    return length;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t next_ = 0;
+};
+
+// Reads TEXT with take_run wherever it gives a run and get() elsewhere,
+// marking each run with [ ].
+std::string read_in_runs(const std::string& text) {
+  BlockSource source(text);
+  TextStream stream(&source);
+  std::string read;
+  for (int rounds = 0; rounds < 100; ++rounds) {
+    const char* run;
+    std::size_t length = stream.take_run('~', &run);
+    if (length > 0) {
+      read += "[" + std::string(run, length) + "]";
+      continue;
+    }
+    int c = stream.get();
+    if (c == END) break;
+    read += static_cast<char>(c);
+  }
+  return read;
+}
+
+TEST(TextStreamTest, RunsStopAtLineEndsControlZAndTheStopCharacter) {
+  struct Case {
+    std::string text;
+    std::string read;
+  } cases[] = {
+      {"abc", "a[bc]"},  // the first get() fills the buffer
+      {"ab\r\ncd~ef", "a[b]\n[cd]~[ef]"},
+      {"ab\rcd", "a[b]\rc[d]"},  // the byte after a lone CR comes alone
+      {"ab\x1a" "cd", "a[b]"},
+      {"a\r\r\nb", "a\r\n[b]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_in_runs(c.text), c.read) << c.text;
+}
+
+TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
+  BlockSource source("abc\nd");
+  TextStream stream(&source);
+  EXPECT_EQ(stream.get(), 'a');
+  stream.unget('a');
+  const char* run;
+  EXPECT_EQ(stream.take_run('~', &run), 0u);
+  EXPECT_EQ(stream.get(), 'a');
+  ASSERT_EQ(stream.take_run('~', &run), 2u);
+  EXPECT_EQ(std::string(run, 2), "bc");
+  EXPECT_EQ(stream.offset(), 3);
+  EXPECT_EQ(stream.line_number(), 1);
+  EXPECT_EQ(stream.get(), '\n');
+  EXPECT_EQ(stream.get(), 'd');
 }
 
 }  // namespace
