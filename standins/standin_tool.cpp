@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #ifndef STANDIN_TOOL_NAME
 #define STANDIN_TOOL_NAME "tool"
 #endif
@@ -20,6 +25,10 @@ const char* argument_after(int argc, char** argv, const char* flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes as on POSIX: a line ends in "\n" alone.
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   std::fprintf(stderr, "%s (stand-in) called with:", STANDIN_TOOL_NAME);
   for (int i = 1; i < argc; ++i) std::fprintf(stderr, " [%s]", argv[i]);
   std::fprintf(stderr, "\n");

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// Skips a test that needs what POSIX alone gives: /bin/sh behind COMSPEC,
+// or a name such as a:druvhelp.txt standing for a file in the current folder.
+#ifdef _WIN32
+#define SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
+
 namespace druv_test {
 
 // "\n" as CR LF, the way druv writes every line end.
@@ -39,7 +47,7 @@ class Workspace {
   bool exists(const std::string& name) const;
 
   // A COMSPEC that records each command line it gets, then runs it with
-  // /bin/sh.  Returns its path.
+  // the system's shell (/bin/sh, or cmd.exe on Windows).  Returns its path.
   std::string recording_interpreter() const;
   // The command lines recorded so far, one per run.
   std::vector<std::string> commands_run() const;

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +38,7 @@ std::string numbered_lines(int first, int last) {
 }
 
 TEST(HelpEndToEnd, HelpFileInCurrentDirectoryIsUsedWithoutDrivePrompt) {
+  SKIP_ON_WINDOWS("drive letters name drives on Windows");
   Workspace workspace;
   workspace.write_file("$druvhlp.txt", "#c\ncurrent directory\n~\n");
   workspace.write_file("a:druvhelp.txt", "#c\ndrive a\n~\n");
@@ -49,6 +48,7 @@ TEST(HelpEndToEnd, HelpFileInCurrentDirectoryIsUsedWithoutDrivePrompt) {
 }
 
 TEST(HelpEndToEnd, DriveAnswerOpensDriveQualifiedNameInCurrentDirectory) {
+  SKIP_ON_WINDOWS("drive letters name drives on Windows");
   Workspace workspace;
   workspace.write_file("a:druvhelp.txt", "#c\ndrive a\n~\n");
   SessionResult result = workspace.run("h\nA\nc\n\ne\n");
@@ -59,7 +59,7 @@ TEST(HelpEndToEnd, DriveAnswerOpensDriveQualifiedNameInCurrentDirectory) {
 
 TEST(HelpEndToEnd, DirectoryNamedLikeHelpFileIsNotOpened) {
   Workspace workspace;
-  ASSERT_EQ(::mkdir(workspace.file_path("$druvhlp.txt").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(workspace.file_path("$druvhlp.txt")));
   SessionResult result = workspace.run("h\nq\n\ne\n");
   EXPECT_EQ(result.err,
             START + DRIVE_PROMPT + crlf("\nNo help file on drive q:") + WAIT_THEN_MENU);
@@ -77,6 +77,7 @@ TEST(HelpEndToEnd, SecondHelpCommandFindsSectionAgain) {
 
 // The drive key stays in command_key and decides the main loop's next steps.
 TEST(HelpEndToEnd, NoHelpFileOnNamedDrive) {
+  SKIP_ON_WINDOWS("drive letters name drives on Windows");
   struct Case {
     std::string answer;
     std::string after_prompt;

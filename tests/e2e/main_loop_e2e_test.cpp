@@ -116,6 +116,7 @@ TEST(MainLoopEndToEnd, UpperAndLowerCaseSelectTheSameCommand) {
 }
 
 TEST(MainLoopEndToEnd, CrLfLineEndsActLikeLineFeeds) {
+  SKIP_ON_WINDOWS("runs a POSIX shell command");
   std::string script = "x\nabc\n\nr\necho hi >&2\n\nexit\n";
   std::string dos_script;
   for (char c : script) dos_script += c == '\n' ? std::string("\r\n") : std::string(1, c);

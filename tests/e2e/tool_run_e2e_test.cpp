@@ -363,6 +363,7 @@ TEST(ToolRunEndToEnd, NoSectionForTheToolIsAnInvalidOption) {
 // T they are emptied.  An S section whose only marked entry has count 0
 // asks nothing and so reuses whatever name is kept.
 TEST(ToolRunEndToEnd, NamesAreKeptOnlyAfterOptimizerDeviceMapAndSimulator) {
+  SKIP_ON_WINDOWS("swaps the options list file with a POSIX shell command");
   const std::string reuse_options = section('s', "-k -0 keep names.\n-o 1 output file.\n");
   for (const Tool& tool : TOOLS) {
     Workspace workspace;

@@ -1,0 +1,48 @@
+// DRUV on Windows with Windows' own command interpreter behind the
+// recording one: DRUV's bytes are compared, not cmd.exe's wording.
+#include <gtest/gtest.h>
+
+#include "druv_session.h"
+
+namespace druv_test {
+namespace {
+
+const std::string PROMPT = "Enter Command: ";
+const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
+const std::string NEXT_PROMPT = "System (<CR> to return)> ";
+
+TEST(Win32EndToEnd, OsCommandsRunThroughCmd) {
+  Workspace workspace;
+  SessionResult result = workspace.run("r\ndir /b\necho made> made.txt\n\ne\n");
+  EXPECT_EQ(result.err, main_menu() + PROMPT + OS_PROMPT + NEXT_PROMPT + NEXT_PROMPT +
+                            main_menu() + PROMPT);
+  EXPECT_EQ(workspace.commands_run(), (std::vector<std::string>{"dir /b", "echo made> made.txt"}));
+  EXPECT_TRUE(workspace.exists("made.txt"));
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(Win32EndToEnd, ComSpecSpelledAsWindowsDoesIsFound) {
+  Workspace workspace;
+  std::string interpreter = workspace.environment["COMSPEC"];
+  workspace.environment.erase("COMSPEC");
+  workspace.environment["ComSpec"] = interpreter;
+  SessionResult result = workspace.run("r\necho found> found.txt\n\ne\n");
+  EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{"echo found> found.txt"});
+  EXPECT_TRUE(workspace.exists("found.txt"));
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(Win32EndToEnd, ToolRunFindsTheStandInOnPath) {
+  Workspace workspace;
+  workspace.write_file("design.pld", "design\n");
+  workspace.write_file("$druvopt.txt", "#c\n-i -1 input file.\n=Design!\n-o 1 output file.\n~\n");
+  SessionResult result = workspace.run("c\ndesign.pld\n\n\ne\n");
+  EXPECT_NE(result.err.find(crlf("Command line [lgc -i design.pld  -o design.int]\n") +
+                            "lgc (stand-in) called with: [-i] [design.pld] [-o] [design.int]\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(workspace.exists("design.int"));
+}
+
+}  // namespace
+}  // namespace druv_test
