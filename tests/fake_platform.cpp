@@ -17,19 +17,23 @@ class FakeInputFile : public InputFile {
   ~FakeInputFile() override { --*open_files_; }
 
   std::size_t read(unsigned char* buffer, std::size_t size) override {
-    std::size_t length = std::min(size, content_.size() - next_);
-    content_.copy(reinterpret_cast<char*>(buffer), length, next_);
-    next_ += length;
-    return length;
+    return content_.read(buffer, size);
   }
 
  private:
-  std::string content_;
-  std::size_t next_ = 0;
+  StringSource content_;
   int* open_files_;
 };
 
 }  // namespace
+
+std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
+  ++reads;
+  std::size_t length = std::min(one_at_a_time_ ? std::size_t{1} : size, bytes_.size() - next_);
+  bytes_.copy(reinterpret_cast<char*>(buffer), length, next_);
+  next_ += length;
+  return length;
+}
 
 FakePlatform::FakePlatform(std::string console_input) : input(std::move(console_input)) {}
 

@@ -13,9 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "crlf.h"
 #include "platform/platform.h"
 
 namespace druv {
+
+using druv_test::crlf;
+
+// Bytes from a string: a block at a time, as files give them, or one at a
+// time, as the console does.  Counts how often it is asked, also past its end.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes, bool one_at_a_time = false)
+      : bytes_(std::move(bytes)), one_at_a_time_(one_at_a_time) {}
+  std::size_t read(unsigned char* buffer, std::size_t size) override;
+  int reads = 0;
+
+ private:
+  std::string bytes_;
+  bool one_at_a_time_;
+  std::size_t next_ = 0;
+};
 
 // Thrown by FakePlatform::exit_program, so a test can end a run.
 struct ProgramExit {

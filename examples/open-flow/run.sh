@@ -6,7 +6,6 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-build=${DRUV_BUILD_DIR:-$top/build}
 packages="yosys berkeley-abc iverilog"
 
 missing=
@@ -27,12 +26,4 @@ if [ -n "$missing" ]; then
   fi
 fi
 
-if [ ! -x "$build/druv" ] || [ ! -x "$build/standins/druv-command" ]; then
-  cmake -S "$top" -B "$build" >/dev/null
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-fi
-workspace=$(mktemp -d "${TMPDIR:-/tmp}/druv-open-flow.XXXXXX")
-cp -R "$here/workspace/." "$workspace/"
-echo "DRUV open flow workspace: $workspace (type h and h for the steps)" >&2
-cd "$workspace"
-PATH="$here/bin:$PATH" COMSPEC="$build/standins/druv-command" exec "$build/druv"
+exec "$top/run-demo.sh" "$here/workspace" "$here/bin"

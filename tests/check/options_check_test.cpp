@@ -28,12 +28,6 @@ std::string others_then(const std::string& tail) {
   return sound('o') + sound('j') + sound('t') + sound('s') + tail;
 }
 
-std::string crlf(const std::string& text) {
-  std::string result;
-  for (char c : text) result += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return result;
-}
-
 // Twenty entries with distinct keys, none of them i or o.
 std::string twenty_entries() {
   std::string entries;

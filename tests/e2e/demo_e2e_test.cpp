@@ -19,13 +19,6 @@ namespace druv_test {
 namespace {
 
 const std::string DEMO_DIR = std::string(DRUV_SOURCE_DIR) + "/demo";
-const std::string MENU = main_menu() + "Enter Command: ";
-const std::string WAIT = crlf("\nHit return to continue ...");
-const std::string EXECUTE_MENU = crlf(
-    "\n\nType O <CR> to set options"
-    "\n     X <CR> to cancel the command"
-    "\n     <CR> to execute the command"
-    "\n\nEnter: ");
 
 std::string read_demo_file(const std::string& name) {
   std::ifstream in(DEMO_DIR + "/" + name, std::ios::binary);

@@ -16,8 +16,6 @@
 namespace druv_test {
 namespace {
 
-const std::string PROMPT = "Enter Command: ";
-const std::string WAIT = crlf("\nHit return to continue ...");
 const std::string DEMO_DIR = std::string(DRUV_SOURCE_DIR) + "/demo";
 
 struct CheckResult {

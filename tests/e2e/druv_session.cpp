@@ -1,5 +1,7 @@
 #include "druv_session.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,15 +24,6 @@ void write_whole(const std::string& path, const std::string& content) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string crlf(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
-
 std::string main_menu() {
   return crlf(
       "DRUV V2.2 1987\t\t\tMain Menu\t\tRelease A.01\n\n"
@@ -42,6 +35,14 @@ std::string main_menu() {
       "             H : Help\n"
       "             T : Test Vector Generator\n"
       "             S : Simulator\n\n");
+}
+
+void expect_session(const SessionResult& result, const std::string& stderr_bytes,
+                    const std::string& what) {
+  EXPECT_EQ(result.err, stderr_bytes) << what;
+  EXPECT_EQ(result.out, "") << what;
+  EXPECT_EQ(result.status, 0) << what;
+  EXPECT_FALSE(result.timed_out) << what;
 }
 
 Workspace::Workspace() : path_(make_scratch_directory()) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "crlf.h"
+
 // Skips a test that needs what POSIX alone gives: /bin/sh behind COMSPEC,
 // or a name such as a:druvhelp.txt standing for a file in the current folder.
 #ifdef _WIN32
@@ -17,11 +19,21 @@
 
 namespace druv_test {
 
-// "\n" as CR LF, the way druv writes every line end.
-std::string crlf(const std::string& text);
 
 // The main menu as druv writes it after clearing the screen.
 std::string main_menu();
+
+// Prompts and menus as they reach standard error.
+inline const std::string PROMPT = "Enter Command: ";
+inline const std::string MENU = main_menu() + PROMPT;
+inline const std::string WAIT = crlf("\nHit return to continue ...");
+inline const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
+inline const std::string NEXT_PROMPT = "System (<CR> to return)> ";
+inline const std::string EXECUTE_MENU = crlf(
+    "\n\nType O <CR> to set options"
+    "\n     X <CR> to cancel the command"
+    "\n     <CR> to execute the command"
+    "\n\nEnter: ");
 
 struct SessionResult {
   std::string err;  // standard error, byte for byte
@@ -29,6 +41,11 @@ struct SessionResult {
   int status = -1;  // exit status, or -1 when killed
   bool timed_out = false;
 };
+
+// A run that ended by itself with status 0, wrote STDERR_BYTES and left
+// standard output alone.
+void expect_session(const SessionResult& result, const std::string& stderr_bytes,
+                    const std::string& what = "");
 
 enum class InputKind { kFile, kPipe };
 

@@ -11,8 +11,6 @@
 namespace druv_test {
 namespace {
 
-const std::string PROMPT = "Enter Command: ";
-const std::string WAIT = crlf("\nHit return to continue ...");
 const std::string DRIVE_PROMPT = crlf("\n=> No help file on disk; specify drive: ");
 const std::string HELP_PROMPT = crlf("\nHelp on what command: ");
 const std::string PAUSE = crlf("\n<CR> to continue, S to stop: ");

@@ -5,21 +5,7 @@
 namespace druv_test {
 namespace {
 
-const std::string PROMPT = "Enter Command: ";
-const std::string WAIT = crlf("\nHit return to continue ...");
-const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
-
 std::string unknown(const std::string& key) { return crlf("\n=> Unknown command [" + key + "]"); }
-
-// A run that ended by itself with status 0, wrote STDERR and left
-// standard output alone.
-void expect_session(const SessionResult& result, const std::string& stderr_bytes,
-                    const std::string& what = "") {
-  EXPECT_EQ(result.err, stderr_bytes) << what;
-  EXPECT_EQ(result.out, "") << what;
-  EXPECT_EQ(result.status, 0) << what;
-  EXPECT_FALSE(result.timed_out) << what;
-}
 
 TEST(MainLoopEndToEnd, UnknownKeyThenEmptyLineThenExit) {
   Workspace workspace;

@@ -7,18 +7,6 @@
 namespace druv_test {
 namespace {
 
-const std::string PROMPT = "Enter Command: ";
-const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
-const std::string NEXT_PROMPT = "System (<CR> to return)> ";
-
-void expect_session(const SessionResult& result, const std::string& stderr_bytes,
-                    const std::string& what = "") {
-  EXPECT_EQ(result.err, stderr_bytes) << what;
-  EXPECT_EQ(result.out, "") << what;
-  EXPECT_EQ(result.status, 0) << what;
-  EXPECT_FALSE(result.timed_out) << what;
-}
-
 // The transcript of R, then LINES one per prompt, then an empty line and E,
 // with CHILD_WRITES[i] written by the I-th command.
 std::string os_session(const std::vector<std::string>& child_writes) {

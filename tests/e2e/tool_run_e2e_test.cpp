@@ -12,15 +12,8 @@
 namespace druv_test {
 namespace {
 
-const std::string MENU = main_menu() + "Enter Command: ";
-const std::string WAIT = crlf("\nHit return to continue ...");
 const std::string SPECIFY_FILE = crlf("\nSpecify File: ");
 const std::string NEW_NAME = "Specify new destination filename: ";
-const std::string EXECUTE_MENU = crlf(
-    "\n\nType O <CR> to set options"
-    "\n     X <CR> to cancel the command"
-    "\n     <CR> to execute the command"
-    "\n\nEnter: ");
 const std::string NO_INPUT = "<No input file specified>";
 const std::string NO_OUTPUT = "<No output file specified>";
 const std::string COMPILING = "\nCompiling\n\n";

@@ -7,10 +7,6 @@
 namespace druv_test {
 namespace {
 
-const std::string PROMPT = "Enter Command: ";
-const std::string OS_PROMPT = crlf("\nOS command (<CR> return to DRUV): ");
-const std::string NEXT_PROMPT = "System (<CR> to return)> ";
-
 TEST(Win32EndToEnd, OsCommandsRunThroughCmd) {
   Workspace workspace;
   SessionResult result = workspace.run("r\ndir /b\necho made> made.txt\n\ne\n");

@@ -13,16 +13,6 @@
 namespace druv {
 namespace {
 
-// "\n" as the console writes it.
-std::string crlf(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
-
 const char OPTIONS_FILE[] =
     "#o\n"
     "-q 0 other tool.\n"

@@ -1,5 +1,7 @@
 #include "options/section_search.h"
 
+#include "fake_platform.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,24 +9,6 @@
 namespace druv {
 namespace {
 
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(unsigned char* buffer, std::size_t) override {
-    int byte = next_byte();
-    if (byte == END_OF_TEXT) return 0;
-    buffer[0] = static_cast<unsigned char>(byte);
-    return 1;
-  }
-  int next_byte() {
-    if (next_ >= bytes_.size()) return END_OF_TEXT;
-    return static_cast<unsigned char>(bytes_[next_++]);
-  }
-
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
 
 // Whether the tag of tool c is found in TEXT, and what is left to read after it.
 std::string search(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "platform/text_stream.h"
 
+#include "fake_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,27 +11,6 @@
 namespace druv {
 namespace {
 
-// Bytes from a string; counts how often it is asked, also past its end.
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(unsigned char* buffer, std::size_t) override {
-    int byte = next_byte();
-    if (byte == END_OF_TEXT) return 0;
-    buffer[0] = static_cast<unsigned char>(byte);
-    return 1;
-  }
-  int next_byte() {
-    ++reads;
-    if (next_ >= bytes_.size()) return END_OF_TEXT;
-    return static_cast<unsigned char>(bytes_[next_++]);
-  }
-  int reads = 0;
-
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
 
 // Every character up to and including the first END_OF_TEXT.
 std::vector<int> read_all(TextStream& stream) {
@@ -61,7 +42,7 @@ TEST(TextStreamTest, DecodesDosTextLineEnds) {
       {"", {END}},
   };
   for (const Case& c : cases) {
-    StringSource source(c.bytes);
+    StringSource source(c.bytes, true);
     TextStream stream(&source);
     EXPECT_EQ(read_all(stream), c.characters) << testing::PrintToString(c.bytes);
   }
@@ -69,7 +50,7 @@ TEST(TextStreamTest, DecodesDosTextLineEnds) {
 
 TEST(TextStreamTest, EndIsStickyAndTheSourceIsNotAskedAgain) {
   for (std::string bytes : {"ab\x1a" "cd\n", "ab"}) {
-    StringSource source(bytes);
+    StringSource source(bytes, true);
     TextStream stream(&source);
     read_all(stream);
     int reads = source.reads;
@@ -82,7 +63,7 @@ TEST(TextStreamTest, EndIsStickyAndTheSourceIsNotAskedAgain) {
 }
 
 TEST(TextStreamTest, OneCharacterOfPushBack) {
-  StringSource source("ab\r\nc");
+  StringSource source("ab\r\nc", true);
   TextStream stream(&source);
   EXPECT_EQ(stream.get(), 'a');
   stream.unget('a');
@@ -99,7 +80,7 @@ TEST(TextStreamTest, OneCharacterOfPushBack) {
 }
 
 TEST(TextStreamTest, AtEndLooksWithoutConsuming) {
-  StringSource source("a\rb");
+  StringSource source("a\rb", true);
   TextStream stream(&source);
   EXPECT_FALSE(stream.at_end());
   EXPECT_FALSE(stream.at_end());
@@ -112,7 +93,7 @@ TEST(TextStreamTest, AtEndLooksWithoutConsuming) {
 }
 
 TEST(TextStreamTest, PushBackAfterLookingAheadKeepsTheOrder) {
-  StringSource source("ab");
+  StringSource source("ab", true);
   TextStream stream(&source);
   EXPECT_EQ(stream.get(), 'a');
   EXPECT_FALSE(stream.at_end());  // has looked at 'b'
@@ -123,7 +104,7 @@ TEST(TextStreamTest, PushBackAfterLookingAheadKeepsTheOrder) {
 }
 
 TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
-  StringSource source("a\r\nb\rc\nd");
+  StringSource source("a\r\nb\rc\nd", true);
   TextStream stream(&source);
   std::vector<long> lines;
   for (int c = 0; c != END;) {
@@ -132,7 +113,7 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   }
   // After: a \n b \r c \n d END
   EXPECT_EQ(lines, (std::vector<long>{1, 2, 2, 2, 2, 3, 3, 3}));
-  StringSource again("x\ny");
+  StringSource again("x\ny", true);
   TextStream pushed(&again);
   pushed.get();
   pushed.unget(pushed.get());
@@ -141,26 +122,11 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   EXPECT_EQ(pushed.line_number(), 2);
 }
 
-// A source that hands over everything it has at once, as a file does.
-class BlockSource : public ByteSource {
- public:
-  explicit BlockSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(unsigned char* buffer, std::size_t size) override {
-    std::size_t length = std::min(size, bytes_.size() - next_);
-    bytes_.copy(reinterpret_cast<char*>(buffer), length, next_);
-    next_ += length;
-    return length;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
 
 // Reads TEXT with take_run wherever it gives a run and get() elsewhere,
 // marking each run with [ ].
 std::string read_in_runs(const std::string& text) {
-  BlockSource source(text);
+  StringSource source(text);
   TextStream stream(&source);
   std::string read;
   for (int rounds = 0; rounds < 100; ++rounds) {
@@ -192,7 +158,7 @@ TEST(TextStreamTest, RunsStopAtLineEndsControlZAndTheStopCharacter) {
 }
 
 TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
-  BlockSource source("abc\nd");
+  StringSource source("abc\nd");
   TextStream stream(&source);
   EXPECT_EQ(stream.get(), 'a');
   stream.unget('a');
