@@ -57,8 +57,8 @@ void console_write(const char* text) { write_text(text, std::strlen(text)); }
 
 void console_write_bytes(const char* text, std::size_t length) { write_text(text, length); }
 
-// The help viewer writes its pages a character at a time: one character
-// needs no search for a newline.
+// The help viewer writes line ends and the characters between its runs of
+// plain text one at a time: one character needs no search for a newline.
 void console_put_char(int c) {
   if (c == '\n') {
     platform().write_console(CR_LF, 2);
