@@ -104,14 +104,23 @@ SessionResult run_druv(const Workspace& workspace, const SessionFiles& files,
   std::string environment = environment_block(workspace.environment);
   std::string directory = native_path(workspace.path());
   PROCESS_INFORMATION process;
-  BOOL started = CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0,
-                                &environment[0], directory.c_str(), &startup, &process);
+  // Wine's process start fails now and then when many tests start processes
+  // at once; a short pause and a new try get past it.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200 * attempt);
+    started = CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0,
+                             &environment[0], directory.c_str(), &startup, &process);
+    if (!started) start_error = GetLastError();
+  }
   CloseHandle(input_handle);
   CloseHandle(err);
   CloseHandle(out);
   if (!started) {
     if (feed) CloseHandle(feed);
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + program + " (error " +
+                             std::to_string(start_error) + ")");
   }
 
   std::thread feeder;
