@@ -7,8 +7,28 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "fake_platform.h"
 
 namespace druv {
+
+// A fixture for the checker CHECK of the file NAME: check(FILE) stores FILE
+// under NAME on the fake platform and gives the findings; run_check() checks
+// whatever is there.
+template <const char* Name, void (*Check)(FileFindings&)>
+class FileCheckTest : public FakePlatformTest {
+ protected:
+  FileFindings check(const std::string& file) {
+    fake->files[Name] = file;
+    return run_check();
+  }
+
+  FileFindings run_check() {
+    FileFindings found;
+    found.file = Name;
+    Check(found);
+    return found;
+  }
+};
 
 inline std::vector<std::string> short_findings(const FileFindings& file, bool notes = false) {
   static const char* const names[] = {"note", "warning", "error"};

@@ -25,16 +25,7 @@ std::string sections(const std::string& letters) {
 // Sound sections of every letter but c on lines 1 to 21, then TAIL from line 22.
 std::string others_then(const std::string& tail) { return sections("ehjorst") + tail; }
 
-class HelpCheckTest : public FakePlatformTest {
- protected:
-  FileFindings check(const std::string& file) {
-    fake->files[HELP_FILE_NAME] = file;
-    FileFindings found;
-    found.file = HELP_FILE_NAME;
-    check_help_file(found);
-    return found;
-  }
-};
+using HelpCheckTest = FileCheckTest<HELP_FILE_NAME, check_help_file>;
 
 TEST_F(HelpCheckTest, EachTrapIsFoundAtItsLine) {
   struct Case {
@@ -65,9 +56,7 @@ TEST_F(HelpCheckTest, EachTrapIsFoundAtItsLine) {
 }
 
 TEST_F(HelpCheckTest, MissingFile) {
-  FileFindings found;
-  check_help_file(found);
-  EXPECT_EQ(short_findings(found), std::vector<std::string>{"0 warning no-file"});
+  EXPECT_EQ(short_findings(run_check()), std::vector<std::string>{"0 warning no-file"});
 }
 
 TEST_F(HelpCheckTest, NotesCountThePagesAsTheViewerPauses) {

@@ -35,16 +35,7 @@ std::string twenty_entries() {
   return entries;
 }
 
-class OptionsCheckTest : public FakePlatformTest {
- protected:
-  FileFindings check(const std::string& file) {
-    fake->files[OPTIONS_FILE_NAME] = file;
-    FileFindings found;
-    found.file = OPTIONS_FILE_NAME;
-    check_options_file(found);
-    return found;
-  }
-};
+using OptionsCheckTest = FileCheckTest<OPTIONS_FILE_NAME, check_options_file>;
 
 TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
   struct Case {
@@ -117,9 +108,7 @@ TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
 }
 
 TEST_F(OptionsCheckTest, MissingFile) {
-  FileFindings found;
-  check_options_file(found);
-  EXPECT_EQ(short_findings(found), std::vector<std::string>{"0 warning no-file"});
+  EXPECT_EQ(short_findings(run_check()), std::vector<std::string>{"0 warning no-file"});
 }
 
 TEST_F(OptionsCheckTest, FindingsSayWhatDruvDoes) {

@@ -40,20 +40,14 @@ class ToolTableTest : public FakePlatformTest {
 };
 
 TEST_F(ToolTableTest, FindToolKnowsTheFiveTools) {
-  struct Case {
-    char letter;
-    const char* program;
-    const char* banner;
-    const char* extension;
-    const char* display_name;
-  } cases[] = {
+  const ToolEntry cases[] = {
       {'c', "lgc", "\nCompiling\n\n", "int", "Compiler"},
       {'o', "optimize", "\nRunning Optimizer\n\n", "opt", "Optimizer"},
       {'j', "jm", "\nGenerating Device Map\n\n", "jed", "Device Map"},
       {'t', "testv", "\nGenerating Test Vectors\n\n", "tst", "Test Vector"},
       {'s', "sim", "\nSimulating\n\n", "sim", "Simulator"},
   };
-  for (const Case& c : cases) {
+  for (const ToolEntry& c : cases) {
     const ToolEntry* tool = find_tool(c.letter);
     ASSERT_NE(tool, nullptr) << c.letter;
     EXPECT_STREQ(tool->program, c.program);
