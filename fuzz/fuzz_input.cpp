@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv_fuzz {
 

@@ -5,7 +5,7 @@
 
 #include "fuzz_input.h"
 #include "menu/help_viewer.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 using namespace druv;
 using namespace druv_fuzz;

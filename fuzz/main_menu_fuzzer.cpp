@@ -11,7 +11,7 @@
 #include "console/program_runner.h"
 #include "fuzz_input.h"
 #include "menu/main_loop.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 using namespace druv;
 using namespace druv_fuzz;
@@ -26,12 +26,12 @@ class OpenAnyPlatform : public FakePlatform {
   bool open_any = false;
   std::size_t made = 0;  // files that came into being by being opened
 
-  std::unique_ptr<InputFile> open_for_reading(const char* name) override {
+  std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) override {
     if (open_any && files.count(name) == 0 && !was_deleted(name)) {
       files[name] = "";
       ++made;
     }
-    return FakePlatform::open_for_reading(name);
+    return FakePlatform::open_for_reading(name, rule);
   }
 
  private:

@@ -7,9 +7,9 @@
 
 #include "console/console_input.h"
 #include "fuzz_input.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/option_menu.h"
-#include "options/option_table.h"
+#include "state/option_table.h"
 #include "options/options_reader.h"
 #include "tools/tool_table.h"
 
@@ -42,7 +42,7 @@ bool entries_lower_case() {
 void use_table() {
   show_available_options();
   for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-    check(option_argument_count(slot) >= 0 && option_argument_count(slot) <= 9, "count is a digit");
+    check(option_argument_count(shell.options, slot) >= 0 && option_argument_count(shell.options, slot) <= 9, "count is a digit");
     std::strcpy(shell.options.value[slot], slot % 2 == 0 ? "#" : "a ");
   }
   std::strcpy(shell.command_line, "lgc");

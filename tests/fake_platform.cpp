@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 
@@ -55,17 +55,28 @@ const char* FakePlatform::environment_value(const char* name) {
   return found == environment.end() ? nullptr : found->second.c_str();
 }
 
-int FakePlatform::execute_program(const char* path, const unsigned char* tail) {
-  ExecutedProgram program{path, std::string(reinterpret_cast<const char*>(tail), tail[0] + 2u)};
+int FakePlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
+  ExecutedProgram program{path, std::string(reinterpret_cast<const char*>(tail.bytes),
+                                            command_tail_length(tail))};
   executed.push_back(program);
   if (on_execute) on_execute(program);
+  end = program_end;
   return exec_result;
 }
 
-std::unique_ptr<InputFile> FakePlatform::open_for_reading(const char* name) {
+std::unique_ptr<InputFile> FakePlatform::open_for_reading(const char* name, FileRule rule) {
   auto found = files.find(name);
   if (found == files.end()) return nullptr;
+  if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return nullptr;
   return std::make_unique<FakeInputFile>(found->second, &open_files);
+}
+
+bool FakePlatform::same_file(const char* first, const char* second) {
+  auto identity = [this](const std::string& name) {
+    auto link = links.find(name);
+    return link == links.end() ? name : link->second;
+  };
+  return files.count(first) != 0 && files.count(second) != 0 && identity(first) == identity(second);
 }
 
 bool FakePlatform::delete_file(const char* name) {

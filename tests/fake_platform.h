@@ -50,7 +50,12 @@ struct ExecutedProgram {
   std::string path;
   std::string tail;  // the whole DOS command tail, count byte first
   // The command line carried by the tail.
-  std::string line() const { return tail.substr(4, tail.size() - 5); }
+  std::string line() const {
+    CommandTail bytes{};
+    tail.copy(reinterpret_cast<char*>(bytes.bytes), sizeof bytes.bytes);
+    CommandTailParts parts = split_command_tail(bytes);
+    return std::string(parts.line, parts.line_length);
+  }
 };
 
 class FakePlatform : public Platform {
@@ -60,9 +65,12 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;
   std::set<std::string> undeletable;
   std::set<std::string> directories;
+  std::set<std::string> devices;            // files that are no regular files
+  std::map<std::string, std::string> links;  // a name and the file it is another name of
   std::map<std::string, std::string> environment;
   std::uint32_t paragraphs = 0xFFF0;
   int exec_result = 0;
+  ProgramEnd program_end;  // how each program that runs ends
   std::function<void(const ExecutedProgram&)> on_execute;
 
   // What a test looks at.
@@ -92,8 +100,9 @@ class FakePlatform : public Platform {
     return paragraphs;
   }
   const char* environment_value(const char* name) override;
-  int execute_program(const char* path, const unsigned char* tail) override;
-  std::unique_ptr<InputFile> open_for_reading(const char* name) override;
+  int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
+  std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) override;
+  bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override { return directories.count(name) != 0; }
   [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }

@@ -10,7 +10,7 @@
 #include "check/help_check.h"
 #include "check/options_check.h"
 #include "menu/help_viewer.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/options_reader.h"
 
 namespace {

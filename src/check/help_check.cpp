@@ -6,21 +6,17 @@
 
 #include "check/tag_checks.h"
 #include "menu/help_viewer.h"
-#include "platform/platform.h"
+#include "platform/text_file.h"
 
 namespace druv {
 
 namespace {
 
-constexpr char HELP_LETTERS[] = "cehjorst";
-constexpr char SECTION_END = '~';
 constexpr TagTerms HELP_TERMS{"tag", HELP_LETTERS, "prints \"No help message for this command\""};
 
 // The help file read afresh, as each H command reads it.
-struct HelpText {
-  HelpText() : file(platform().open_for_reading(HELP_FILE_NAME)), text(file.get()) {}
-  std::unique_ptr<InputFile> file;
-  TextStream text;
+struct HelpText : TextFile {
+  HelpText() : TextFile(HELP_FILE_NAME, FileRule::REGULAR_ONLY) {}
 };
 
 struct HelpSection {
@@ -35,16 +31,16 @@ HelpSection read_section(int letter) {
   section.site.letter = letter;
   HelpText help;
   TagRecorder recorder;
-  if (!find_section_tag(help.text, letter, &recorder)) return section;
+  if (!find_section_tag(help.text(), letter, &recorder)) return section;
   section.site.found = true;
   section.site.tag = recorder.last_word;
   int c;
-  for (c = help.text.get(); c != SECTION_END && c != END_OF_TEXT; c = help.text.get()) {
+  for (c = help.text().get(); c != SECTION_END && c != END_OF_TEXT; c = help.text().get()) {
     if (c == '\n') ++section.newlines;
   }
   section.site.at_tilde = c == SECTION_END;
-  section.site.end_line = help.text.line_number();
-  section.site.end_offset = section.site.at_tilde ? help.text.offset() - 1 : help.text.offset();
+  section.site.end_line = help.text().line_number();
+  section.site.end_offset = section.site.at_tilde ? help.text().offset() - 1 : help.text().offset();
   return section;
 }
 
@@ -86,13 +82,13 @@ void check_help_file(FileFindings& out) {
   std::vector<WordRead> words;
   {
     HelpText help;
-    if (!help.file) {
+    if (!help.is_open()) {
       out.add(0, Severity::WARNING, "no-file",
               std::string("no help file: H asks for a drive and looks for ") +
                   DRIVE_HELP_FILE_NAME + " there");
       return;
     }
-    words = survey_words(help.text);
+    words = survey_words(help.text());
   }
   std::vector<SectionSite> sites;
   for (const char* letter = HELP_LETTERS; *letter != '\0'; ++letter) {

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "check/tag_checks.h"
-#include "menu/shell_state.h"
-#include "options/option_table.h"
+#include "state/shell_state.h"
+#include "state/option_table.h"
 #include "options/options_reader.h"
+#include "tools/tool_table.h"
 
 namespace druv {
 
 namespace {
 
-constexpr char TOOL_LETTERS[] = "cojts";
-constexpr TagTerms OPTION_TERMS{"header", TOOL_LETTERS,
+constexpr TagTerms OPTION_TERMS{"header", TOOL_LETTERS.text,
                                 "prints \"Invalid option\", asks \"Specify File: \" and has no "
                                 "options to list"};
 
@@ -205,19 +205,19 @@ void check_entries(const SectionRecorder& section, int end, int filled, long own
                    FileFindings& out) {
   for (int slot = 0; slot < end && entry_of(section, slot).offset < own_end; ++slot) {
     long line = entry_line(section, slot);
-    bool marked = is_marked_entry(slot);
-    char count = option_entry_char(slot, marked ? MARKED_COUNT_POSITION : COUNT_POSITION);
+    bool marked = is_marked_entry(shell.options, slot);
+    char count = option_entry_char(shell.options, slot, marked ? MARKED_COUNT_POSITION : COUNT_POSITION);
     if (count != '\0' && !is_digit(count)) {
       out.add(line, Severity::WARNING, "count-not-digit",
               std::string("count character '") + count +
                   "' is not a digit: the option takes no arguments");
     }
-    if (marked && option_argument_count(slot) == 0) {
+    if (marked && option_argument_count(shell.options, slot) == 0) {
       out.add(line, Severity::WARNING, "marked-count-zero",
               "marked entry with count 0: file selection asks nothing for it");
     }
-    int key = static_cast<unsigned char>(shell.options.spec[slot][KEY_POSITION]);
-    int first = find_option_slot(key);
+    int key = option_key(shell.options, slot);
+    int first = find_option_slot(shell.options, key);
     if (first != slot) {
       out.add(line, Severity::WARNING, "duplicate-key",
               "in " + tag_name(section.site.letter) + ", key '" + static_cast<char>(key) +
@@ -240,9 +240,9 @@ void check_entries(const SectionRecorder& section, int end, int filled, long own
 
 bool file_selection_asks(int end) {
   for (int slot = 0; slot < end; ++slot) {
-    if (!is_marked_entry(slot)) continue;
-    int asked = find_option_slot(static_cast<unsigned char>(shell.options.spec[slot][KEY_POSITION]));
-    if (option_argument_count(asked) > 0) return true;
+    if (!is_marked_entry(shell.options, slot)) continue;
+    int asked = find_option_slot(shell.options, option_key(shell.options, slot));
+    if (option_argument_count(shell.options, asked) > 0) return true;
   }
   return false;
 }
@@ -252,7 +252,7 @@ bool file_selection_asks(int end) {
 void check_file_selection(const SectionRecorder& section, int loaded, int end, FileFindings& out) {
   if (loaded != OPTIONS_MAY_BE_MARKED || file_selection_asks(end)) return;
   bool any_marked = false;
-  for (int slot = 0; slot < end; ++slot) any_marked = any_marked || is_marked_entry(slot);
+  for (int slot = 0; slot < end; ++slot) any_marked = any_marked || is_marked_entry(shell.options, slot);
   if (!any_marked) {
     for (const TextRecord& text : section.texts) {
       std::size_t mark = stray_mark(text.characters);
@@ -271,11 +271,11 @@ void check_file_selection(const SectionRecorder& section, int loaded, int end, F
 
 void check_file_name_entries(const SectionRecorder& section, FileFindings& out) {
   std::string tag = tag_name(section.site.letter);
-  if (find_option_slot('i') < 0) {
+  if (find_option_slot(shell.options, 'i') < 0) {
     out.add(section.site.tag.line, Severity::ERROR, "no-input-entry",
             tag + " has no 'i' entry: the input file name never reaches the command line");
   }
-  if (find_option_slot('o') < 0) {
+  if (find_option_slot(shell.options, 'o') < 0) {
     out.add(section.site.tag.line, Severity::WARNING, "no-output-entry",
             tag + " has no 'o' entry: the output file name never reaches the command line");
   }
@@ -293,7 +293,7 @@ void note_section(const SectionRecorder& section, int filled, FileFindings& out)
 // Loads the section of LETTER as file selection does; LOADED gets the result.
 SectionRecorder load_section(int letter, int& loaded) {
   SectionRecorder section(letter);
-  clear_option_table();
+  clear_option_table(shell.options);
   loaded = load_tool_options(letter, LOAD_FOR_FILE_SELECTION, &section);
   return section;
 }
@@ -367,7 +367,7 @@ void check_header_places(const std::vector<SectionRecorder>& sections,
 void check_options_file(FileFindings& out) {
   std::vector<WordRead> words;
   {
-    OpenStream file(OPTIONS_FILE_NAME);
+    OpenStream file(OPTIONS_FILE_NAME, FileRule::REGULAR_ONLY);
     if (!file.is_open()) {
       out.add(0, Severity::WARNING, "no-file",
               "no options list file: every tool asks \"Specify File: \", and O at the execute "
@@ -378,12 +378,12 @@ void check_options_file(FileFindings& out) {
   }
   std::vector<SectionRecorder> sections;
   std::vector<SectionSite> sites;
-  for (const char* letter = TOOL_LETTERS; *letter != '\0'; ++letter) {
+  for (const char* letter = TOOL_LETTERS.text; *letter != '\0'; ++letter) {
     int loaded;
     sections.push_back(load_section(*letter, loaded));
     sites.push_back(sections.back().site);
   }
-  for (const char* letter = TOOL_LETTERS; *letter != '\0'; ++letter) {
+  for (const char* letter = TOOL_LETTERS.text; *letter != '\0'; ++letter) {
     check_section(*letter, sites, out);
   }
   for (const SectionRecorder& section : sections) check_section_end(section, sites, out);

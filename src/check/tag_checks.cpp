@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 
 namespace druv {
 
@@ -32,7 +32,7 @@ bool is_one_of(int c, const char* letters) {
 
 // The lower-case letter of TERMS that an upper-case tag word stands for, or 0.
 int upper_case_letter(const WordRead& word, const TagTerms& terms) {
-  if (word.first != '#' || word.second < 'A' || word.second > 'Z') return 0;
+  if (word.first != TAG_MARK || word.second < 'A' || word.second > 'Z') return 0;
   int letter = lower_case(word.second);
   return is_one_of(letter, terms.letters) ? letter : 0;
 }
@@ -59,7 +59,7 @@ std::vector<WordRead> survey_words(TextStream& in) {
   return survey.words;
 }
 
-bool is_tag(const WordRead& word, int letter) { return word.first == '#' && word.second == letter; }
+bool is_tag(const WordRead& word, int letter) { return word.first == TAG_MARK && word.second == letter; }
 
 std::vector<const SectionSite*> sections_inside(const SectionSite& within,
                                                 const std::vector<SectionSite>& sections) {
@@ -98,7 +98,7 @@ void check_tags(const std::vector<WordRead>& words, const std::vector<SectionSit
                   terms.tag + "s are told by the lower-case letter, " + tag_name(letter));
       continue;
     }
-    if (word.first != '#' || !is_one_of(word.second, terms.letters)) continue;
+    if (word.first != TAG_MARK || !is_one_of(word.second, terms.letters)) continue;
     const SectionSite* site = site_of(word.second, sections);
     if (site != nullptr && site->found && word.offset > site->tag.offset) {
       out.add(word.line, Severity::WARNING, "tag-unused",

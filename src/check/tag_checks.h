@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/findings.h"
-#include "options/section_search.h"
+#include "text/section_search.h"
 
 namespace druv {
 

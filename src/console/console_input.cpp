@@ -1,6 +1,6 @@
 #include "console/console_input.h"
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "console/console_output.h"
 #include "platform/platform.h"
 

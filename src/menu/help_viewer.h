@@ -7,6 +7,8 @@ namespace druv {
 constexpr char HELP_FILE_NAME[] = "$druvhlp.txt";
 constexpr char DRIVE_HELP_FILE_NAME[] = "druvhelp.txt";
 constexpr int HELP_PAGE_LINES = 20;
+// The commands whose section the help file may hold.
+constexpr char HELP_LETTERS[] = "cehjorst";
 
 // Leaves the last key read at its prompts in command_key.
 void show_help();

@@ -5,8 +5,9 @@
 #include "console/screen.h"
 #include "menu/help_viewer.h"
 #include "menu/os_shell.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "tools/tool_command.h"
+#include "tools/tool_table.h"
 
 namespace druv {
 
@@ -24,15 +25,6 @@ constexpr const char* MAIN_MENU[] = {
     "             S : Simulator\n\n",
 };
 
-constexpr char TOOL_LETTERS[] = "cojts";
-
-bool is_tool_letter(int key) {
-  for (const char* letter = TOOL_LETTERS; *letter != '\0'; ++letter) {
-    if (*letter == key) return true;
-  }
-  return false;
-}
-
 void dispatch(int key) {
   if (key == '\n') return;
   if (key == 'e') end_program(0);
@@ -40,7 +32,7 @@ void dispatch(int key) {
     show_help();
   } else if (key == 'r') {
     os_command_shell();
-  } else if (is_tool_letter(key)) {
+  } else if (find_tool(key) != nullptr) {
     tool_command(key);
   } else {
     console_printf("\n=> Unknown command [%c]", key);

@@ -3,7 +3,7 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/screen.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/options_reader.h"
 
 namespace druv {
@@ -66,11 +66,11 @@ void show_available_options() {
 }
 
 int enter_option_args(int key, char* answer) {
-  int slot = find_option_slot(key);
+  int slot = find_option_slot(shell.options, key);
   if (slot < 0) return 0;
   char(&value)[OPTION_TEXT_SIZE] = shell.options.value[slot];
   value[0] = '\0';
-  int count = option_argument_count(slot);
+  int count = option_argument_count(shell.options, slot);
   if (count == 0) {
     copy_string(value, CHOSEN_WITHOUT_ARGUMENTS);
   } else {

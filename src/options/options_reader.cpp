@@ -1,9 +1,9 @@
 #include "options/options_reader.h"
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "console/console_output.h"
-#include "menu/shell_state.h"
-#include "options/section_search.h"
+#include "state/shell_state.h"
+#include "text/section_search.h"
 
 namespace druv {
 
@@ -13,7 +13,6 @@ constexpr int ENTRY_START = '-';
 constexpr int ENTRY_END = '.';
 constexpr int DESCRIPTION_START = '=';
 constexpr int DESCRIPTION_END = '!';
-constexpr int SECTION_END = '~';
 constexpr int LAST_TEXT_POSITION = OPTION_TEXT_SIZE - 1;
 
 constexpr char NO_OPTIONS_FILE[] =
@@ -73,7 +72,7 @@ int result_at_file_end(int mode, bool marked) {
 }  // namespace
 
 int load_tool_options(int letter, int mode, OptionsReadObserver* observer) {
-  OpenStream file(OPTIONS_FILE_NAME);
+  OpenStream file(OPTIONS_FILE_NAME, FileRule::REGULAR_ONLY);
   if (!file.is_open()) {
     if (mode == LOAD_FOR_OPTION_MENU) console_write(NO_OPTIONS_FILE);
     return OPTIONS_FILE_MISSING;

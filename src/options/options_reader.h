@@ -2,7 +2,7 @@
 #ifndef DRUV_OPTIONS_OPTIONS_READER_H_
 #define DRUV_OPTIONS_OPTIONS_READER_H_
 
-#include "options/section_search.h"
+#include "text/section_search.h"
 
 namespace druv {
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/command_tail.h"
 #include "platform/text_stream.h"
 
 namespace druv {
@@ -18,8 +19,18 @@ struct CursorPosition {
   std::uint8_t column;
 };
 
+// How a program that ran ended: its exit status, or the signal that ended it.
+struct ProgramEnd {
+  int exit_status = 0;
+  int signal = 0;  // 0 unless a signal ended the program
+};
+
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
+
+// Which files an open accepts.  The data files DRUV reads to their end must
+// be regular files: a device or a FIFO there could feed it for ever.
+enum class FileRule { NOT_A_DIRECTORY, REGULAR_ONLY };
 
 // A file opened for reading; closed when the object goes away.
 class InputFile : public ByteSource {
@@ -55,13 +66,17 @@ class Platform {
   // The value of the variable NAME, or null when it is not set.
   virtual const char* environment_value(const char* name) = 0;
 
-  // Runs the program at PATH with a DOS command tail (count byte, text,
-  // carriage return) and waits for it.  0 once the program has run,
-  // otherwise the DOS EXEC error code.
-  virtual int execute_program(const char* path, const unsigned char* tail) = 0;
+  // Runs the program at PATH with TAIL and waits for it.  0 once the program
+  // has run, with END telling how it ended; otherwise the DOS EXEC error code.
+  virtual int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) = 0;
 
-  // Null when NAME cannot be opened for reading or is a directory.
-  virtual std::unique_ptr<InputFile> open_for_reading(const char* name) = 0;
+  // Null when NAME cannot be opened for reading, is a directory, or, under
+  // REGULAR_ONLY, is not a regular file.
+  virtual std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) = 0;
+
+  // True when FIRST and SECOND name the same existing file, by any of its
+  // names (a hard link, say).
+  virtual bool same_file(const char* first, const char* second) = 0;
 
   // Removes the file NAME (never a directory); false when it could not.
   virtual bool delete_file(const char* name) = 0;

@@ -169,12 +169,11 @@ std::uint32_t PosixPlatform::free_paragraphs() {
 
 const char* PosixPlatform::environment_value(const char* name) { return std::getenv(name); }
 
-int PosixPlatform::execute_program(const char* path, const unsigned char* tail) {
-  // The tail is "/C " and the line; the interpreter gets them as two arguments.
-  std::size_t text_length = tail[0];
-  std::string text(reinterpret_cast<const char*>(tail + 1), text_length);
-  std::string switch_word = text.substr(0, 2);
-  std::string line = text.size() > 3 ? text.substr(3) : std::string();
+int PosixPlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
+  // The interpreter gets the switch and the line as two arguments.
+  CommandTailParts parts = split_command_tail(tail);
+  std::string switch_word(parts.switch_word, parts.switch_length);
+  std::string line(parts.line, parts.line_length);
   char* arguments[] = {const_cast<char*>(path), switch_word.data(), line.data(), nullptr};
 
   IgnoreBreakSignals ignore_break;
@@ -189,23 +188,35 @@ int PosixPlatform::execute_program(const char* path, const unsigned char* tail) 
   posix_spawnattr_destroy(&attributes);
   if (error != 0) return exec_error_code(error);
 
-  int status;
+  int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  end = ProgramEnd{};
+  if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return 0;
 }
 
-std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const char* name) {
+std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const char* name, FileRule rule) {
   // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
   int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat status;
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  bool refused = ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
+                 (rule == FileRule::REGULAR_ONLY && !S_ISREG(status.st_mode));
+  if (refused) {
     ::close(fd);
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<PosixInputFile>(fd);
+}
+
+bool PosixPlatform::same_file(const char* first, const char* second) {
+  struct stat one;
+  struct stat other;
+  return ::stat(first, &one) == 0 && ::stat(second, &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
 }
 
 bool PosixPlatform::delete_file(const char* name) {

@@ -140,12 +140,14 @@ const char* Win32Platform::environment_value(const char* name) {
   return environment_copy_.c_str();
 }
 
-int Win32Platform::execute_program(const char* path, const unsigned char* tail) {
-  std::size_t text_length = tail[0];
+int Win32Platform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
+  CommandTailParts parts = split_command_tail(tail);
   std::string command_line = "\"";
   command_line += path;
   command_line += "\" ";
-  command_line.append(reinterpret_cast<const char*>(tail + 1), text_length);
+  command_line.append(parts.switch_word, parts.switch_length);
+  command_line += ' ';
+  command_line.append(parts.line, parts.line_length);
 
   STARTUPINFOA startup;
   std::memset(&startup, 0, sizeof startup);
@@ -161,6 +163,9 @@ int Win32Platform::execute_program(const char* path, const unsigned char* tail) 
     result = exec_error_code(GetLastError());
   } else {
     WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    end = ProgramEnd{};
+    if (GetExitCodeProcess(process.hProcess, &exit_code)) end.exit_status = static_cast<int>(exit_code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -168,7 +173,7 @@ int Win32Platform::execute_program(const char* path, const unsigned char* tail) 
   return result;
 }
 
-std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name) {
+std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name, FileRule rule) {
   DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return nullptr;
@@ -176,7 +181,32 @@ std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name) {
   HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  // A device (NUL, CON, a serial port) is no data file.
+  if (rule == FileRule::REGULAR_ONLY && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return nullptr;
+  }
   return std::make_unique<Win32InputFile>(handle);
+}
+
+namespace {
+// The volume and the file index of NAME, which tell one file by any name.
+bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& information) {
+  HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  return known;
+}
+}  // namespace
+
+bool Win32Platform::same_file(const char* first, const char* second) {
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  return file_identity(first, one) && file_identity(second, other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
 bool Win32Platform::delete_file(const char* name) { return DeleteFileA(name) != 0; }

@@ -1,11 +1,11 @@
 #include "tools/second_level.h"
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
 #include "console/screen.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "tools/tool_table.h"
 
@@ -34,21 +34,21 @@ void show_conflict_menu(const char* output) {
 }
 
 bool output_file_exists(const char* output) {
-  OpenStream file(output);
+  OpenStream file(output, FileRule::NOT_A_DIRECTORY);
   return file.is_open();
 }
 
 }  // namespace
 
 bool set_output_entry(const char* name) {
-  int slot = find_option_slot('o');
+  int slot = find_option_slot(shell.options, 'o');
   return slot < 0 || copy_string(shell.options.value[slot], name);
 }
 
 void show_filenames(int letter, const char* input, const char* output) {
   clear_screen();
   console_write("\nInput File: ");
-  int input_slot = find_option_slot('i');
+  int input_slot = find_option_slot(shell.options, 'i');
   if (input_slot >= 0) {
     show_name(shell.options.value[input_slot], NO_INPUT_FILE);
   } else {
@@ -61,7 +61,7 @@ void show_filenames(int letter, const char* input, const char* output) {
   }
   console_write(tool->display_name);
   console_write(" Output Destination: ");
-  int output_slot = find_option_slot('o');
+  int output_slot = find_option_slot(shell.options, 'o');
   show_name(output_slot >= 0 ? shell.options.value[output_slot] : output, NO_OUTPUT_FILE);
 }
 

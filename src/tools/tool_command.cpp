@@ -2,7 +2,7 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "options/options_reader.h"
 #include "tools/second_level.h"
@@ -27,12 +27,11 @@ void tool_command(int letter) {
 }
 
 void specify_file(int letter, char* name) {
-  clear_option_table();
+  clear_option_table(shell.options);
   if (load_tool_options(letter, LOAD_FOR_FILE_SELECTION) == OPTIONS_MAY_BE_MARKED) {
     for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
-      // The key as the 8-bit code that read_command_key would give for it.
-      int key = static_cast<unsigned char>(shell.options.spec[slot][KEY_POSITION]);
-      if (is_marked_entry(slot)) enter_option_args(key, name);
+      int key = option_key(shell.options, slot);
+      if (is_marked_entry(shell.options, slot)) enter_option_args(key, name);
     }
     return;
   }
@@ -42,7 +41,7 @@ void specify_file(int letter, char* name) {
 
 int check_input_exists(char* name) {
   if (name[0] == '\0') return 0;
-  OpenStream file(name);
+  OpenStream file(name, FileRule::NOT_A_DIRECTORY);
   if (!file.is_open()) {
     console_printf("\n[%s] does not exist", name);
     name[0] = '\0';

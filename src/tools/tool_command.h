@@ -3,7 +3,7 @@
 #ifndef DRUV_TOOLS_TOOL_COMMAND_H_
 #define DRUV_TOOLS_TOOL_COMMAND_H_
 
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 

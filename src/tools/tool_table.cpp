@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
 #include "console/screen.h"
@@ -10,14 +10,6 @@
 namespace druv {
 
 namespace {
-
-constexpr ToolEntry TOOLS[] = {
-    {'c', "lgc", "\nCompiling\n\n", "int", "Compiler"},
-    {'o', "optimize", "\nRunning Optimizer\n\n", "opt", "Optimizer"},
-    {'j', "jm", "\nGenerating Device Map\n\n", "jed", "Device Map"},
-    {'t', "testv", "\nGenerating Test Vectors\n\n", "tst", "Test Vector"},
-    {'s', "sim", "\nSimulating\n\n", "sim", "Simulator"},
-};
 
 constexpr char EXTENSION_DOT[] = ".";
 constexpr char NO_ARGUMENTS_VALUE[] = " ";
@@ -60,9 +52,9 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
   const OptionTable& table = shell.options;
   for (int slot = 0; slot < OPTION_SLOTS && table.spec[slot][0] != '\0'; ++slot) {
     const char* value = table.value[slot];
-    int key = table.spec[slot][KEY_POSITION];
-    bool zero_count = option_entry_char(slot, COUNT_POSITION) == '0' ||
-                      option_entry_char(slot, MARKED_COUNT_POSITION) == '0';
+    int key = option_key(table, slot);
+    bool zero_count = option_entry_char(shell.options, slot, COUNT_POSITION) == '0' ||
+                      option_entry_char(shell.options, slot, MARKED_COUNT_POSITION) == '0';
     if (value[0] != '\0' && value[0] != CHOSEN_WITHOUT_ARGUMENTS[0]) {
       append_switch(line, key, value);
     } else if (value[0] == CHOSEN_WITHOUT_ARGUMENTS[0] && zero_count) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 
@@ -15,6 +15,26 @@ struct ToolEntry {
   const char* extension;
   const char* display_name;
 };
+
+inline constexpr ToolEntry TOOLS[] = {
+    {'c', "lgc", "\nCompiling\n\n", "int", "Compiler"},
+    {'o', "optimize", "\nRunning Optimizer\n\n", "opt", "Optimizer"},
+    {'j', "jm", "\nGenerating Device Map\n\n", "jed", "Device Map"},
+    {'t', "testv", "\nGenerating Test Vectors\n\n", "tst", "Test Vector"},
+    {'s', "sim", "\nSimulating\n\n", "sim", "Simulator"},
+};
+inline constexpr int TOOL_COUNT = sizeof TOOLS / sizeof TOOLS[0];
+
+// The tool letters in table order, as one string.
+struct ToolLetters {
+  char text[TOOL_COUNT + 1];
+};
+constexpr ToolLetters make_tool_letters() {
+  ToolLetters letters{};
+  for (int i = 0; i < TOOL_COUNT; ++i) letters.text[i] = TOOLS[i].letter;
+  return letters;
+}
+inline constexpr ToolLetters TOOL_LETTERS = make_tool_letters();
 
 // The row for the lower-case tool LETTER, or null.
 const ToolEntry* find_tool(int letter);

@@ -7,7 +7,7 @@
 
 #include "check_test_util.h"
 #include "fake_platform.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/options_reader.h"
 
 namespace druv {

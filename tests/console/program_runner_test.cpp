@@ -26,7 +26,9 @@ class ProgramRunnerTest : public FakePlatformTest {
 
   // The DOS command tail that LINE should be handed over with.
   static std::string tail_for(const std::string& line) {
-    return std::string(1, static_cast<char>(line.size() + 3)) + "/C " + line + "\r";
+    CommandTail tail;
+    EXPECT_TRUE(build_command_tail(tail, line.data(), line.size()));
+    return std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail));
   }
 };
 

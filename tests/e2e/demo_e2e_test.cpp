@@ -12,7 +12,7 @@
 
 #include "druv_session.h"
 #include "fake_platform.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 #include "options/options_reader.h"
 
 namespace druv_test {
@@ -45,15 +45,15 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
   ASSERT_FALSE(options.empty());
   fake->files[druv::OPTIONS_FILE_NAME] = options;
   for (char letter : {'c', 'o', 'j', 't', 's'}) {
-    druv::clear_option_table();
+    druv::clear_option_table(druv::shell.options);
     EXPECT_EQ(druv::load_tool_options(letter, druv::LOAD_FOR_OPTION_MENU), druv::OPTIONS_LISTED)
         << letter;
-    int input = druv::find_option_slot('i');
-    int output = druv::find_option_slot('o');
+    int input = druv::find_option_slot(druv::shell.options, 'i');
+    int output = druv::find_option_slot(druv::shell.options, 'o');
     ASSERT_GE(input, 0) << letter;
     ASSERT_GE(output, 0) << letter;
-    EXPECT_EQ(druv::option_argument_count(input), 1) << letter;
-    EXPECT_EQ(druv::option_argument_count(output), 1) << letter;
+    EXPECT_EQ(druv::option_argument_count(druv::shell.options, input), 1) << letter;
+    EXPECT_EQ(druv::option_argument_count(druv::shell.options, output), 1) << letter;
     bool has_flag = false;
     for (int slot = 0; slot < druv::OPTION_SLOTS && druv::shell.options.spec[slot][0] != '\0';
          ++slot) {
@@ -62,8 +62,8 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
       EXPECT_LT(std::strlen(spec), 79u) << spec;
       EXPECT_GT(std::strlen(description), 0u) << spec;
       EXPECT_LT(std::strlen(description), 79u) << description;
-      EXPECT_EQ(druv::is_marked_entry(slot), slot == input) << spec;
-      if (druv::option_argument_count(slot) == 0) has_flag = true;
+      EXPECT_EQ(druv::is_marked_entry(druv::shell.options, slot), slot == input) << spec;
+      if (druv::option_argument_count(druv::shell.options, slot) == 0) has_flag = true;
     }
     EXPECT_TRUE(has_flag) << letter;
     EXPECT_EQ(druv::load_tool_options(letter, druv::LOAD_FOR_FILE_SELECTION),

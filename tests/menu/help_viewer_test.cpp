@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fake_platform.h"
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 namespace {

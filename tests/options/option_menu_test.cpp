@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "fake_platform.h"
-#include "menu/shell_state.h"
-#include "options/option_table.h"
+#include "state/shell_state.h"
+#include "state/option_table.h"
 #include "options/options_reader.h"
 
 namespace druv {
@@ -145,7 +145,7 @@ TEST_F(OptionMenuTest, ListEndsAtAnEmptyEntryButEveryKeyIsFound) {
 }
 
 TEST_F(OptionMenuTest, ReopeningReloadsTheListAndKeepsTheValues) {
-  clear_option_table();
+  clear_option_table(shell.options);
   load_tool_options('c', LOAD_FOR_FILE_SELECTION);
   copy_string(shell.options.value[2], "old.lst ");
   EXPECT_EQ(run_menu("x\n\n"), MENU_LEFT);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "fake_platform.h"
-#include "menu/shell_state.h"
-#include "options/option_table.h"
+#include "state/shell_state.h"
+#include "state/option_table.h"
 
 namespace druv {
 namespace {
@@ -199,7 +199,7 @@ TEST_F(OptionsReaderTest, TextsAreCutAtSeventyNineCharacters) {
 
 TEST_F(OptionsReaderTest, ReloadRewritesTextsAndKeepsValuesAndLaterSlots) {
   set_file("#c\n-i -1 input.\n=Input file!\n-o 1 output.\n~\n");
-  clear_option_table();
+  clear_option_table(shell.options);
   EXPECT_EQ(load_tool_options('c', LOAD_FOR_FILE_SELECTION), OPTIONS_MAY_BE_MARKED);
   copy_string(shell.options.value[0], "in.pld ");
   copy_string(shell.options.value[1], "out.jed ");
@@ -224,7 +224,7 @@ TEST_F(OptionsReaderTest, ReloadRewritesTextsAndKeepsValuesAndLaterSlots) {
 }
 
 TEST_F(OptionsReaderTest, ClearEmptiesEveryText) {
-  clear_option_table();
+  clear_option_table(shell.options);
   for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
     EXPECT_STREQ(shell.options.spec[slot], "");
     EXPECT_STREQ(shell.options.description[slot], "");

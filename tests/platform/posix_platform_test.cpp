@@ -165,14 +165,13 @@ class PosixExecuteTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  static std::string tail_for(const std::string& line) {
-    return std::string(1, static_cast<char>(line.size() + 3)) + "/C " + line + "\r";
-  }
   int execute(const std::string& path, const std::string& line) {
-    std::string tail = tail_for(line);
-    return posix_.execute_program(path.c_str(),
-                                  reinterpret_cast<const unsigned char*>(tail.data()));
+    CommandTail tail;
+    EXPECT_TRUE(build_command_tail(tail, line.data(), line.size()));
+    return posix_.execute_program(path.c_str(), tail, end_);
   }
+
+  ProgramEnd end_;
 
   std::string directory_;
   PosixPlatform posix_;

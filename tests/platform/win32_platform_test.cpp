@@ -17,9 +17,10 @@ std::string system_file(const char* name) {
 }
 
 // The command tail of LINE, as the program runner builds it.
-std::string tail_of(const std::string& line) {
-  std::string tail(1, static_cast<char>(line.size() + 3));
-  return tail + "/C " + line + "\r";
+CommandTail tail_of(const std::string& line) {
+  CommandTail tail;
+  build_command_tail(tail, line.data(), line.size());
+  return tail;
 }
 
 TEST(Win32PlatformTest, EnvironmentNamesMatchWhateverTheirCase) {
@@ -35,7 +36,7 @@ TEST(Win32PlatformTest, DirectoriesAreNeitherOpenedNorDeleted) {
   Win32Platform win32;
   auto directory = std::filesystem::temp_directory_path() / "druv-win32-directory";
   std::filesystem::create_directory(directory);
-  EXPECT_EQ(win32.open_for_reading(directory.string().c_str()), nullptr);
+  EXPECT_EQ(win32.open_for_reading(directory.string().c_str(), FileRule::NOT_A_DIRECTORY), nullptr);
   EXPECT_FALSE(win32.delete_file(directory.string().c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(directory));
   std::filesystem::remove(directory);
@@ -43,16 +44,14 @@ TEST(Win32PlatformTest, DirectoriesAreNeitherOpenedNorDeleted) {
 
 TEST(Win32PlatformTest, ProgramsRunThroughTheInterpreterAndFailuresGiveExecCodes) {
   Win32Platform win32;
-  std::string tail = tail_of("exit 3");
+  CommandTail tail = tail_of("exit 3");
   std::string interpreter = system_file("cmd.exe");
-  EXPECT_EQ(win32.execute_program(interpreter.c_str(),
-                                  reinterpret_cast<const unsigned char*>(tail.data())),
-            0)
+  ProgramEnd end;
+  EXPECT_EQ(win32.execute_program(interpreter.c_str(), tail, end), 0)
       << "the exit status of the command is not collected";
+  EXPECT_EQ(end.exit_status, 3) << "it is passed on beside the result";
   std::string missing = system_file("no-such-interpreter.exe");
-  EXPECT_EQ(win32.execute_program(missing.c_str(),
-                                  reinterpret_cast<const unsigned char*>(tail.data())),
-            2);
+  EXPECT_EQ(win32.execute_program(missing.c_str(), tail, end), 2);
 }
 
 TEST(Win32PlatformTest, VideoCallsDoNothingWithoutAConsole) {

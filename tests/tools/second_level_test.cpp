@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "fake_platform.h"
 #include "tools/tool_command.h"
 #include "tools/tool_table.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/bounded_string.h"
+#include "text/bounded_string.h"
 #include "fake_platform.h"
 
 namespace druv {
@@ -16,7 +16,7 @@ using Slots = std::vector<std::pair<std::string, std::string>>;  // entry text, 
 class ToolTableTest : public FakePlatformTest {
  protected:
   void fill(const Slots& slots) {
-    clear_option_table();
+    clear_option_table(shell.options);
     int slot = 0;
     for (const auto& [spec, value] : slots) {
       ASSERT_TRUE(copy_string(shell.options.spec[slot], spec.c_str())) << spec;

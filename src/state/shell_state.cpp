@@ -1,4 +1,4 @@
-#include "menu/shell_state.h"
+#include "state/shell_state.h"
 
 namespace druv {
 
@@ -8,13 +8,12 @@ void reset_shell_state() {
   shell.input_name[0] = '\0';
   shell.output_name[0] = '\0';
   shell.command_line[0] = '\0';
-  clear_option_table();
+  clear_option_table(shell.options);
   shell.open_stream = nullptr;
 }
 
-OpenStream::OpenStream(const char* name)
-    : file_(platform().open_for_reading(name)), text_(file_.get()) {
-  if (file_) shell.open_stream = this;
+OpenStream::OpenStream(const char* name, FileRule rule) : file_(name, rule) {
+  if (file_.is_open()) shell.open_stream = this;
 }
 
 OpenStream::~OpenStream() {

@@ -1,12 +1,10 @@
 // The one global record that every part of DRUV works on.
-#ifndef DRUV_MENU_SHELL_STATE_H_
-#define DRUV_MENU_SHELL_STATE_H_
-
-#include <memory>
+#ifndef DRUV_STATE_SHELL_STATE_H_
+#define DRUV_STATE_SHELL_STATE_H_
 
 #include "console/console_input.h"
-#include "options/option_table.h"
-#include "platform/platform.h"
+#include "platform/text_file.h"
+#include "state/option_table.h"
 
 namespace druv {
 
@@ -33,19 +31,18 @@ void reset_shell_state();
 // clearing open_stream, when it goes out of scope.
 class OpenStream {
  public:
-  explicit OpenStream(const char* name);
+  OpenStream(const char* name, FileRule rule);
   ~OpenStream();
   OpenStream(const OpenStream&) = delete;
   OpenStream& operator=(const OpenStream&) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
-  TextStream& text() { return text_; }
+  bool is_open() const { return file_.is_open(); }
+  TextStream& text() { return file_.text(); }
 
  private:
-  std::unique_ptr<InputFile> file_;
-  TextStream text_;
+  TextFile file_;
 };
 
 }  // namespace druv
 
-#endif  // DRUV_MENU_SHELL_STATE_H_
+#endif  // DRUV_STATE_SHELL_STATE_H_

@@ -1,4 +1,4 @@
-#include "options/section_search.h"
+#include "text/section_search.h"
 
 #include "fake_platform.h"
 

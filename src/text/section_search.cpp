@@ -1,10 +1,6 @@
-#include "options/section_search.h"
+#include "text/section_search.h"
 
 namespace druv {
-
-namespace {
-constexpr int TAG_MARK = '#';
-}  // namespace
 
 bool is_word_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 

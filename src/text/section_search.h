@@ -1,7 +1,7 @@
 // The search for a section tag ('#' and a command letter) that the options
 // list file and the help file share.
-#ifndef DRUV_OPTIONS_SECTION_SEARCH_H_
-#define DRUV_OPTIONS_SECTION_SEARCH_H_
+#ifndef DRUV_TEXT_SECTION_SEARCH_H_
+#define DRUV_TEXT_SECTION_SEARCH_H_
 
 #include "platform/text_stream.h"
 
@@ -26,6 +26,10 @@ class SectionSearchObserver {
   virtual void word_read(const WordRead& word) = 0;
 };
 
+// A section begins with its tag, '#' and the command letter, and ends at '~'.
+constexpr int TAG_MARK = '#';
+constexpr int SECTION_END = '~';
+
 // White space between words: blank, tab, newline and a lone CR.
 bool is_word_space(int c);
 
@@ -39,4 +43,4 @@ bool find_section_tag(TextStream& in, int letter, SectionSearchObserver* observe
 
 }  // namespace druv
 
-#endif  // DRUV_OPTIONS_SECTION_SEARCH_H_
+#endif  // DRUV_TEXT_SECTION_SEARCH_H_

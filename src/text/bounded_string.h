@@ -1,7 +1,7 @@
 // The one way to write into a fixed character buffer: every helper takes
 // the buffer with its size and never writes past it.
-#ifndef DRUV_CONSOLE_BOUNDED_STRING_H_
-#define DRUV_CONSOLE_BOUNDED_STRING_H_
+#ifndef DRUV_TEXT_BOUNDED_STRING_H_
+#define DRUV_TEXT_BOUNDED_STRING_H_
 
 #include <cstddef>
 #include <cstring>
@@ -39,4 +39,4 @@ constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') 
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_BOUNDED_STRING_H_
+#endif  // DRUV_TEXT_BOUNDED_STRING_H_

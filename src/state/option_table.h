@@ -1,7 +1,7 @@
 // The options of the tool run in progress: entry, description and value
 // texts of up to 20 options, as read from the options list file.
-#ifndef DRUV_OPTIONS_OPTION_TABLE_H_
-#define DRUV_OPTIONS_OPTION_TABLE_H_
+#ifndef DRUV_STATE_OPTION_TABLE_H_
+#define DRUV_STATE_OPTION_TABLE_H_
 
 namespace druv {
 
@@ -24,21 +24,26 @@ struct OptionTable {
 };
 
 // Empties the three texts of every slot.
-void clear_option_table();
+void clear_option_table(OptionTable& table);
 
 // The first slot of all 20 whose key is KEY, or -1.  An empty entry text
 // has no key.
-int find_option_slot(int key);
+int find_option_slot(const OptionTable& table, int key);
+
+// The key of SLOT as an unsigned code, as read_command_key gives a key.
+inline int option_key(const OptionTable& table, int slot) {
+  return static_cast<unsigned char>(table.spec[slot][KEY_POSITION]);
+}
 
 // The character at POSITION of the entry text of SLOT, or NUL past its end.
-char option_entry_char(int slot, int position);
+char option_entry_char(const OptionTable& table, int slot, int position);
 
 // The argument count of SLOT, 0 to 9: the digit after the mark or in its place.
-int option_argument_count(int slot);
+int option_argument_count(const OptionTable& table, int slot);
 
 // True when the entry text of SLOT carries the file-selection mark.
-bool is_marked_entry(int slot);
+bool is_marked_entry(const OptionTable& table, int slot);
 
 }  // namespace druv
 
-#endif  // DRUV_OPTIONS_OPTION_TABLE_H_
+#endif  // DRUV_STATE_OPTION_TABLE_H_
