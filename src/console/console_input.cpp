@@ -36,7 +36,7 @@ int read_command_key() {
   return c;
 }
 
-void read_line(char* buffer, int size, int keep_blanks) {
+bool read_line(char* buffer, int size, int keep_blanks) {
   int i = 0;
   int last = 0;
   while (i < size && last != '\n') {
@@ -53,10 +53,11 @@ void read_line(char* buffer, int size, int keep_blanks) {
     }
     ++i;
   }
-  if (last != '\n') {
-    buffer[size] = '\0';
-    flush_line(last);
-  }
+  if (last == '\n') return true;
+  buffer[size] = '\0';
+  int next = read_next_char();
+  flush_line(next);
+  return next == '\n';
 }
 
 void flush_line(int c) {

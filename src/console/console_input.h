@@ -15,8 +15,9 @@ int read_command_key();
 
 // Reads the next line into BUFFER (room for SIZE + 1) as a string of at
 // most SIZE characters.  With KEEP_BLANKS 1 blanks and tabs are kept;
-// otherwise the text ends at the first of them.
-void read_line(char* buffer, int size, int keep_blanks);
+// otherwise the text ends at the first of them.  False when the line was
+// longer than SIZE and has been cut.
+bool read_line(char* buffer, int size, int keep_blanks);
 
 // Drops the rest of the line unless C, just read, is its newline.
 void flush_line(int c);

@@ -53,9 +53,12 @@ void run_main_loop() {
     if (shell.command_key != '\n') show_main_menu();
     console_write("Enter Command: ");
     shell.command_key = static_cast<char>(read_command_key());
+    bool help = shell.command_key == 'h';
     dispatch(static_cast<unsigned char>(shell.command_key));
-    // The help viewer leaves its own last key here.
-    if (shell.command_key != 'r' && shell.command_key != '\n') wait_for_return();
+    // The help viewer leaves its own last key here: help on R waits too, so
+    // that it can be read before the menu comes back.
+    bool waits = shell.command_key != '\n' && (help || shell.command_key != 'r');
+    if (waits) wait_for_return();
   }
 }
 

@@ -7,11 +7,26 @@
 
 namespace druv {
 
+namespace {
+
+// A cut shell command can do harm ("rm -r build-old" cut to "rm -r build"),
+// so a line that did not fit runs not at all.
+void run_whole_line(bool whole) {
+  if (!whole) {
+    console_printf("\n=> Line not run: longer than %d characters\n", LINE_LENGTH);
+    return;
+  }
+  RunOutcome outcome;
+  report_not_run(run_command(shell.command_line, &outcome), outcome);
+}
+
+}  // namespace
+
 void os_command_shell() {
   console_write("\nOS command (<CR> return to DRUV): ");
-  for (read_line(shell.command_line, LINE_LENGTH, 1); shell.command_line[0] != '\0';
-       read_line(shell.command_line, LINE_LENGTH, 1)) {
-    run_command(shell.command_line);
+  for (bool whole = read_line(shell.command_line, LINE_LENGTH, 1); shell.command_line[0] != '\0';
+       whole = read_line(shell.command_line, LINE_LENGTH, 1)) {
+    run_whole_line(whole);
     console_write("System (<CR> to return)> ");
   }
 }

@@ -2,12 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
+constexpr int READ_ERROR_STATUS = 2;
 constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
 constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
 
@@ -72,6 +75,24 @@ class PosixInputFile : public InputFile {
   int fd_;
 };
 
+// Opens on /dev/null each of descriptors 0, 1 and 2 that is closed, so that
+// no file DRUV or a tool opens takes a standard stream's number.
+void open_closed_standard_streams() {
+  for (int fd = 0; fd <= STANDARD_ERROR; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null = ::open("/dev/null", fd == STANDARD_INPUT ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) ::close(null);  // a lower one was free after all
+  }
+}
+
+// Waits until standard input has something to read: a child may have left
+// it non-blocking.
+void wait_for_input() {
+  struct pollfd input {STANDARD_INPUT, POLLIN, 0};
+  while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 // Ignores SIGINT and SIGQUIT while a child runs, so the break key stops
 // the child and not DRUV, and restores them afterwards.
 class IgnoreBreakSignals {
@@ -90,10 +111,13 @@ class IgnoreBreakSignals {
   IgnoreBreakSignals(const IgnoreBreakSignals&) = delete;
   IgnoreBreakSignals& operator=(const IgnoreBreakSignals&) = delete;
 
-  // The signals that the child gets back with their default action.
+  // The signals that the child gets back with their default action:
+  // SIGPIPE, which DRUV ignores, and the break signals unless DRUV was
+  // started with them ignored.
   sigset_t defaults_for_child() const {
     sigset_t set;
     sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
     if (old_interrupt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
     if (old_quit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
     return set;
@@ -110,8 +134,12 @@ void write_standard_error(const char* data, std::size_t length) {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform()
-    : output_(write_standard_error), video_on_terminal_(::isatty(STANDARD_ERROR) == 1) {}
+PosixPlatform::PosixPlatform() : output_(write_standard_error) {
+  open_closed_standard_streams();
+  // Output that nobody reads any more is dropped; DRUV goes on.
+  ::signal(SIGPIPE, SIG_IGN);
+  video_on_terminal_ = ::isatty(STANDARD_ERROR) == 1;
+}
 
 PosixPlatform::~PosixPlatform() { flush_console(); }
 
@@ -122,11 +150,30 @@ void PosixPlatform::write_console(const char* data, std::size_t length) {
 void PosixPlatform::flush_console() { output_.flush(); }
 
 int PosixPlatform::read_console_byte() {
-  unsigned char byte;
-  ssize_t got;
-  do got = ::read(STANDARD_INPUT, &byte, 1);
-  while (got < 0 && errno == EINTR);
-  return got == 1 ? byte : END_OF_TEXT;
+  for (;;) {
+    unsigned char byte;
+    ssize_t got = ::read(STANDARD_INPUT, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0) return END_OF_TEXT;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      wait_for_input();
+      continue;
+    }
+    fail_to_read(errno);
+  }
+}
+
+void PosixPlatform::fail_to_read(int error) {
+  char message[160];
+  int length = std::snprintf(message, sizeof message, "\r\n=> Cannot read standard input: %s\r\n",
+                             std::strerror(error));
+  if (length > 0) {
+    write_console(message, std::min(static_cast<std::size_t>(length), sizeof message - 1));
+  }
+  flush_console();
+  exit_program(READ_ERROR_STATUS);
+  std::abort();  // exit_program does not return
 }
 
 void PosixPlatform::write_video(const char* data, std::size_t length) {

@@ -36,11 +36,13 @@ class PosixPlatform : public Platform {
   int read_console_byte() override;
 
  private:
+  // Ends DRUV, after saying why, when standard input fails with ERROR.
+  [[noreturn]] void fail_to_read(int error);
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 
   OutputBuffer output_;
-  bool video_on_terminal_;
+  bool video_on_terminal_ = false;
   CursorPosition cursor_{0, 0};
 };
 

@@ -1,5 +1,7 @@
 #include "tools/second_level.h"
 
+#include <cstring>
+
 #include "text/bounded_string.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
@@ -36,6 +38,11 @@ void show_conflict_menu(const char* output) {
 bool output_file_exists(const char* output) {
   OpenStream file(output, FileRule::NOT_A_DIRECTORY);
   return file.is_open();
+}
+
+// True when OUTPUT is INPUT, by the same name or another name of the file.
+bool is_input_file(const char* input, const char* output) {
+  return std::strcmp(input, output) == 0 || platform().same_file(input, output);
 }
 
 }  // namespace
@@ -81,6 +88,11 @@ int check_output_conflict(int letter, const char* input, char* output) {
       }
       show_filenames(letter, input, output);
     } else if (key == 'd') {
+      // Deleting the run's own input would lose it before the tool runs.
+      if (is_input_file(input, output)) {
+        console_printf("\n=> [%s] is the input file; not deleted\n", output);
+        continue;
+      }
       if (!platform().delete_file(output)) {
         console_printf("Could not delete [%s]", output);
         return 0;
@@ -111,7 +123,7 @@ void execute_prompt(int letter, const char* input, char* output) {
     }
     if (key == 'o') {
       if (option_menu(letter, output) == MENU_COMMAND_TYPED) {
-        echo_and_run(shell.command_line);
+        run_tool_line(shell.command_line);
         return;
       }
       show_filenames(letter, input, output);

@@ -63,6 +63,13 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
   }
 }
 
+void run_tool_line(const char* line) {
+  RunOutcome outcome;
+  std::int16_t result = echo_and_run(line, &outcome);
+  report_not_run(result, outcome);
+  report_failure(result, outcome);
+}
+
 void execute_command(int letter) {
   clear_screen();
   shell.command_line[0] = '\0';
@@ -74,7 +81,7 @@ void execute_command(int letter) {
   copy_string(shell.command_line, tool->program);
   console_write(tool->banner);
   append_option_args(shell.command_line);
-  echo_and_run(shell.command_line);
+  run_tool_line(shell.command_line);
 }
 
 }  // namespace druv

@@ -54,6 +54,10 @@ void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* valu
 // Appends the switches of the chosen options, in table order.
 void append_option_args(char (&line)[COMMAND_LINE_SIZE]);
 
+// Runs LINE as a tool's command line: shows it, runs it and says when it
+// was not run or the tool failed.
+void run_tool_line(const char* line);
+
 // Clears the screen, writes the tool's banner and runs its command line.
 void execute_command(int letter);
 

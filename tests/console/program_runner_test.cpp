@@ -1,5 +1,6 @@
 #include "console/program_runner.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +144,61 @@ TEST_F(ProgramRunnerTest, FlushesTheConsoleBeforeTheChildStarts) {
   ASSERT_EQ(fake->executed.size(), 1u);
   EXPECT_GT(written, 0u);
   EXPECT_EQ(flushed, written);
+}
+
+}  // namespace
+}  // namespace druv
+
+namespace druv {
+namespace {
+
+// Each way a line is not run has its own words; a run that happened says
+// nothing here, however its program ended.
+TEST_F(ProgramRunnerTest, ReportNotRunSaysWhyForEachCause) {
+  struct Case {
+    std::string name;
+    std::function<void(FakePlatform&)> set_up;
+    std::string line;
+    std::string said;
+  } cases[] = {
+      {"too long", [](FakePlatform&) {}, std::string(124, 'a'),
+       "\r\n=> Command not run: longer than 123 characters\r\n"},
+      {"no COMSPEC", [](FakePlatform& f) { f.environment.clear(); }, "dir",
+       "\r\n=> Command not run: COMSPEC is not set\r\n"},
+      {"memory", [](FakePlatform& f) { f.paragraphs = 0x43f; }, "dir",
+       "\r\n=> Command not run: not enough free memory\r\n"},
+      {"cannot start", [](FakePlatform& f) { f.exec_result = 8; }, "dir",
+       std::string("\r\n=> Command not run: cannot start ") + INTERPRETER + " (error 8)\r\n"},
+      {"ran and failed", [](FakePlatform& f) { f.program_end.exit_status = 1; }, "dir", ""},
+  };
+  for (const Case& c : cases) {
+    fresh_run();
+    c.set_up(*fake);
+    RunOutcome outcome;
+    report_not_run(run_command(c.line.c_str(), &outcome), outcome);
+    EXPECT_EQ(fake->output, c.said) << c.name;
+  }
+}
+
+TEST_F(ProgramRunnerTest, ReportFailureTellsAnExitStatusFromASignal) {
+  struct Case {
+    ProgramEnd end;
+    int exec_result;
+    std::string said;
+  } cases[] = {
+      {{0, 0}, 0, ""},
+      {{2, 0}, 0, "\r\n=> Command failed: exit status 2\r\n"},
+      {{0, 9}, 0, "\r\n=> Command failed: ended by signal 9\r\n"},
+      {{4, 0}, 2, ""},  // never started: report_not_run speaks for it
+  };
+  for (const Case& c : cases) {
+    fresh_run();
+    fake->program_end = c.end;
+    fake->exec_result = c.exec_result;
+    RunOutcome outcome;
+    report_failure(run_command("dir", &outcome), outcome);
+    EXPECT_EQ(fake->output, c.said) << c.end.exit_status << "/" << c.end.signal;
+  }
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST(HelpEndToEnd, NoHelpFileOnNamedDrive) {
   } cases[] = {
       {"A", crlf("\nNo help file on drive a:") + WAIT_THEN_MENU},
       {"b:", crlf("\nNo help file on drive b:") + WAIT_THEN_MENU},
-      {"r", crlf("\nNo help file on drive r:") + main_menu() + PROMPT},
+      // A drive of r waits as well: the message stays on the screen.
+      {"r", crlf("\nNo help file on drive r:") + WAIT_THEN_MENU},
       {"", crlf("\nNo help file on drive \n:") + PROMPT},
   };
   for (const Case& c : cases) {
@@ -109,7 +110,8 @@ TEST(HelpEndToEnd, CommandAnswerSelectsSectionAndNextStepOfMainLoop) {
       {"h", "\ne\n", crlf("\nhelp text\n") + WAIT_THEN_MENU},
       // Help on E does not end the program: only the main prompt's E does.
       {"e", "\ne\n", crlf("\nexit text\n") + WAIT_THEN_MENU},
-      {"r", "e\n", crlf("\nrun text\n") + main_menu() + PROMPT},
+      // Help on R waits, so that it can be read before the menu comes back.
+      {"r", "\ne\n", crlf("\nrun text\n") + WAIT_THEN_MENU},
       {"t", "\ne\n", NOT_FOUND + WAIT_THEN_MENU},
       {"x", "\ne\n", WAIT_THEN_MENU},
       {" c", "\ne\n", WAIT_THEN_MENU},
@@ -190,6 +192,15 @@ TEST(HelpEndToEnd, LineWiderThanScreenCountsAsOneLine) {
                             WAIT_THEN_MENU);
 }
 
+// Help on R stopped at a pause still waits before the menu comes back.
+TEST(HelpEndToEnd, HelpOnRunStoppedAtAPauseWaits) {
+  Workspace workspace;
+  workspace.write_file("$druvhlp.txt", numbered_section(44, 'r'));
+  SessionResult result = workspace.run("h\nr\ns\n\ne\n");
+  EXPECT_EQ(result.err,
+            START + HELP_PROMPT + crlf("\n") + numbered_lines(1, 19) + PAUSE + WAIT_THEN_MENU);
+}
+
 TEST(HelpEndToEnd, PauseAnswer) {
   const std::string first_page = crlf("\n") + numbered_lines(1, 19) + PAUSE;
   const std::string rest = numbered_lines(20, 39) + PAUSE + numbered_lines(40, 44);
@@ -267,7 +278,7 @@ TEST(HelpEndToEnd, DemoHelpFileHasEveryCommand) {
     std::string after_prompt = START + HELP_PROMPT;
     ASSERT_EQ(result.err.compare(0, after_prompt.size(), after_prompt), 0) << letter;
     std::string shown = result.err.substr(after_prompt.size());
-    shown = shown.substr(0, shown.find(letter == 'r' ? main_menu() : WAIT));
+    shown = shown.substr(0, shown.find(WAIT));
     std::size_t pauses = 0;
     for (std::size_t at; (at = shown.find(PAUSE)) != std::string::npos; ++pauses) {
       shown.erase(at, PAUSE.size());

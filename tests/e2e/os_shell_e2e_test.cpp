@@ -25,26 +25,32 @@ TEST(OsShellEndToEnd, EmptyFirstLineRunsNothing) {
 }
 
 TEST(OsShellEndToEnd, LineRunsAsTypedUpTo80Characters) {
-  std::string long_line = "true " + std::string(95, 'x');
+  const std::string not_run = crlf("\n=> Line not run: longer than 80 characters\n");
   struct Case {
     std::string line;
-    std::string runs;
-    std::string child_writes;
+    std::vector<std::string> runs;
+    std::string said;
   } cases[] = {
-      {"   ", "   ", ""},
-      {"\t", "\t", ""},
-      {"  printf '[%s]' 'a\tb  c'  >&2 ", "  printf '[%s]' 'a\tb  c'  >&2 ", "[a\tb  c]"},
-      {long_line, long_line.substr(0, 80), ""},
-      {": " + std::string(78, 'y'), ": " + std::string(78, 'y'), ""},
+      {"   ", {"   "}, ""},
+      {"\t", {"\t"}, ""},
+      {"  printf '[%s]' 'a\tb  c'  >&2 ", {"  printf '[%s]' 'a\tb  c'  >&2 "}, "[a\tb  c]"},
+      {": " + std::string(78, 'y'), {": " + std::string(78, 'y')}, ""},
+      // Cut to 80 characters this would remove "build"; it runs not at all.
+      {"rm -r build" + std::string(69, '-') + "old", {}, not_run},
+      {"true " + std::string(76, 'x'), {}, not_run},
   };
   for (const Case& c : cases) {
     Workspace workspace;
-    // A line left over from a cut line would be run as the next command.
-    expect_session(workspace.run("r\n" + c.line + "\n\ne\n"),
-                   main_menu() + PROMPT + OS_PROMPT + c.child_writes + NEXT_PROMPT +
-                       main_menu() + PROMPT,
+    workspace.write_file("build", "kept\n");
+    // The line after a long one is read as the next command, not as its rest.
+    expect_session(workspace.run("r\n" + c.line + "\necho next >&2\n\ne\n"),
+                   main_menu() + PROMPT + OS_PROMPT + c.said + NEXT_PROMPT + "next\n" +
+                       NEXT_PROMPT + main_menu() + PROMPT,
                    c.line);
-    EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{c.runs}) << c.line;
+    std::vector<std::string> runs = c.runs;
+    runs.push_back("echo next >&2");
+    EXPECT_EQ(workspace.commands_run(), runs) << c.line;
+    EXPECT_TRUE(workspace.exists("build")) << c.line;
   }
 }
 

@@ -21,29 +21,46 @@ TEST(RunnerEndToEnd, FailingCommandsGiveTheNextPromptWithoutAMessage) {
   EXPECT_EQ(workspace.commands_run().size(), 3u);
 }
 
-TEST(RunnerEndToEnd, UnusableComspecRunsNothingAndSaysNothing) {
+// A line the interpreter never got says why, at R and in a tool run alike.
+TEST(RunnerEndToEnd, UnusableComspecRunsNothingAndSaysWhy) {
   Workspace workspace;
   std::string recorder = workspace.recording_interpreter();
   workspace.write_file("plain", "#!/bin/sh\necho plain >&2\n");
   ::chmod(workspace.file_path("plain").c_str(), 0644);
-  const std::map<std::string, std::string> cases[] = {
-      {},
-      {{"comspec", recorder}},
-      {{"COMSPECX", recorder}},
-      {{"COMSPE", recorder}},
-      {{"COMSPEC", workspace.file_path("missing")}},
-      {{"COMSPEC", workspace.path()}},
-      {{"COMSPEC", workspace.file_path("plain")}},
-      {{"COMSPEC", ""}},
+  workspace.write_file("design.pld", "design\n");
+  const std::string unset = "\n=> Command not run: COMSPEC is not set\n";
+  auto cannot_start = [](const std::string& value, int code) {
+    return "\n=> Command not run: cannot start " + value + " (error " + std::to_string(code) +
+           ")\n";
   };
-  for (const auto& variables : cases) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::string message;
+  } cases[] = {
+      {{}, unset},
+      {{{"comspec", recorder}}, unset},
+      {{{"COMSPECX", recorder}}, unset},
+      {{{"COMSPE", recorder}}, unset},
+      {{{"COMSPEC", workspace.file_path("missing")}},
+       cannot_start(workspace.file_path("missing"), 2)},
+      {{{"COMSPEC", workspace.path()}}, cannot_start(workspace.path(), 5)},
+      {{{"COMSPEC", workspace.file_path("plain")}}, cannot_start(workspace.file_path("plain"), 5)},
+      {{{"COMSPEC", ""}}, cannot_start("", 2)},
+  };
+  for (const Case& c : cases) {
     workspace.environment.erase("COMSPEC");
-    for (const auto& [name, value] : variables) workspace.environment[name] = value;
-    std::string what = variables.empty() ? "unset" : variables.begin()->first + "=" +
-                                                         variables.begin()->second;
+    for (const auto& [name, value] : c.variables) workspace.environment[name] = value;
+    std::string what = c.variables.empty() ? "unset" : c.variables.begin()->first + "=" +
+                                                           c.variables.begin()->second;
+    std::string said = crlf(c.message);
     expect_session(workspace.run("r\necho ran >&2\necho again >&2\n\ne\n"),
-                   os_session({"", ""}), what);
-    for (const auto& variable : variables) workspace.environment.erase(variable.first);
+                   os_session({said, said}), what);
+
+    SessionResult tool_run = workspace.run("c\ndesign.pld\n\n\ne\n");
+    std::string end = crlf("\nCompiling\n\nCommand line [lgc]\n") + said + WAIT + MENU;
+    ASSERT_GE(tool_run.err.size(), end.size()) << what;
+    EXPECT_EQ(tool_run.err.substr(tool_run.err.size() - end.size()), end) << what;
+    for (const auto& variable : c.variables) workspace.environment.erase(variable.first);
   }
   EXPECT_TRUE(workspace.commands_run().empty());
 }

@@ -3,6 +3,7 @@
 // the stand-in tool through the recording interpreter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -387,7 +388,7 @@ TEST(ToolRunEndToEnd, NamesAreKeptOnlyAfterOptimizerDeviceMapAndSimulator) {
 }
 
 // The runner takes lines of up to 123 characters; a longer one is echoed
-// and then refused without a word.
+// and then refused, with the reason.
 TEST(ToolRunEndToEnd, AssembledLineOfMoreThan123CharactersIsEchoedButNotRun) {
   for (std::size_t length : {123u, 124u}) {
     Workspace workspace;
@@ -401,8 +402,9 @@ TEST(ToolRunEndToEnd, AssembledLineOfMoreThan123CharactersIsEchoedButNotRun) {
     SessionResult result = workspace.run("c\ndesign.pld\no\na\n" + a + "\nb\n" + b + "\n\n\n\ne\n");
 
     std::string echo = crlf(COMPILING + "Command line [" + line + "]\n");
-    std::string end =
-        length == 123 ? echo + standin_output(line) + WAIT + MENU : echo + WAIT + MENU;
+    std::string refused = crlf("\n=> Command not run: longer than 123 characters\n");
+    std::string end = length == 123 ? echo + standin_output(line) + WAIT + MENU
+                                    : echo + refused + WAIT + MENU;
     ASSERT_GE(result.err.size(), end.size());
     EXPECT_EQ(result.err.substr(result.err.size() - end.size()), end) << length;
     EXPECT_EQ(workspace.commands_run().size(), length == 123 ? 1u : 0u) << length;
@@ -430,6 +432,67 @@ TEST(ToolRunEndToEnd, OutputNameThatWouldNotFitEndsTheRun) {
                             ? crlf("\nOutput file name too long") + WAIT + MENU + "Enter Command: "
                             : names("Compiler", input, input + ".int") + EXECUTE_MENU + WAIT + MENU;
     EXPECT_EQ(result.err, MENU + SPECIFY_FILE + after) << c.length;
+  }
+}
+
+}  // namespace
+}  // namespace druv_test
+
+namespace druv_test {
+namespace {
+
+// A tool run whose interpreter ended badly says so before the wait.
+TEST(ToolRunEndToEnd, FailedToolSaysHowItEnded) {
+  struct Case {
+    std::string interpreter_body;
+    std::string said;
+  } cases[] = {
+      {"exit 3", "\n=> Command failed: exit status 3\n"},
+      {"kill -TERM $$", "\n=> Command failed: ended by signal 15\n"},
+      {"exit 0", ""},
+  };
+  for (const Case& c : cases) {
+    Workspace workspace;
+    prepare(workspace, "");
+    workspace.write_file("interpreter", "#!/bin/sh\n" + c.interpreter_body + "\n");
+    ASSERT_EQ(std::system(("chmod 755 '" + workspace.file_path("interpreter") + "'").c_str()), 0);
+    workspace.environment["COMSPEC"] = workspace.file_path("interpreter");
+    expect_session(workspace.run("c\ndesign.pld\n\n\ne\n"),
+                   MENU + SPECIFY_FILE + compiler_names("design.int") + EXECUTE_MENU +
+                       crlf(COMPILING + "Command line [lgc]\n" + c.said) + WAIT + MENU,
+                   c.interpreter_body);
+  }
+}
+
+// The tools whose output name is their input's own, and a hard link that
+// makes another name the same file: D keeps the input and asks again.
+TEST(ToolRunEndToEnd, DeleteNeverRemovesTheRunsOwnInput) {
+  struct Case {
+    char letter;
+    std::string display_name;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {'o', "Optimizer", "x.opt", "x.opt"},  {'c', "Compiler", "x.int", "x.int"},
+      {'t', "Test Vector", "x.tst", "x.tst"}, {'s', "Simulator", "x.sim", "x.sim"},
+      {'o', "Optimizer", "y.int", "y.opt"},
+  };
+  for (const Case& c : cases) {
+    Workspace workspace;
+    workspace.write_file(c.input, "the design\n");
+    if (c.output != c.input) {
+      ASSERT_EQ(std::system(("cd '" + workspace.path() + "' && ln " + c.input + " " + c.output)
+                                .c_str()),
+                0);
+    }
+    std::string refused = crlf("\n=> [" + c.output + "] is the input file; not deleted\n");
+    expect_session(workspace.run(std::string(1, c.letter) + "\n" + c.input + "\nd\n\n\ne\n"),
+                   MENU + SPECIFY_FILE + names(c.display_name, c.input, c.output) +
+                       conflict_dialog(c.output) + refused + conflict_dialog(c.output) + WAIT +
+                       MENU,
+                   c.input);
+    EXPECT_EQ(workspace.read_file(c.input), "the design\n") << c.input;
+    EXPECT_TRUE(workspace.commands_run().empty()) << c.input;
   }
 }
 
