@@ -3,7 +3,7 @@
 // the stand-in tool through the recording interpreter.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -443,6 +443,7 @@ namespace {
 
 // A tool run whose interpreter ended badly says so before the wait.
 TEST(ToolRunEndToEnd, FailedToolSaysHowItEnded) {
+  SKIP_ON_WINDOWS("the interpreter is a /bin/sh script");
   struct Case {
     std::string interpreter_body;
     std::string said;
@@ -455,7 +456,8 @@ TEST(ToolRunEndToEnd, FailedToolSaysHowItEnded) {
     Workspace workspace;
     prepare(workspace, "");
     workspace.write_file("interpreter", "#!/bin/sh\n" + c.interpreter_body + "\n");
-    ASSERT_EQ(std::system(("chmod 755 '" + workspace.file_path("interpreter") + "'").c_str()), 0);
+    std::filesystem::permissions(workspace.file_path("interpreter"),
+                                 std::filesystem::perms::owner_all);
     workspace.environment["COMSPEC"] = workspace.file_path("interpreter");
     expect_session(workspace.run("c\ndesign.pld\n\n\ne\n"),
                    MENU + SPECIFY_FILE + compiler_names("design.int") + EXECUTE_MENU +
@@ -481,9 +483,7 @@ TEST(ToolRunEndToEnd, DeleteNeverRemovesTheRunsOwnInput) {
     Workspace workspace;
     workspace.write_file(c.input, "the design\n");
     if (c.output != c.input) {
-      ASSERT_EQ(std::system(("cd '" + workspace.path() + "' && ln " + c.input + " " + c.output)
-                                .c_str()),
-                0);
+      std::filesystem::create_hard_link(workspace.file_path(c.input), workspace.file_path(c.output));
     }
     std::string refused = crlf("\n=> [" + c.output + "] is the input file; not deleted\n");
     expect_session(workspace.run(std::string(1, c.letter) + "\n" + c.input + "\nd\n\n\ne\n"),
