@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input = parse_fuzz_input(data, size);
   if (input.head.size() < 2) return 0;
   int letter = static_cast<unsigned char>(input.head[0]);
-  int mode = input.head[1] & 1;
+  LoadMode mode = (input.head[1] & 1) != 0 ? LOAD_FOR_OPTION_MENU : LOAD_FOR_FILE_SELECTION;
   bool preset_values = input.head.find('v', 2) != std::string::npos;
 
   FakePlatform fake;

@@ -36,7 +36,7 @@ int read_command_key() {
   return c;
 }
 
-bool read_line(char* buffer, int size, int keep_blanks) {
+bool read_line_into(char* buffer, int size, int keep_blanks) {
   int i = 0;
   int last = 0;
   while (i < size && last != '\n') {

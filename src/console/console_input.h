@@ -4,6 +4,8 @@
 #ifndef DRUV_CONSOLE_CONSOLE_INPUT_H_
 #define DRUV_CONSOLE_CONSOLE_INPUT_H_
 
+#include <cstddef>
+
 namespace druv {
 
 // Line length that every caller of read_line passes; buffers hold one more.
@@ -13,11 +15,20 @@ constexpr int LINE_LENGTH = 80;
 // empty line.  The rest of the line is dropped.
 int read_command_key();
 
-// Reads the next line into BUFFER (room for SIZE + 1) as a string of at
-// most SIZE characters.  With KEEP_BLANKS 1 blanks and tabs are kept;
-// otherwise the text ends at the first of them.  False when the line was
-// longer than SIZE and has been cut.
-bool read_line(char* buffer, int size, int keep_blanks);
+// The line reader behind read_line: BUFFER has room for SIZE + 1.
+bool read_line_into(char* buffer, int size, int keep_blanks);
+
+// Reads the next line into BUFFER as a string of at most SIZE characters.
+// With KEEP_BLANKS 1 blanks and tabs are kept; otherwise the text ends at
+// the first of them.  False when the line was longer than SIZE and has
+// been cut.  Every buffer must hold a whole 80-character line; a SIZE
+// beyond the buffer is held to it.
+template <std::size_t N>
+bool read_line(char (&buffer)[N], int size, int keep_blanks) {
+  static_assert(N > LINE_LENGTH, "a line buffer holds 80 characters and the terminator");
+  int room = static_cast<int>(N - 1);
+  return read_line_into(buffer, size < room ? size : room, keep_blanks);
+}
 
 // Drops the rest of the line unless C, just read, is its newline.
 void flush_line(int c);

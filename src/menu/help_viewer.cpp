@@ -62,7 +62,7 @@ void show_help() {
   if (!open_help_file(help, word)) return;
   console_write("\nHelp on what command: ");
   shell.command_key = static_cast<char>(read_command_key());
-  int key = static_cast<unsigned char>(shell.command_key);
+  int key = key_code(shell.command_key);
   if (!has_help_section(key)) return;
   if (!find_section_tag(help.text(), key)) {
     console_write("No help message for this command");

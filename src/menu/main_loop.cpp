@@ -54,7 +54,7 @@ void run_main_loop() {
     console_write("Enter Command: ");
     shell.command_key = static_cast<char>(read_command_key());
     bool help = shell.command_key == 'h';
-    dispatch(static_cast<unsigned char>(shell.command_key));
+    dispatch(key_code(shell.command_key));
     // The help viewer leaves its own last key here: help on R waits too, so
     // that it can be read before the menu comes back.
     bool waits = shell.command_key != '\n' && (help || shell.command_key != 'r');

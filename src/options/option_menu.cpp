@@ -27,16 +27,13 @@ void form_list_text(const char* spec, char (&list_text)[OPTION_TEXT_SIZE]) {
 
 // Appends ANSWER and its blank to VALUE, or nothing when they do not fit whole.
 bool append_answer(char (&value)[OPTION_TEXT_SIZE], const char* answer) {
-  if (std::strlen(value) + std::strlen(answer) + 1 >= OPTION_TEXT_SIZE) return false;
-  append_string(value, answer);
-  append_string(value, " ");
-  return true;
+  return append_all(value, {answer, " "});
 }
 
 }  // namespace
 
-int option_menu(int letter, char* answer) {
-  int loaded = load_tool_options(letter, LOAD_FOR_OPTION_MENU);
+MenuResult option_menu(int letter, FileName& answer) {
+  OptionsLoad loaded = load_tool_options(letter, LOAD_FOR_OPTION_MENU);
   if (loaded == OPTIONS_NOTHING_TO_LIST) return MENU_NOTHING_TO_LIST;
   if (loaded == OPTIONS_FILE_MISSING) {
     read_line(shell.command_line, LINE_LENGTH, 1);
@@ -65,7 +62,7 @@ void show_available_options() {
   console_write("\n  <CR> to return to previous menu");
 }
 
-int enter_option_args(int key, char* answer) {
+int enter_option_args(int key, FileName& answer) {
   int slot = find_option_slot(shell.options, key);
   if (slot < 0) return 0;
   char(&value)[OPTION_TEXT_SIZE] = shell.options.value[slot];
@@ -78,9 +75,9 @@ int enter_option_args(int key, char* answer) {
   }
   for (int k = 1; k <= count; ++k) {
     console_printf("Enter [arg %d]: ", k);
-    char typed[FILE_NAME_SIZE];
+    FileName typed;
     read_line(typed, LINE_LENGTH, 0);
-    copy_string(answer, FILE_NAME_SIZE, typed);
+    copy_string(answer, typed);
     if (typed[0] == '\0') {
       value[0] = '\0';
       return 1;

@@ -3,22 +3,26 @@
 #ifndef DRUV_OPTIONS_OPTION_MENU_H_
 #define DRUV_OPTIONS_OPTION_MENU_H_
 
+#include "state/shell_state.h"
+
 namespace druv {
 
 // Results of option_menu.
-constexpr int MENU_NOTHING_TO_LIST = 0;
-constexpr int MENU_LEFT = 1;
-constexpr int MENU_COMMAND_TYPED = 2;  // no options list file: command_line typed
+enum MenuResult : int {
+  MENU_NOTHING_TO_LIST = 0,
+  MENU_LEFT = 1,
+  MENU_COMMAND_TYPED = 2,  // no options list file: command_line typed
+};
 
 // ANSWER receives every answer typed (room for 81 characters).
-int option_menu(int letter, char* answer);
+MenuResult option_menu(int letter, FileName& answer);
 
 void show_available_options();
 
 // Asks the arguments of the first option with KEY and stores them in its
 // value; ANSWER ends holding the last answer read.  0 when no option has
 // that key, else 1.
-int enter_option_args(int key, char* answer);
+int enter_option_args(int key, FileName& answer);
 
 }  // namespace druv
 

@@ -59,19 +59,19 @@ void tell_section_ended(OptionsReadObserver* observer, bool at_tilde, const Text
   observer->section_ended(at_tilde, in.line_number(), at_tilde ? in.offset() - 1 : in.offset());
 }
 
-int result_at_section_end(int mode, bool marked) {
+OptionsLoad result_at_section_end(LoadMode mode, bool marked) {
   if (mode == LOAD_FOR_OPTION_MENU) return OPTIONS_LISTED;
   return marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
 }
 
-int result_at_file_end(int mode, bool marked) {
+OptionsLoad result_at_file_end(LoadMode mode, bool marked) {
   if (mode == LOAD_FOR_OPTION_MENU) return OPTIONS_NOTHING_TO_LIST;
   return marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
 }
 
 }  // namespace
 
-int load_tool_options(int letter, int mode, OptionsReadObserver* observer) {
+OptionsLoad load_tool_options(int letter, LoadMode mode, OptionsReadObserver* observer) {
   OpenStream file(OPTIONS_FILE_NAME, FileRule::REGULAR_ONLY);
   if (!file.is_open()) {
     if (mode == LOAD_FOR_OPTION_MENU) console_write(NO_OPTIONS_FILE);

@@ -8,14 +8,18 @@ namespace druv {
 
 constexpr char OPTIONS_FILE_NAME[] = "$druvopt.txt";
 
-// Modes and results of load_tool_options.
-constexpr int LOAD_FOR_FILE_SELECTION = 0;
-constexpr int LOAD_FOR_OPTION_MENU = 1;
-constexpr int OPTIONS_NOTHING_TO_LIST = 0;  // menu mode: no section, or no '~'
-constexpr int OPTIONS_LISTED = 1;           // menu mode: read up to '~'
-constexpr int OPTIONS_MAY_BE_MARKED = 1;    // file selection: some entry holds a '-'
-constexpr int OPTIONS_UNMARKED = 2;         // file selection: ask the name plainly
-constexpr int OPTIONS_FILE_MISSING = 2;     // menu mode: no options list file
+// The modes of load_tool_options.
+enum LoadMode : int { LOAD_FOR_FILE_SELECTION = 0, LOAD_FOR_OPTION_MENU = 1 };
+
+// The results of load_tool_options; each mode reads them its own way, so
+// values are shared between the two.
+enum OptionsLoad : int {
+  OPTIONS_NOTHING_TO_LIST = 0,  // menu mode: no section, or no '~'
+  OPTIONS_LISTED = 1,           // menu mode: read up to '~'
+  OPTIONS_MAY_BE_MARKED = 1,    // file selection: some entry holds a '-'
+  OPTIONS_UNMARKED = 2,         // file selection: ask the name plainly
+  OPTIONS_FILE_MISSING = 2,     // menu mode: no options list file
+};
 
 enum class OptionTextKind { ENTRY, DESCRIPTION };
 
@@ -45,7 +49,7 @@ class OptionsReadObserver : public SectionSearchObserver {
 // Fills the entry and description texts from slot 0 with the section of
 // tool LETTER; the values and the slots beyond the section are untouched.
 // OBSERVER, when given, hears of each step.
-int load_tool_options(int letter, int mode, OptionsReadObserver* observer = nullptr);
+OptionsLoad load_tool_options(int letter, LoadMode mode, OptionsReadObserver* observer = nullptr);
 
 }  // namespace druv
 

@@ -16,7 +16,8 @@ class OutputBuffer {
   explicit OutputBuffer(Sink sink) : sink_(sink) {}
 
   void write(const char* data, std::size_t length) {
-    // Help pages arrive a character at a time: store those without a copy call.
+    // Line ends and single characters between runs of help text are the
+    // commonest writes: store one byte without a copy call.
     if (length == 1 && length_ < SIZE) {
       data_[length_++] = *data;
       return;

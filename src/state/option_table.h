@@ -3,6 +3,8 @@
 #ifndef DRUV_STATE_OPTION_TABLE_H_
 #define DRUV_STATE_OPTION_TABLE_H_
 
+#include "text/bounded_string.h"
+
 namespace druv {
 
 constexpr int OPTION_SLOTS = 20;
@@ -32,7 +34,7 @@ int find_option_slot(const OptionTable& table, int key);
 
 // The key of SLOT as an unsigned code, as read_command_key gives a key.
 inline int option_key(const OptionTable& table, int slot) {
-  return static_cast<unsigned char>(table.spec[slot][KEY_POSITION]);
+  return key_code(table.spec[slot][KEY_POSITION]);
 }
 
 // The character at POSITION of the entry text of SLOT, or NUL past its end.

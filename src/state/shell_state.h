@@ -11,13 +11,16 @@ namespace druv {
 constexpr int COMMAND_LINE_SIZE = 256;
 constexpr int FILE_NAME_SIZE = LINE_LENGTH + 1;
 
+// A file name or a typed answer: 80 characters and the terminator.
+using FileName = char[FILE_NAME_SIZE];
+
 class OpenStream;
 
 struct ShellState {
   char command_key;
   char command_line[COMMAND_LINE_SIZE];
-  char input_name[FILE_NAME_SIZE];
-  char output_name[FILE_NAME_SIZE];
+  FileName input_name;
+  FileName output_name;
   OptionTable options;
   OpenStream* open_stream;
 };

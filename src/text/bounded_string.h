@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace druv {
 
@@ -33,6 +34,20 @@ template <std::size_t N>
 bool append_string(char (&destination)[N], const char* source) {
   return append_string(destination, N, source);
 }
+
+// Appends every one of PIECES to DESTINATION when they all fit together;
+// otherwise appends none of them.  True when appended.
+template <std::size_t N>
+bool append_all(char (&destination)[N], std::initializer_list<const char*> pieces) {
+  std::size_t length = std::strlen(destination);
+  for (const char* piece : pieces) length += std::strlen(piece);
+  if (length >= N) return false;
+  for (const char* piece : pieces) append_string(destination, piece);
+  return true;
+}
+
+// A key as the unsigned code 0 to 255 that read_command_key gives for it.
+constexpr int key_code(char key) { return static_cast<unsigned char>(key); }
 
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is.
 constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }

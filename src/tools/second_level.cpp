@@ -72,7 +72,7 @@ void show_filenames(int letter, const char* input, const char* output) {
   show_name(output_slot >= 0 ? shell.options.value[output_slot] : output, NO_OUTPUT_FILE);
 }
 
-int check_output_conflict(int letter, const char* input, char* output) {
+int check_output_conflict(int letter, const char* input, FileName& output) {
   for (;;) {
     if (output[0] == '\0') return 0;
     if (!output_file_exists(output)) return 1;
@@ -112,7 +112,7 @@ void show_execute_menu() {
   console_write("\n\nEnter: ");
 }
 
-void execute_prompt(int letter, const char* input, char* output) {
+void execute_prompt(int letter, const char* input, FileName& output) {
   show_execute_menu();
   for (;;) {
     int key = read_command_key();

@@ -3,6 +3,8 @@
 #ifndef DRUV_TOOLS_SECOND_LEVEL_H_
 #define DRUV_TOOLS_SECOND_LEVEL_H_
 
+#include "state/shell_state.h"
+
 namespace druv {
 
 // Written when an output name does not fit its buffer or the `o` value;
@@ -16,10 +18,10 @@ bool set_output_entry(const char* name);
 void show_filenames(int letter, const char* input, const char* output);
 
 // 1 when the run may go on to the execute prompt, 0 when it ends here.
-int check_output_conflict(int letter, const char* input, char* output);
+int check_output_conflict(int letter, const char* input, FileName& output);
 
 void show_execute_menu();
-void execute_prompt(int letter, const char* input, char* output);
+void execute_prompt(int letter, const char* input, FileName& output);
 
 }  // namespace druv
 

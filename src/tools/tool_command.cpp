@@ -26,7 +26,7 @@ void tool_command(int letter) {
   }
 }
 
-void specify_file(int letter, char* name) {
+void specify_file(int letter, FileName& name) {
   clear_option_table(shell.options);
   if (load_tool_options(letter, LOAD_FOR_FILE_SELECTION) == OPTIONS_MAY_BE_MARKED) {
     for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
@@ -39,7 +39,7 @@ void specify_file(int letter, char* name) {
   read_line(name, LINE_LENGTH, 0);
 }
 
-int check_input_exists(char* name) {
+int check_input_exists(FileName& name) {
   if (name[0] == '\0') return 0;
   OpenStream file(name, FileRule::NOT_A_DIRECTORY);
   if (!file.is_open()) {
@@ -50,7 +50,7 @@ int check_input_exists(char* name) {
   return 1;
 }
 
-void menu_2_level(int letter, const char* input, char (&output)[FILE_NAME_SIZE]) {
+void menu_2_level(int letter, const char* input, FileName& output) {
   const ToolEntry* tool = find_tool(letter);
   if (tool == nullptr) {
     console_write("MENU_2_LEVEL Error");

@@ -12,12 +12,12 @@ void tool_command(int letter);
 
 // Leaves in NAME the input file chosen; empty when none was given,
 // unchanged when file selection asked nothing.
-void specify_file(int letter, char* name);
+void specify_file(int letter, FileName& name);
 
 // 1 when NAME opens for reading; otherwise reports it, empties it, 0.
-int check_input_exists(char* name);
+int check_input_exists(FileName& name);
 
-void menu_2_level(int letter, const char* input, char (&output)[FILE_NAME_SIZE]);
+void menu_2_level(int letter, const char* input, FileName& output);
 
 }  // namespace druv
 

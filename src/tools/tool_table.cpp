@@ -28,9 +28,9 @@ std::int16_t find_char(const char* text, int c) {
   return found ? static_cast<std::int16_t>(found - text + 1) : -1;
 }
 
-bool make_output_name(char (&destination)[FILE_NAME_SIZE], const char* source,
+bool make_output_name(FileName& destination, const char* source,
                       const char* extension) {
-  char name[FILE_NAME_SIZE] = "";
+  FileName name = "";
   std::int16_t dot = find_char(source, '.');
   bool fits = copy_string(name, source);
   if (fits && dot < 0) fits = append_string(name, EXTENSION_DOT);
@@ -43,9 +43,7 @@ bool make_output_name(char (&destination)[FILE_NAME_SIZE], const char* source,
 void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value) {
   char flag[] = " -? ";
   flag[2] = static_cast<char>(letter);
-  if (std::strlen(line) + std::strlen(flag) + std::strlen(value) >= COMMAND_LINE_SIZE) return;
-  append_string(line, flag);
-  append_string(line, value);
+  append_all(line, {flag, value});
 }
 
 void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
@@ -53,6 +51,8 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
   for (int slot = 0; slot < OPTION_SLOTS && table.spec[slot][0] != '\0'; ++slot) {
     const char* value = table.value[slot];
     int key = option_key(table, slot);
+    // A '0' where a plain entry or a marked one keeps its count: a chosen
+    // option without arguments still goes on the line as its switch alone.
     bool zero_count = option_entry_char(shell.options, slot, COUNT_POSITION) == '0' ||
                       option_entry_char(shell.options, slot, MARKED_COUNT_POSITION) == '0';
     if (value[0] != '\0' && value[0] != CHOSEN_WITHOUT_ARGUMENTS[0]) {

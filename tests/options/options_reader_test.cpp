@@ -59,7 +59,7 @@ class OptionsReaderTest : public FakePlatformTest {
   }
 
   // Loads tool c over a marked table; what was printed goes to PRINTED.
-  int load(int mode, std::string* printed) {
+  int load(LoadMode mode, std::string* printed) {
     mark_table();
     fake->output.clear();
     int result = load_tool_options('c', mode);
