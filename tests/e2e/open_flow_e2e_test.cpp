@@ -370,6 +370,11 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   };
   const Case cases[] = {
       {"lgc -i broken.v -o broken.int", "lgc: synthesis of broken.v failed\n", "broken.int"},
+      // A name inside yosys's or ABC's script could run a command of theirs.
+      {"lgc -i 'adder.v;shell' -o x.int",
+       "lgc: use a plain file name (letters, digits, . _ - + /): adder.v;shell\n", "x.int"},
+      {"optimize -i broken.v -o 'x;y'",
+       "optimize: use a plain file name (letters, digits, . _ - + /): x;y\n", "x;y"},
       {"optimize -i broken.v -o broken.opt", "optimize: broken.v is not a BLIF netlist\n",
        "broken.opt"},
       {"optimize -i fake.int -o fake.opt", "optimize: optimisation of fake.int failed\n",
