@@ -1,20 +1,63 @@
 #!/bin/sh
-# Builds DRUV if needed, lays a fresh copy of a workspace (default: the demo
-# workspace) in a scratch folder and starts DRUV there, with a folder of
-# tools (default: the stand-in tools) first on PATH and the stand-in command
-# interpreter as COMSPEC.
+# Brings the build of what the demo needs up to date (target demo: druv,
+# the stand-in command interpreter and the stand-in tools; configured with
+# the default preset the first time), showing it as it goes; lays a fresh
+# copy of a workspace (default: the demo workspace) in a scratch folder and
+# starts DRUV there, with a folder of tools (default: the stand-in tools)
+# first on PATH and the stand-in command interpreter as COMSPEC.  When DRUV
+# ends it says again where the workspace is, and exits with DRUV's status.
 #   run-demo.sh [WORKSPACE-FOLDER [TOOL-FOLDER]]
+# Environment: DRUV_BUILD_DIR (default build).
+# The installed copy (share/druv/run-demo.sh) builds nothing: it runs the
+# installed druv and stand-ins.
 set -eu
 top=$(cd "$(dirname "$0")" && pwd)
-build=${DRUV_BUILD_DIR:-$top/build}
-source_workspace=${1:-$top/demo}
-tools=${2:-$build/standins/bin}
-if [ ! -x "$build/druv" ] || [ ! -x "$build/standins/druv-command" ]; then
-  cmake -S "$top" -B "$build" >/dev/null
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+# Where the installed druv and stand-ins are, from this script's folder;
+# CMakeLists.txt fills these in for the installed copy.
+installed_bin=
+installed_libexec=
+
+if [ -z "$installed_bin" ]; then
+  build=${DRUV_BUILD_DIR:-$top/build}
+  case $build in /*) ;; *) build=$PWD/$build ;; esac
+  echo "run-demo: bringing the build in $build up to date" >&2
+  # Configured anew each time (a tenth of a second), so that a target
+  # added since the last run is known; the first time with the preset.
+  # The demo needs no GoogleTest, even where run-tests.sh asked for it.
+  configure() {
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$top" -B "$build" -DDRUV_REQUIRE_GOOGLETEST=OFF
+    else
+      (cd "$top" && cmake --preset default -B "$build")
+    fi
+  }
+  configure >/dev/null || {
+    echo "run-demo: configuring $build failed; DRUV needs a C++17 compiler and CMake 3.20 or later" >&2
+    exit 1
+  }
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target demo >&2
+  druv=$build/druv
+  interpreter=$build/standins/druv-command
+  standin_tools=$build/standins/bin
+else
+  from_here() { case $1 in /*) printf '%s' "$1" ;; *) printf '%s' "$top/$1" ;; esac; }
+  druv=$(from_here "$installed_bin")/druv
+  interpreter=$(from_here "$installed_libexec")/druv-command
+  standin_tools=$(from_here "$installed_libexec")/bin
 fi
+
+source_workspace=${1:-$top/demo}
+tools=$(cd "${2:-$standin_tools}" && pwd)
 workspace=$(mktemp -d "${TMPDIR:-/tmp}/druv-workspace.XXXXXX")
 cp -R "$source_workspace/." "$workspace/"
 echo "DRUV workspace: $workspace (h explains each command)" >&2
 cd "$workspace"
-PATH="$tools:$PATH" COMSPEC="$build/standins/druv-command" exec "$build/druv"
+# Ctrl-C at the menu ends DRUV, not this script, which then still says
+# where the workspace is (DRUV gets the signal's default action, as a
+# caught signal is not inherited).
+trap : INT QUIT
+status=0
+PATH="$tools:$PATH" COMSPEC="$interpreter" "$druv" || status=$?
+echo "DRUV ended; its workspace stays in $workspace" >&2
+exit "$status"

@@ -7,15 +7,17 @@ set -eu
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The presets of CMakePresets.json, in the folders they name unless the
+# environment names others.
 build=${DRUV_BUILD_DIR:-build}
-cmake -S . -B "$build" -DDRUV_BUILD_TESTS=ON >/dev/null
+cmake --preset default -B "$build" -DBUILD_TESTING=ON -DDRUV_REQUIRE_GOOGLETEST=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 [ "${DRUV_SKIP_SANITIZE:-0}" = 1 ] && exit 0
 
 sanitize_build=${DRUV_SANITIZE_BUILD_DIR:-build-sanitize}
-cmake -S . -B "$sanitize_build" -DDRUV_BUILD_TESTS=ON -DDRUV_SANITIZE=ON >/dev/null
+cmake --preset sanitize -B "$sanitize_build" >/dev/null
 cmake --build "$sanitize_build" -j "$jobs"
 reports="$sanitize_build/sanitizer-reports"
 rm -f "$reports"/*

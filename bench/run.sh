@@ -15,6 +15,7 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${DRUV_BENCH_BUILD_DIR:-$repo/build-bench}
+case $build in /*) ;; *) build=$PWD/$build ;; esac
 check=0
 [ "${1:-}" = --check ] && check=1
 
@@ -59,8 +60,7 @@ fi
 
 say "building a release DRUV in $build"
 # shellcheck disable=SC2086  # the extra arguments are split on purpose
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRUV_BUILD_TESTS=OFF \
-  ${DRUV_BENCH_CMAKE_ARGS:-} >/dev/null
+(cd "$repo" && cmake --preset bench -B "$build" ${DRUV_BENCH_CMAKE_ARGS:-} >/dev/null)
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target druv druv-command >/dev/null
 druv=$build/druv
 interpreter=$build/standins/druv-command

@@ -16,8 +16,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "run-fuzzers: clang++ is needed for libFuzzer (apt-get install clang)" >&2
   exit 1
 fi
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DDRUV_FUZZ=ON -DDRUV_BUILD_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target $(for t in $targets; do printf '%s_fuzzer ' "$t"; done) >"$build/fuzz-build.log" 2>&1; then
   cat "$build/fuzz-build.log" >&2

@@ -14,7 +14,7 @@ if ! command -v valgrind >/dev/null 2>&1; then
 fi
 build=${DRUV_BUILD_DIR:-build}
 suppressions=$(pwd)/scripts/memcheck.supp
-cmake -S . -B "$build" >/dev/null
+cmake --preset default -B "$build" >/dev/null
 build=$(cd "$build" && pwd)
 if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target druv druv-command standin-lgc \
   >"$build/memcheck-build.log" 2>&1; then

@@ -38,8 +38,7 @@ wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-  -DDRUV_BUILD_TESTS=ON >/dev/null
+cmake --preset mingw-w64 -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs"
 # A test that fails is run once more: a second failure is DRUV's, a single
 # one is Wine's process start (the POSIX suite runs the same tests without it).

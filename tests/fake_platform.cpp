@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "state/shell_state.h"
-
 namespace druv {
 
 namespace {
@@ -35,7 +33,7 @@ std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   return length;
 }
 
-FakePlatform::FakePlatform(std::string console_input) : input(std::move(console_input)) {}
+FakePlatform::FakePlatform(std::string console_input) { input = std::move(console_input); }
 
 void FakePlatform::write_console(const char* data, std::size_t length) {
   output.append(data, length);
@@ -88,36 +86,6 @@ bool FakePlatform::delete_file(const char* name) {
 int FakePlatform::read_console_byte() {
   if (next_input_ >= input.size()) return END_OF_TEXT;
   return static_cast<unsigned char>(input[next_input_++]);
-}
-
-void FakePlatformTest::SetUp() {
-  give_input("");
-  reset_shell_state();
-}
-
-void FakePlatformTest::TearDown() {
-  set_platform(nullptr);
-  fake.reset();
-}
-
-void FakePlatformTest::give_input(const std::string& input) {
-  auto next = std::make_unique<FakePlatform>(input);
-  if (fake) {
-    next->files = fake->files;
-    next->environment = fake->environment;
-    next->directories = fake->directories;
-  }
-  fake = std::move(next);
-  set_platform(fake.get());
-}
-
-int FakePlatformTest::run_until_exit(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
 }
 
 }  // namespace druv

@@ -1,16 +1,18 @@
 // Test doubles for the platform: scripted console input, captured output,
 // an in-memory 80 x 25 video page, in-memory files, a fake environment and
 // a recording program execution.  Ending the program throws ProgramExit.
+// It needs no test framework: the fuzz targets run on it too.  The
+// GoogleTest fixture around it is in fake_platform_test.h.
 #ifndef DRUV_TESTS_FAKE_PLATFORM_H_
 #define DRUV_TESTS_FAKE_PLATFORM_H_
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crlf.h"
@@ -58,10 +60,10 @@ struct ExecutedProgram {
   }
 };
 
-class FakePlatform : public Platform {
- public:
-  // What a test sets up.
-  std::string input;
+// What a test sets up: the machine as the code under test finds it.  One
+// struct, so that a new FakePlatform can take all of it from the last one.
+struct FakeSetup {
+  std::string input;  // the console input
   std::map<std::string, std::string> files;
   std::set<std::string> undeletable;
   std::set<std::string> directories;
@@ -72,7 +74,10 @@ class FakePlatform : public Platform {
   int exec_result = 0;
   ProgramEnd program_end;  // how each program that runs ends
   std::function<void(const ExecutedProgram&)> on_execute;
+};
 
+class FakePlatform : public Platform, public FakeSetup {
+ public:
   // What a test looks at.
   std::string output;
   std::vector<ExecutedProgram> executed;
@@ -86,6 +91,10 @@ class FakePlatform : public Platform {
   std::vector<std::string> environment_lookups;
 
   explicit FakePlatform(std::string console_input = "");
+  explicit FakePlatform(FakeSetup setup) : FakeSetup(std::move(setup)) {}
+
+  // All that was set up, to copy whole.
+  const FakeSetup& setup() const { return *this; }
 
   void write_console(const char* data, std::size_t length) override;
   void flush_console() override {
@@ -116,23 +125,6 @@ class FakePlatform : public Platform {
  private:
   std::size_t next_input_ = 0;
   CursorPosition cursor_{0, 0};
-};
-
-// Installs a fresh FakePlatform and an empty shell state for each test.
-class FakePlatformTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // A new FakePlatform with this console input, keeping the files and the
-  // environment set up so far; call it before the code under test runs.
-  void give_input(const std::string& input);
-
-  // Runs BODY; the status of the ProgramExit it ends with, or -1 when it
-  // returned normally.
-  int run_until_exit(const std::function<void()>& body);
-
-  std::unique_ptr<FakePlatform> fake;
 };
 
 }  // namespace druv

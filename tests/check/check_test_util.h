@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/findings.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 
 namespace druv {
 

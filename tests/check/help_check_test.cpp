@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check_test_util.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "menu/help_viewer.h"
 
 namespace druv {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/findings.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "options/options_reader.h"
 
 namespace druv {

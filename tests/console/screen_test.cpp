@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 
 namespace druv {
 namespace {

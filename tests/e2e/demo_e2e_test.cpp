@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "druv_session.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "state/shell_state.h"
 #include "options/options_reader.h"
 

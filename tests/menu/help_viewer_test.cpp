@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "state/shell_state.h"
 
 namespace druv {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "text/bounded_string.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "state/shell_state.h"
 #include "state/option_table.h"
 

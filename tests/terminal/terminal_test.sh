@@ -7,9 +7,10 @@ set -u
 druv=$1
 standins=$2
 
+# Exit status 77 tells CTest that the test was skipped.
 if ! command -v tmux >/dev/null 2>&1; then
-  echo "terminal test: tmux is not installed (apt-get install tmux; .ci/run installs it)" >&2
-  exit 1
+  echo "terminal test: skipped, tmux is not installed (apt-get install tmux; .ci/run installs it)" >&2
+  exit 77
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/druv-terminal-XXXXXX")

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "text/bounded_string.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "tools/tool_command.h"
 #include "tools/tool_table.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 #include "options/options_reader.h"
 
 namespace druv {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "text/bounded_string.h"
-#include "fake_platform.h"
+#include "fake_platform_test.h"
 
 namespace druv {
 namespace {

@@ -1,0 +1,33 @@
+#include "fake_platform_test.h"
+
+#include "state/shell_state.h"
+
+namespace druv {
+
+void FakePlatformTest::SetUp() {
+  give_input("");
+  reset_shell_state();
+}
+
+void FakePlatformTest::TearDown() {
+  set_platform(nullptr);
+  fake.reset();
+}
+
+void FakePlatformTest::give_input(const std::string& input) {
+  FakeSetup setup = fake ? fake->setup() : FakeSetup{};
+  setup.input = input;
+  fake = std::make_unique<FakePlatform>(std::move(setup));
+  set_platform(fake.get());
+}
+
+int FakePlatformTest::run_until_exit(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+}  // namespace druv

@@ -1,0 +1,20 @@
+# Fails when a .cpp file of tests/ is in none of the source lists of
+# tests/CMakeLists.txt, so that a new test file cannot go unbuilt and unrun.
+#   cmake -DTEST_DIR=<tests> -DLISTED=<file holding the lists> -P sources_listed.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT TEST_DIR OR NOT LISTED)
+  message(FATAL_ERROR "sources_listed.cmake: set TEST_DIR and LISTED")
+endif()
+file(READ "${LISTED}" listed)
+file(GLOB_RECURSE found RELATIVE "${TEST_DIR}" "${TEST_DIR}/*.cpp")
+set(unlisted "")
+foreach(source IN LISTS found)
+  if(NOT source IN_LIST listed)
+    string(APPEND unlisted "  tests/${source}\n")
+  endif()
+endforeach()
+if(unlisted)
+  message(FATAL_ERROR "in no source list of tests/CMakeLists.txt:\n${unlisted}")
+endif()
+list(LENGTH found count)
+message(STATUS "all ${count} .cpp files of tests/ are listed")
