@@ -56,7 +56,8 @@ void report_not_run(std::int16_t result, const RunOutcome& outcome) {
   if (result == 0) return;
   switch (outcome.refusal) {
     case RunRefusal::LINE_TOO_LONG:
-      console_printf("\n=> Command not run: longer than %zu characters\n", MAX_COMMAND_LENGTH);
+      console_printf("\n=> Command not run: longer than %d characters\n",
+                     static_cast<int>(MAX_COMMAND_LENGTH));
       return;
     case RunRefusal::NO_INTERPRETER:
       console_printf("\n=> Command not run: %s is not set\n", INTERPRETER_VARIABLE);
