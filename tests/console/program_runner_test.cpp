@@ -22,6 +22,7 @@ class ProgramRunnerTest : public FakePlatformTest {
   // A new platform whose environment holds COMSPEC alone.
   void fresh_run() {
     give_input("");
+    static_cast<FakeSetup&>(*fake) = FakeSetup{};
     fake->environment = {{"COMSPEC", INTERPRETER}};
   }
 
