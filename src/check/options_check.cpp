@@ -1,5 +1,6 @@
 #include "check/options_check.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -331,11 +332,42 @@ void check_file_selection(const SectionCheck& section, const SectionSite& site, 
               command_name(site.letter) + " ends without a word");
 }
 
-void check_file_name_entries(const SectionSite& site, FileFindings& out) {
+// The entry of SLOT with the file-selection mark before its count, a
+// count of 0 or none made 1, on one line: "-i -1 input file.".
+std::string marked_form(int slot) {
+  const char* spec = shell.options.spec[slot];
+  std::size_t length = std::strlen(spec);
+  char count = length > COUNT_POSITION ? spec[COUNT_POSITION] : '\0';
+  std::string rest;
+  if (is_digit(count)) {
+    rest = spec + COUNT_POSITION + 1;
+  } else if (length > COUNT_POSITION) {
+    rest = std::string(" ") + (spec + COUNT_POSITION);
+  }
+  // An entry may run over lines; each finding stays one line.
+  for (char& c : rest) {
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  }
+  char asked = is_digit(count) && count != '0' ? count : '1';
+  return std::string("-") + spec[KEY_POSITION] + " " + FILE_SELECTION_MARK + asked + rest + ".";
+}
+
+// The names reach the command line only as the values of the 'i' and 'o'
+// entries, and the 'i' value only from a marked entry.
+void check_file_name_entries(const SectionCheck& section, const SectionSite& site, int loaded,
+                             FileFindings& out) {
   std::string tag = tag_name(site.letter);
-  if (find_option_slot(shell.options, 'i') < 0) {
+  int input = find_option_slot(shell.options, 'i');
+  if (input < 0) {
     out.add(site.tag.line, Severity::ERROR, "no-input-entry",
             tag + " has no 'i' entry: the input file name never reaches the command line");
+  } else if (!is_marked_entry(shell.options, input)) {
+    std::string asked = loaded == OPTIONS_UNMARKED
+                            ? "file selection asks \"Specify File: \", but the name typed there"
+                            : "file selection does not ask for it, so the input file name";
+    out.add(section.entry_line(input), Severity::ERROR, "unmarked-input-entry",
+            "the 'i' entry of " + tag + " is not marked: " + asked +
+                " never reaches the command line; mark it: \"" + marked_form(input) + "\"");
   }
   if (find_option_slot(shell.options, 'o') < 0) {
     out.add(site.tag.line, Severity::WARNING, "no-output-entry",
@@ -389,7 +421,7 @@ void check_section(SectionRecord& section, const std::vector<SectionSite>& sites
   int end = list_end(section.filled);
   check_entries(texts, section.site.letter, end, section.filled, end_of_own, out);
   check_file_selection(texts, section.site, loaded, end, out);
-  check_file_name_entries(section.site, out);
+  check_file_name_entries(texts, section.site, loaded, out);
 }
 
 // A section without '~' reads on through the sections after it.

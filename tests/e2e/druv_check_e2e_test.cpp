@@ -104,13 +104,39 @@ TEST(DruvCheckEndToEnd, StrayMarkAgreesWithDruv) {
             "$druvopt.txt:2: error: this '-' is not the file-selection mark (the third character "
             "of an entry), yet it makes DRUV skip \"Specify File: \"; no entry is marked, so "
             "nothing is asked and C ends without a word [stray-mark]\n"
-            "druv-check: 1 error in 1 file\n");
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection does not "
+            "ask for it, so the input file name never reaches the command line; mark it: "
+            "\"-i -1 design-file.\" [unmarked-input-entry]\n"
+            "druv-check: 2 errors in 1 file\n");
   EXPECT_EQ(check.status, 1);
 
   SessionResult session = workspace.run("c\n\ne\n");
   EXPECT_EQ(session.err, main_menu() + PROMPT + WAIT + main_menu() + PROMPT);
   EXPECT_EQ(session.status, 0);
   EXPECT_TRUE(workspace.commands_run().empty());
+}
+
+// An 'i' entry without the mark: the checker says the name typed at
+// "Specify File: " never reaches the command line, and DRUV runs without it.
+TEST(DruvCheckEndToEnd, UnmarkedInputEntryAgreesWithDruv) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", "#c\n-i 1 design.\n-o 1 output.\n~\n" + sound('o') +
+                                           sound('j') + sound('t') + sound('s'));
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  workspace.write_file("a.pld", "");
+
+  CheckResult check = druv_check({}, workspace);
+  EXPECT_EQ(check.out,
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection asks "
+            "\"Specify File: \", but the name typed there never reaches the command line; mark it: "
+            "\"-i -1 design.\" [unmarked-input-entry]\n"
+            "druv-check: 1 error in 1 file\n");
+  EXPECT_EQ(check.status, 1);
+
+  SessionResult session = workspace.run("c\na.pld\n\n\ne\n");
+  EXPECT_NE(session.err.find(crlf("Specify File: \nInput File: <No input file specified>\n")),
+            std::string::npos);
+  EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{"lgc -o a.int"});
 }
 
 // A header that is the last word of the file: the checker says C prints
