@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   druv::check_help_file(files[1]);
 
   druv::print_findings(stdout, files, arguments.verbose);
-  int found = 0;
+  long found = 0;
   for (const druv::FileFindings& file : files) {
     found += file.count(druv::Severity::WARNING) + file.count(druv::Severity::ERROR);
   }

@@ -12,6 +12,11 @@ namespace druv {
 // Notes say what DRUV makes of a sound file; they are not findings.
 enum class Severity { NOTE, WARNING, ERROR };
 
+// A file can hold millions of findings of one kind: the first ones by line
+// are kept, and the rest only counted, so memory stays bounded.  No kind
+// that the option table bounds (5 sections of 20 entries) reaches it.
+constexpr int KEPT_PER_KIND = 100;
+
 struct Finding {
   long line;  // 0 when the finding is about the file as a whole
   Severity severity;
@@ -19,15 +24,36 @@ struct Finding {
   std::string text;
 };
 
+// How many findings of one kind were added, and which of them are kept.
+struct KindTally {
+  std::string kind;
+  Severity severity;
+  int kept = 0;
+  long last_kept_line = 0;
+  long dropped = 0;
+  long first_dropped_line = 0;
+};
+
 struct FileFindings {
   std::string file;  // as shown in front of each line
-  std::vector<Finding> findings;
+  std::vector<Finding> findings;  // at most KEPT_PER_KIND of each kind
+  std::vector<KindTally> tallies = {};
 
-  // Adds the finding unless the same one is there already.
+  // Adds the finding unless the same one is kept already.  Past
+  // KEPT_PER_KIND of its kind, the one with the last line is dropped.
   void add(long line, Severity severity, const std::string& kind, const std::string& text);
   // The findings in the order of their lines, the file's own first.
   void sort_by_line();
-  int count(Severity severity) const;
+  // Kept and dropped alike.
+  long count(Severity severity) const;
+  // The kept findings by line, each kind with dropped ones followed by a
+  // line that says how many more there are.
+  std::vector<Finding> listed() const;
+
+ private:
+  KindTally& tally_of(const std::string& kind, Severity severity);
+  void drop(KindTally& tally, long line);
+  void drop_last_kept(KindTally& tally);
 };
 
 // "FILE:LINE: warning: TEXT [kind]", without the line end.

@@ -31,7 +31,10 @@ HelpSection read_section(int letter) {
   section.site.letter = letter;
   HelpText help;
   TagRecorder recorder;
-  if (!find_section_tag(help.text(), letter, &recorder)) return section;
+  if (!find_section_tag(help.text(), letter, &recorder)) {
+    section.site.last_word = recorder.last_word;
+    return section;
+  }
   section.site.found = true;
   section.site.tag = recorder.last_word;
   int c;
@@ -79,16 +82,12 @@ void check_section_places(const std::vector<SectionSite>& sites, FileFindings& o
 }  // namespace
 
 void check_help_file(FileFindings& out) {
-  std::vector<WordRead> words;
-  {
-    HelpText help;
-    if (!help.is_open()) {
-      out.add(0, Severity::WARNING, "no-file",
-              std::string("no help file: H asks for a drive and looks for ") +
-                  DRIVE_HELP_FILE_NAME + " there");
-      return;
-    }
-    words = survey_words(help.text());
+  HelpText help;
+  if (!help.is_open()) {
+    out.add(0, Severity::WARNING, "no-file",
+            std::string("no help file: H asks for a drive and looks for ") + DRIVE_HELP_FILE_NAME +
+                " there");
+    return;
   }
   std::vector<SectionSite> sites;
   for (const char* letter = HELP_LETTERS; *letter != '\0'; ++letter) {
@@ -97,7 +96,7 @@ void check_help_file(FileFindings& out) {
     sites.push_back(section.site);
   }
   check_section_places(sites, out);
-  check_tags(words, sites, HELP_TERMS, out);
+  check_tags(help.text(), sites, HELP_TERMS, out);
   out.sort_by_line();
 }
 

@@ -11,12 +11,6 @@ namespace {
 // A letter that no character equals, so the search reads every word.
 constexpr int NO_LETTER = 0x100;
 
-class WordSurvey : public SectionSearchObserver {
- public:
-  void word_read(const WordRead& word) override { words.push_back(word); }
-  std::vector<WordRead> words;
-};
-
 const SectionSite* site_of(int letter, const std::vector<SectionSite>& sections) {
   for (const SectionSite& site : sections) {
     if (site.letter == letter) return &site;
@@ -37,11 +31,10 @@ int upper_case_letter(const WordRead& word, const TagTerms& terms) {
   return is_one_of(letter, terms.letters) ? letter : 0;
 }
 
-void check_missing(const std::vector<WordRead>& words, const SectionSite& site,
-                   const TagTerms& terms, FileFindings& out) {
+void check_missing(const SectionSite& site, const TagTerms& terms, FileFindings& out) {
   std::string tag = tag_name(site.letter);
-  if (!words.empty() && words.back().last && is_tag(words.back(), site.letter)) {
-    out.add(words.back().line, Severity::WARNING, "tag-last-word",
+  if (site.last_word.last && is_tag(site.last_word, site.letter)) {
+    out.add(site.last_word.line, Severity::WARNING, "tag-last-word",
             tag + " is the last word of the file, which DRUV takes for the end: " +
                 command_name(site.letter) + " " + terms.when_missing);
     return;
@@ -51,13 +44,37 @@ void check_missing(const std::vector<WordRead>& words, const SectionSite& site,
               terms.when_missing);
 }
 
-}  // namespace
+// Tells of each tag word that never starts a section, as the search reads it.
+class TagWordCheck : public SectionSearchObserver {
+ public:
+  TagWordCheck(const std::vector<SectionSite>& sections, const TagTerms& terms, FileFindings& out)
+      : sections_(sections), terms_(terms), out_(out) {}
+  void word_read(const WordRead& word) override;
 
-std::vector<WordRead> survey_words(TextStream& in) {
-  WordSurvey survey;
-  find_section_tag(in, NO_LETTER, &survey);
-  return survey.words;
+ private:
+  const std::vector<SectionSite>& sections_;
+  const TagTerms& terms_;
+  FileFindings& out_;
+};
+
+void TagWordCheck::word_read(const WordRead& word) {
+  if (int letter = upper_case_letter(word, terms_)) {
+    out_.add(word.line, Severity::WARNING, "tag-upper-case",
+             std::string("#") + static_cast<char>(word.second) + "... never starts a section: " +
+                 terms_.tag + "s are told by the lower-case letter, " + tag_name(letter));
+    return;
+  }
+  if (word.first != TAG_MARK || !is_one_of(word.second, terms_.letters)) return;
+  const SectionSite* site = site_of(word.second, sections_);
+  if (site != nullptr && site->found && word.offset > site->tag.offset) {
+    out_.add(word.line, Severity::WARNING, "tag-unused",
+             "this " + tag_name(word.second) + " " + terms_.tag +
+                 " is never used: the section starts at the first one, on line " +
+                 std::to_string(site->tag.line));
+  }
 }
+
+}  // namespace
 
 bool is_tag(const WordRead& word, int letter) { return word.first == TAG_MARK && word.second == letter; }
 
@@ -86,27 +103,13 @@ std::string tag_name(int letter) { return std::string("#") + static_cast<char>(l
 
 std::string command_name(int letter) { return std::string(1, static_cast<char>(upper_case(letter))); }
 
-void check_tags(const std::vector<WordRead>& words, const std::vector<SectionSite>& sections,
-                const TagTerms& terms, FileFindings& out) {
+void check_tags(TextStream& in, const std::vector<SectionSite>& sections, const TagTerms& terms,
+                FileFindings& out) {
   for (const SectionSite& site : sections) {
-    if (!site.found) check_missing(words, site, terms, out);
+    if (!site.found) check_missing(site, terms, out);
   }
-  for (const WordRead& word : words) {
-    if (int letter = upper_case_letter(word, terms)) {
-      out.add(word.line, Severity::WARNING, "tag-upper-case",
-              std::string("#") + static_cast<char>(word.second) + "... never starts a section: " +
-                  terms.tag + "s are told by the lower-case letter, " + tag_name(letter));
-      continue;
-    }
-    if (word.first != TAG_MARK || !is_one_of(word.second, terms.letters)) continue;
-    const SectionSite* site = site_of(word.second, sections);
-    if (site != nullptr && site->found && word.offset > site->tag.offset) {
-      out.add(word.line, Severity::WARNING, "tag-unused",
-              "this " + tag_name(word.second) + " " + terms.tag +
-                  " is never used: the section starts at the first one, on line " +
-                  std::to_string(site->tag.line));
-    }
-  }
+  TagWordCheck check(sections, terms, out);
+  find_section_tag(in, NO_LETTER, &check);
 }
 
 }  // namespace druv

@@ -16,6 +16,7 @@ struct SectionSite {
   int letter;
   bool found = false;
   WordRead tag{};       // the word that starts it
+  WordRead last_word{}; // not found: the file's last word, where the search ended
   bool at_tilde = false;
   long end_line = 0;    // of its '~', or of the end of the file
   long end_offset = 0;
@@ -35,9 +36,6 @@ class TagRecorder : public SectionSearchObserver {
   WordRead last_word{};
 };
 
-// Every word of the file as the search reads it when it looks for no letter.
-std::vector<WordRead> survey_words(TextStream& in);
-
 // True when the word starts with '#' and LETTER.
 bool is_tag(const WordRead& word, int letter);
 
@@ -52,10 +50,10 @@ std::string list_sections(const std::vector<const SectionSite*>& sections);
 std::string tag_name(int letter);
 std::string command_name(int letter);
 
-// Missing sections, tags as the last word, upper-case tags and tags that
-// come after the one that counts.
-void check_tags(const std::vector<WordRead>& words, const std::vector<SectionSite>& sections,
-                const TagTerms& terms, FileFindings& out);
+// Missing sections, tags as the last word, then upper-case tags and tags
+// that come after the one that counts, word by word as the search reads IN.
+void check_tags(TextStream& in, const std::vector<SectionSite>& sections, const TagTerms& terms,
+                FileFindings& out);
 
 }  // namespace druv
 

@@ -74,9 +74,9 @@ TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
       {"description without '!'", with_others("#c\n-i -1 in.\n=The design\n-o 1 out.\n=Output!\n~\n"),
        {"1 warning no-output-entry", "3 warning description-runs-on"}},
       {"'-' inside an unmarked entry", with_others("#c\n-i 1 design-file.\n-o 1 out.\n~\n"),
-       {"2 error stray-mark"}},
+       {"2 error stray-mark", "2 error unmarked-input-entry"}},
       {"'-' on an entry's second line", with_others("#c\n-i 1 design\nfile-name.\n-o 1 out.\n~\n"),
-       {"3 error stray-mark"}},
+       {"2 error unmarked-input-entry", "3 error stray-mark"}},
       {"more than 20 entries", with_others("#c\n-i -1 in.\n-o 1 out.\n" + twenty_entries() + "~\n"),
        {"22 warning too-many-entries"}},
       {"entry past 79 characters",
@@ -100,6 +100,12 @@ TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
       {"empty entry ends the list", with_others("#c\n-i -1 in.\n-.\n-o 1 out.\n~\n"),
        {"3 warning empty-entry"}},
       {"no 'i' entry", with_others("#c\n-o 1 out.\n~\n"), {"1 error no-input-entry"}},
+      {"unmarked 'i' entry", with_others("#c\n-o 1 out.\n-i 1 in.\n~\n"),
+       {"3 error unmarked-input-entry"}},
+      {"unmarked 'i' entry beside a marked one",
+       with_others("#c\n-i 1 in.\n-o 1 out.\n-v -1 vectors.\n~\n"), {"2 error unmarked-input-entry"}},
+      {"unmarked 'i' entry, no 'o' entry", with_others("#c\n-i 1 in.\n~\n"),
+       {"1 warning no-output-entry", "2 error unmarked-input-entry"}},
       {"no 'o' entry", with_others("#c\n-i -1 in.\n~\n"), {"1 warning no-output-entry"}},
   };
   for (const Case& c : cases) {
@@ -141,6 +147,35 @@ TEST_F(OptionsCheckTest, FindingsSayWhatDruvDoes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(printed(check(c.file), c.kind), c.line);
+  }
+}
+
+// The text tells what file selection asks, and the entry as it should read.
+TEST_F(OptionsCheckTest, UnmarkedInputEntryNamesTheFix) {
+  EXPECT_EQ(printed(check(with_others("#c\n-i 1 design file.\n-o 1 out.\n~\n")),
+                    "unmarked-input-entry"),
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection asks "
+            "\"Specify File: \", but the name typed there never reaches the command line; mark it: "
+            "\"-i -1 design file.\" [unmarked-input-entry]");
+  EXPECT_EQ(printed(check(with_others("#c\n-i 1 in.\n-o 1 out.\n-v -1 vectors.\n~\n")),
+                    "unmarked-input-entry"),
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection does not ask "
+            "for it, so the input file name never reaches the command line; mark it: \"-i -1 in.\" "
+            "[unmarked-input-entry]");
+  struct Case {
+    const char* entry;
+    const char* fix;
+  } cases[] = {
+      {"-I 2 Two Names.", "\"-i -2 two names.\""},
+      {"-i 0 in.", "\"-i -1 in.\""},
+      {"-i input file.", "\"-i -1 input file.\""},
+      {"-i.", "\"-i -1.\""},
+      {"-i 1 design\r\nfile\tname.", "\"-i -1 design file name.\""},
+  };
+  for (const Case& c : cases) {
+    std::string found = printed(check(with_others(std::string("#c\n") + c.entry + "\n-o 1 out.\n~\n")),
+                                "unmarked-input-entry");
+    EXPECT_NE(found.find(std::string("; mark it: ") + c.fix + " ["), std::string::npos) << found;
   }
 }
 

@@ -1,6 +1,7 @@
 // Runs the built druv-check, and druv beside it on the same files, to show
 // that what the checker says is what DRUV does.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ namespace {
 
 const std::string DEMO_DIR = std::string(DRUV_SOURCE_DIR) + "/demo";
 
+// No limit on the child's address space.
+constexpr rlim_t UNLIMITED = RLIM_INFINITY;
+
 struct CheckResult {
   std::string out;
   std::string err;
@@ -31,9 +35,11 @@ std::string read_whole(const std::string& path) {
   return text.str();
 }
 
-// Runs PROGRAM with ARGUMENTS in DIRECTORY, standard input empty.
+// Runs PROGRAM with ARGUMENTS in DIRECTORY, standard input empty, its
+// address space limited to ADDRESS_SPACE bytes.
 CheckResult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::string& directory, const Workspace& scratch) {
+                        const std::string& directory, const Workspace& scratch,
+                        rlim_t address_space = UNLIMITED) {
   std::string out_path = scratch.file_path(".check-stdout");
   std::string err_path = scratch.file_path(".check-stderr");
   std::vector<std::string> strings{program};
@@ -46,7 +52,9 @@ CheckResult run_program(const std::string& program, const std::vector<std::strin
     int in = ::open("/dev/null", O_RDONLY);
     int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct rlimit limit = {address_space, address_space};
     if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (address_space != UNLIMITED && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
@@ -62,8 +70,9 @@ CheckResult run_program(const std::string& program, const std::vector<std::strin
   return result;
 }
 
-CheckResult druv_check(const std::vector<std::string>& arguments, const Workspace& workspace) {
-  return run_program(DRUV_CHECK_BINARY, arguments, workspace.path(), workspace);
+CheckResult druv_check(const std::vector<std::string>& arguments, const Workspace& workspace,
+                       rlim_t address_space = UNLIMITED) {
+  return run_program(DRUV_CHECK_BINARY, arguments, workspace.path(), workspace, address_space);
 }
 
 // A sound section of five lines.
@@ -95,13 +104,39 @@ TEST(DruvCheckEndToEnd, StrayMarkAgreesWithDruv) {
             "$druvopt.txt:2: error: this '-' is not the file-selection mark (the third character "
             "of an entry), yet it makes DRUV skip \"Specify File: \"; no entry is marked, so "
             "nothing is asked and C ends without a word [stray-mark]\n"
-            "druv-check: 1 error in 1 file\n");
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection does not "
+            "ask for it, so the input file name never reaches the command line; mark it: "
+            "\"-i -1 design-file.\" [unmarked-input-entry]\n"
+            "druv-check: 2 errors in 1 file\n");
   EXPECT_EQ(check.status, 1);
 
   SessionResult session = workspace.run("c\n\ne\n");
   EXPECT_EQ(session.err, main_menu() + PROMPT + WAIT + main_menu() + PROMPT);
   EXPECT_EQ(session.status, 0);
   EXPECT_TRUE(workspace.commands_run().empty());
+}
+
+// An 'i' entry without the mark: the checker says the name typed at
+// "Specify File: " never reaches the command line, and DRUV runs without it.
+TEST(DruvCheckEndToEnd, UnmarkedInputEntryAgreesWithDruv) {
+  Workspace workspace;
+  workspace.write_file("$druvopt.txt", "#c\n-i 1 design.\n-o 1 output.\n~\n" + sound('o') +
+                                           sound('j') + sound('t') + sound('s'));
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  workspace.write_file("a.pld", "");
+
+  CheckResult check = druv_check({}, workspace);
+  EXPECT_EQ(check.out,
+            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection asks "
+            "\"Specify File: \", but the name typed there never reaches the command line; mark it: "
+            "\"-i -1 design.\" [unmarked-input-entry]\n"
+            "druv-check: 1 error in 1 file\n");
+  EXPECT_EQ(check.status, 1);
+
+  SessionResult session = workspace.run("c\na.pld\n\n\ne\n");
+  EXPECT_NE(session.err.find(crlf("Specify File: \nInput File: <No input file specified>\n")),
+            std::string::npos);
+  EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{"lgc -o a.int"});
 }
 
 // A header that is the last word of the file: the checker says C prints
@@ -176,6 +211,68 @@ TEST(DruvCheckEndToEnd, VerboseAddsNotes) {
                            "line 24; H on T shows 1 page [section]\n"),
             std::string::npos);
   EXPECT_EQ(check.out.substr(check.out.rfind("druv-check:")), "druv-check: no findings in 2 files\n");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DRUV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRUV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The checker needs about 6 MB of address space for a file of any size;
+// keeping a 50 MB file's words or characters would need hundreds.
+constexpr rlim_t CHECK_ADDRESS_SPACE = 32 * 1024 * 1024;
+constexpr std::size_t HUGE_TEXT_SIZE = 50 * 1024 * 1024;
+
+// LINE over and over, HUGE_TEXT_SIZE characters or a little less.
+std::string huge_text(const std::string& line) {
+  std::string text;
+  text.reserve(HUGE_TEXT_SIZE);
+  while (text.size() + line.size() <= HUGE_TEXT_SIZE) text += line;
+  return text;
+}
+
+// The tag-upper-case findings that the checker prints for COUNT lines with
+// a "#C" from line FIRST of FILE on: the first 100, then how many more.
+std::string upper_case_tags(const std::string& file, const char* term, long first, long count) {
+  constexpr long KEPT = 100;
+  std::string lines;
+  for (long line = first; line < first + KEPT; ++line) {
+    lines += file + ":" + std::to_string(line) + ": warning: #C... never starts a section: " + term +
+             "s are told by the lower-case letter, #c [tag-upper-case]\n";
+  }
+  return lines + file + ":" + std::to_string(first + KEPT) + ": warning: " +
+         std::to_string(count - KEPT) +
+         " more findings of this kind from this line on are not shown [tag-upper-case]\n";
+}
+
+// A 50 MB description and a 50 MB help page with a finding on every line:
+// the checker keeps the first findings of a kind and counts the rest.
+TEST(DruvCheckEndToEnd, HugeFilesInBoundedMemory) {
+#ifdef DRUV_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+#endif
+  const std::string line = "Text of the page, #C on each line.\n";
+  const std::string text = huge_text(line);
+  const long text_lines = static_cast<long>(text.size() / line.size());
+  Workspace workspace;
+  // The description starts on line 24, the help page on line 23.  Each is
+  // last in its file, so that the search for each other tag stops before it.
+  workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') + sound('s') +
+                                           "#c\n-i -1 in.\n-o 1 out.\n=" + text + "!\n~\n");
+  workspace.write_file("$druvhlp.txt", SOUND_HELP.substr(std::string("#c\nC\n~\n").size()) + "#c\n" +
+                                           text + "~\n");
+
+  CheckResult check = druv_check({}, workspace, CHECK_ADDRESS_SPACE);
+  EXPECT_EQ(check.out, "$druvopt.txt:24: warning: description is " + std::to_string(text.size()) +
+                           " characters long: DRUV keeps the first 79 [text-too-long]\n" +
+                           upper_case_tags("$druvopt.txt", "header", 24, text_lines) +
+                           upper_case_tags("$druvhlp.txt", "tag", 23, text_lines) + "druv-check: " +
+                           std::to_string(2 * text_lines + 1) + " warnings in 2 files\n");
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(check.status, 1);
 }
 
 TEST(DruvCheckEndToEnd, ArgumentsAndExitStatus) {
