@@ -101,15 +101,27 @@ class IgnoreBreakSignals {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_interrupt_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
+    if (sigaction(SIGINT, &ignore, &old_interrupt_) != 0) {
+      error_ = errno;
+      return;
+    }
+    interrupt_saved_ = true;
+    if (sigaction(SIGQUIT, &ignore, &old_quit_) != 0) {
+      error_ = errno;
+      return;
+    }
+    quit_saved_ = true;
   }
   ~IgnoreBreakSignals() {
-    sigaction(SIGINT, &old_interrupt_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
+    if (interrupt_saved_) sigaction(SIGINT, &old_interrupt_, nullptr);
+    if (quit_saved_) sigaction(SIGQUIT, &old_quit_, nullptr);
   }
   IgnoreBreakSignals(const IgnoreBreakSignals&) = delete;
   IgnoreBreakSignals& operator=(const IgnoreBreakSignals&) = delete;
+
+  // 0 when both signals are ignored now; otherwise the error number, and
+  // no child may start, as the break key would end DRUV with it.
+  int error() const { return error_; }
 
   // The signals that the child gets back with their default action:
   // SIGPIPE, which DRUV ignores, and the break signals unless DRUV was
@@ -126,6 +138,35 @@ class IgnoreBreakSignals {
  private:
   struct sigaction old_interrupt_ {};
   struct sigaction old_quit_ {};
+  bool interrupt_saved_ = false;
+  bool quit_saved_ = false;
+  int error_ = 0;
+};
+
+// Spawn attributes that give the child SIGNALS with their default action;
+// destroyed when the object goes away.  error() is the first failure.
+class SpawnAttributes {
+ public:
+  explicit SpawnAttributes(const sigset_t& signals) {
+    error_ = posix_spawnattr_init(&attributes_);
+    if (error_ != 0) return;
+    initialised_ = true;
+    error_ = posix_spawnattr_setsigdefault(&attributes_, &signals);
+    if (error_ == 0) error_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() {
+    if (initialised_) posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  int error() const { return error_; }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  bool initialised_ = false;
+  int error_ = 0;
 };
 
 void write_standard_error(const char* data, std::size_t length) {
@@ -223,16 +264,15 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   std::string line(parts.line, parts.line_length);
   char* arguments[] = {const_cast<char*>(path), switch_word.data(), line.data(), nullptr};
 
+  // Signals that cannot be set up are a failure to start: the break key
+  // would end DRUV along with the child.
   IgnoreBreakSignals ignore_break;
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults = ignore_break.defaults_for_child();
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  if (ignore_break.error() != 0) return exec_error_code(ignore_break.error());
+  SpawnAttributes attributes(ignore_break.defaults_for_child());
+  if (attributes.error() != 0) return exec_error_code(attributes.error());
 
   pid_t child;
-  int error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
-  posix_spawnattr_destroy(&attributes);
+  int error = posix_spawn(&child, path, nullptr, attributes.get(), arguments, environ);
   if (error != 0) return exec_error_code(error);
 
   int status = 0;
