@@ -68,6 +68,11 @@ void console_put_char(int c) {
   platform().write_console(&byte, 1);
 }
 
+// A run the help viewer has already scanned: no second search for a newline.
+void console_write_run(const char* text, std::size_t length) {
+  platform().write_console(text, length);
+}
+
 void end_program(int status) {
   platform().flush_console();
   platform().exit_program(status);
