@@ -79,7 +79,7 @@ class TextStream {
   bool ended_ = false;
   long newlines_read_ = 0;
   long characters_read_ = 0;
-  unsigned char buffer_[BUFFER_SIZE];
+  unsigned char buffer_[BUFFER_SIZE] = {};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
 };
