@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 extern char** environ;
 
@@ -30,6 +29,10 @@ constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
 // VT100 sequences: erase from the cursor to the end of the screen.
 constexpr char ERASE_TO_END_OF_SCREEN[] = "\x1b[J";
 
+// Blanks for a row of the page; longer stretches go out a row at a time.
+constexpr char BLANK_ROW[SCREEN_COLUMNS + 1] =
+    "                                                                                ";
+
 // Writes all of DATA to FD, retrying interrupted and partial writes.
 // Output that cannot be written (a closed pipe, say) is dropped.
 void write_all(int fd, const char* data, std::size_t length) {
@@ -42,6 +45,14 @@ void write_all(int fd, const char* data, std::size_t length) {
     data += written;
     length -= static_cast<std::size_t>(written);
   }
+}
+
+// Copies LENGTH bytes of PART, as a string, into TO.  A part of a command
+// tail always fits; the bound only keeps the copy inside TO.
+void copy_part(char (&to)[COMMAND_TAIL_SIZE], const char* part, std::size_t length) {
+  length = std::min(length, COMMAND_TAIL_SIZE - 1);
+  std::memcpy(to, part, length);
+  to[length] = '\0';
 }
 
 // The DOS EXEC error code for a failure to start a program.
@@ -240,8 +251,11 @@ void PosixPlatform::write_blanks_at_cursor(unsigned count) {
     write_video(ERASE_TO_END_OF_SCREEN, sizeof ERASE_TO_END_OF_SCREEN - 1);
     return;
   }
-  std::string blanks(count, ' ');
-  write_video(blanks.data(), blanks.size());
+  for (unsigned left = count; left > 0;) {
+    unsigned part = std::min(left, static_cast<unsigned>(SCREEN_COLUMNS));
+    write_video(BLANK_ROW, part);
+    left -= part;
+  }
   move_terminal_cursor(cursor_);
 }
 
@@ -260,9 +274,11 @@ const char* PosixPlatform::environment_value(const char* name) { return std::get
 int PosixPlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
   // The interpreter gets the switch and the line as two arguments.
   CommandTailParts parts = split_command_tail(tail);
-  std::string switch_word(parts.switch_word, parts.switch_length);
-  std::string line(parts.line, parts.line_length);
-  char* arguments[] = {const_cast<char*>(path), switch_word.data(), line.data(), nullptr};
+  char switch_word[COMMAND_TAIL_SIZE];
+  char line[COMMAND_TAIL_SIZE];
+  copy_part(switch_word, parts.switch_word, parts.switch_length);
+  copy_part(line, parts.line, parts.line_length);
+  char* arguments[] = {const_cast<char*>(path), switch_word, line, nullptr};
 
   // Signals that cannot be set up are a failure to start: the break key
   // would end DRUV along with the child.
@@ -284,19 +300,21 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   return 0;
 }
 
-std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const char* name, FileRule rule) {
+bool PosixPlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  slot.close();
   // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
   int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return false;
   struct stat status;
   bool refused = ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
                  (rule == FileRule::REGULAR_ONLY && !S_ISREG(status.st_mode));
   if (refused) {
     ::close(fd);
-    return nullptr;
+    return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd);
+  slot.place<PosixInputFile>(fd);
+  return true;
 }
 
 bool PosixPlatform::same_file(const char* first, const char* second) {
