@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds a release DRUV and measures what a user feels (start-up, a command
-# run, paging, system calls per prompt, memory) side by side with the least
+# run, paging, an options load, system calls per prompt, memory, the size
+# of the program) side by side with the least
 # the same work costs, then prints a table.  Progress goes to standard
 # error, the table to standard output.
 #
@@ -23,8 +24,10 @@ check=0
 START_ROUNDS=1001
 COMMAND_ROUNDS=21
 PAGE_ROUNDS=21
+OPTION_ROUNDS=21
 COMMANDS=200
 HELP_LINES=100000
+OPTIONS=100000
 UNKNOWN_COMMANDS=1000
 
 say() { printf '%s\n' "$*" >&2; }
@@ -37,6 +40,7 @@ missing_packages() {
   command -v c++ >/dev/null 2>&1 || printf 'g++ '
   command -v cc >/dev/null 2>&1 || printf 'gcc '
   command -v strace >/dev/null 2>&1 || printf 'strace '
+  command -v strip >/dev/null 2>&1 || printf 'binutils '
   [ -x /usr/bin/time ] || printf 'time '
 }
 
@@ -69,7 +73,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/druv-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-for helper in timer minimal_menu page_floor; do
+for helper in timer minimal_menu page_floor options_floor; do
   cc -O2 -std=c99 -D_POSIX_C_SOURCE=200809L -o "$work/$helper" "$here/$helper.c"
 done
 timer=$work/timer
@@ -168,8 +172,41 @@ row "paging $HELP_LINES lines (ms)" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
   "$(calc "sprintf(\"%.1f\", $cat_page)")" "$(calc "sprintf(\"%.1f\", $druv_page / $cat_page)")" \
   "<= 10" "r <= 10"
 row "  paging vs page_floor" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
-  "$(calc "sprintf(\"%.1f\", $floor_page)")" "$(calc "sprintf(\"%.1f\", $druv_page / $floor_page)")" \
-  "(context)" ""
+  "$(calc "sprintf(\"%.1f\", $floor_page)")" "$(calc "sprintf(\"%.2f\", $druv_page / $floor_page)")" \
+  "<= 1.2" "r <= 1.2"
+
+# --- options load ------------------------------------------------------------
+
+# A tool command reads its section twice: for the file selection and for
+# the option menu.  The same session with a section of 20 options ("#o",
+# first in the file) is taken off, and likewise for the C reader, so that
+# what is left is reading the long section's options twice.
+say "options load: $OPTION_ROUNDS rounds of a tool command over $OPTIONS options"
+mkdir "$work/options"
+awk -v n=$OPTIONS '
+  function section(tag, count,   i) {
+    print tag
+    for (i = 1; i <= count; i++) {
+      printf "-%c 0 option number %06d of a long list.\n", 97 + i % 8, i
+      printf "=Description of option %06d, read over unless it is among the first!\n", i
+    }
+    print "~"
+  }
+  BEGIN { print "Options list of the bench."; section("#o  short", 20); section("#c  long", n) }' \
+  >"$work/options/\$druvopt.txt"
+printf 'design\n' >"$work/options/in.pld"
+for letter in c o; do printf '%s\nin.pld\no\n\nx\n\ne\n' $letter >"$work/options-$letter.in"; done
+(cd "$work/options" && "$druv" <"$work/options-c.in" 2>"$work/options.out")
+listed=$(grep -c 'option number 0000[0-2][0-9] of a long list' "$work/options.out" || true)
+[ "$listed" = 20 ] || { say "error: DRUV listed $listed options, not 20"; exit 1; }
+(cd "$work/options" && "$timer" "$OPTION_ROUNDS" -i "$work/options-c.in" "$druv" \
+  ::: -i "$work/options-o.in" "$druv" ::: "$work/options_floor" "\$druvopt.txt" c \
+  ::: "$work/options_floor" "\$druvopt.txt" o) >"$work/options.t"
+druv_options=$(calc "($(field "$work/options.t" 1 1) - $(field "$work/options.t" 2 1)) / 1000")
+floor_options=$(calc "($(field "$work/options.t" 3 1) - $(field "$work/options.t" 4 1)) / 1000")
+row "options load, $OPTIONS options x 2 (ms)" "$(calc "sprintf(\"%.1f\", $druv_options)")" \
+  "$(calc "sprintf(\"%.1f\", $floor_options)")" \
+  "$(calc "sprintf(\"%.2f\", $druv_options / $floor_options)")" "<= 1.3" "r <= 1.3"
 
 # --- system calls per prompt -------------------------------------------------
 
@@ -202,12 +239,19 @@ base_rss=$(tail -n 1 "$work/minimal.rss")
 row "peak resident memory (KiB)" "$druv_rss" "$base_rss" \
   "$(calc "sprintf(\"%.2f\", $druv_rss / $base_rss)")" "< 4096 KiB" "v < 4096"
 
+# --- size ------------------------------------------------------------------
+
+strip -o "$work/druv.stripped" "$druv"
+size=$(wc -c <"$work/druv.stripped" | tr -d ' ')
+row "stripped size of druv (bytes)" "$size" "-" "-" "< 65536" "v < 65536"
+
 # --- table -------------------------------------------------------------------
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
 printf 'DRUV benchmarks, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
   "$(nproc 2>/dev/null || echo '?')" "${cpu:+, $cpu}"
-printf 'medians of %s / %s / %s interleaved rounds\n\n' "$START_ROUNDS" "$COMMAND_ROUNDS" "$PAGE_ROUNDS"
+printf 'medians of %s / %s / %s / %s interleaved rounds\n\n' "$START_ROUNDS" "$COMMAND_ROUNDS" \
+  "$PAGE_ROUNDS" "$OPTION_ROUNDS"
 awk -F'|' '
   { name[NR] = $1; for (i = 2; i <= 6; i++) cell[NR, i] = $i }
   END {
@@ -225,7 +269,8 @@ Baselines: start-up and memory, bench/minimal_menu.c (writes the same menu
 text in one call); per command, `sh -c true` started directly, and below it
 `druv-command /C true` started directly; paging, `cat` of the same file to
 /dev/null, and below it bench/page_floor.c (the same system calls in plain C);
-system calls, the limit of one write(2) per line read.
+options load, bench/options_floor.c (a plain C reader of the same file, two
+passes); system calls, the limit of one write(2) per line read.
 LEGEND
 
 if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi

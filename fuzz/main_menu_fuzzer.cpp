@@ -26,12 +26,12 @@ class OpenAnyPlatform : public FakePlatform {
   bool open_any = false;
   std::size_t made = 0;  // files that came into being by being opened
 
-  std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) override {
+  bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override {
     if (open_any && files.count(name) == 0 && !was_deleted(name)) {
       files[name] = "";
       ++made;
     }
-    return FakePlatform::open_for_reading(name, rule);
+    return FakePlatform::open_for_reading(name, rule, slot);
   }
 
  private:

@@ -62,11 +62,13 @@ int FakePlatform::execute_program(const char* path, const CommandTail& tail, Pro
   return exec_result;
 }
 
-std::unique_ptr<InputFile> FakePlatform::open_for_reading(const char* name, FileRule rule) {
+bool FakePlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  slot.close();
   auto found = files.find(name);
-  if (found == files.end()) return nullptr;
-  if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return nullptr;
-  return std::make_unique<FakeInputFile>(found->second, &open_files);
+  if (found == files.end()) return false;
+  if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return false;
+  slot.place<FakeInputFile>(found->second, &open_files);
+  return true;
 }
 
 bool FakePlatform::same_file(const char* first, const char* second) {

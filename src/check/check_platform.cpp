@@ -12,8 +12,8 @@ std::string path_in_directory(const std::string& directory, const char* name) {
 CheckPlatform::CheckPlatform(std::string directory, Platform& machine)
     : directory_(std::move(directory)), machine_(machine) {}
 
-std::unique_ptr<InputFile> CheckPlatform::open_for_reading(const char* name, FileRule rule) {
-  return machine_.open_for_reading(path_in_directory(directory_, name).c_str(), rule);
+bool CheckPlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  return machine_.open_for_reading(path_in_directory(directory_, name).c_str(), rule, slot);
 }
 
 bool CheckPlatform::same_file(const char* first, const char* second) {

@@ -27,7 +27,7 @@ class CheckPlatform : public Platform {
   std::uint32_t free_paragraphs() override { return 0; }
   const char* environment_value(const char*) override { return nullptr; }
   int execute_program(const char*, const CommandTail&, ProgramEnd&) override { return 1; }
-  std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) override;
+  bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char*) override { return false; }
   bool is_directory(const char* name) override;

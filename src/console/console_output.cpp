@@ -1,10 +1,10 @@
 #include "console/console_output.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -31,26 +31,17 @@ void write_text(const char* text, std::size_t length) {
 
 }  // namespace
 
+// Every message DRUV formats has short, bounded arguments (a key, a number,
+// a name or option text of at most 80 characters); texts of any length go
+// through console_write.  One longer than the buffer would be cut.
 void console_printf(const char* format, ...) {
   char buffer[512];
   va_list arguments;
   va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
   int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
-  if (length < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<std::size_t>(length) < sizeof buffer) {
-    write_text(buffer, static_cast<std::size_t>(length));
-  } else {
-    std::vector<char> large(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(large.data(), large.size(), format, copy);
-    write_text(large.data(), static_cast<std::size_t>(length));
-  }
-  va_end(copy);
+  if (length < 0) return;
+  write_text(buffer, std::min(static_cast<std::size_t>(length), sizeof buffer - 1));
 }
 
 void console_write(const char* text) { write_text(text, std::strlen(text)); }
@@ -66,6 +57,11 @@ void console_put_char(int c) {
   }
   char byte = static_cast<char>(c);
   platform().write_console(&byte, 1);
+}
+
+// A run the help viewer has already scanned: no second search for a newline.
+void console_write_run(const char* text, std::size_t length) {
+  platform().write_console(text, length);
 }
 
 void end_program(int status) {

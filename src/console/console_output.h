@@ -11,6 +11,8 @@ void console_write(const char* text);
 // LENGTH bytes of TEXT, NULs included.
 void console_write_bytes(const char* text, std::size_t length);
 void console_put_char(int c);
+// LENGTH bytes of TEXT that hold no newline, written as they stand.
+void console_write_run(const char* text, std::size_t length);
 
 // Flushes the console output and ends the program with STATUS.  The E
 // command, the end of input and the internal errors all end here.

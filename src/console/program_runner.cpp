@@ -1,8 +1,6 @@
 #include "console/program_runner.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "console/console_output.h"
 
@@ -13,16 +11,6 @@ namespace {
 constexpr char INTERPRETER_VARIABLE[] = "COMSPEC";
 
 bool enough_free_memory() { return platform().free_paragraphs() >= MIN_FREE_PARAGRAPHS; }
-
-// A copy of the value of COMSPEC, or null when it is unset or no memory is left.
-std::unique_ptr<char[]> copy_interpreter_path() {
-  const char* value = platform().environment_value(INTERPRETER_VARIABLE);
-  if (value == nullptr) return nullptr;
-  std::size_t size = std::strlen(value) + 1;
-  std::unique_ptr<char[]> copy(new (std::nothrow) char[size]);
-  if (copy) std::memcpy(copy.get(), value, size);
-  return copy;
-}
 
 std::int16_t refuse(RunOutcome& outcome, RunRefusal why) {
   outcome.refusal = why;
@@ -40,15 +28,19 @@ std::int16_t run_command(const char* line, RunOutcome* outcome) {
     return refuse(told, RunRefusal::LINE_TOO_LONG);
   }
   if (!enough_free_memory()) return refuse(told, RunRefusal::MEMORY_SHORT);
-  std::unique_ptr<char[]> interpreter = copy_interpreter_path();
-  if (!interpreter) return refuse(told, RunRefusal::NO_INTERPRETER);
+  // The value stays as it is until the next look-up, after the run.
+  const char* interpreter = platform().environment_value(INTERPRETER_VARIABLE);
+  if (interpreter == nullptr) return refuse(told, RunRefusal::NO_INTERPRETER);
   // The child shares the console: what has been written must show first.
   platform().flush_console();
-  return static_cast<std::int16_t>(platform().execute_program(interpreter.get(), tail, told.end));
+  return static_cast<std::int16_t>(platform().execute_program(interpreter, tail, told.end));
 }
 
 std::int16_t echo_and_run(const char* line, RunOutcome* outcome) {
-  console_printf("Command line [%s]\n", line);
+  // A line of any length: written as it stands, not formatted.
+  console_write("Command line [");
+  console_write(line);
+  console_write("]\n");
   return run_command(line, outcome);
 }
 
@@ -69,8 +61,10 @@ void report_not_run(std::int16_t result, const RunOutcome& outcome) {
       break;
   }
   const char* interpreter = platform().environment_value(INTERPRETER_VARIABLE);
-  console_printf("\n=> Command not run: cannot start %s (error %d)\n",
-                 interpreter != nullptr ? interpreter : "", result);
+  // COMSPEC may be of any length: written as it stands, not formatted.
+  console_write("\n=> Command not run: cannot start ");
+  console_write(interpreter != nullptr ? interpreter : "");
+  console_printf(" (error %d)\n", result);
 }
 
 void report_failure(std::int16_t result, const RunOutcome& outcome) {

@@ -38,7 +38,7 @@ void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
     const char* run;
     std::size_t length = in.take_run(SECTION_END, &run);
     if (length > 0) {
-      console_write_bytes(run, length);
+      console_write_run(run, length);
       continue;
     }
     int c = in.get();

@@ -30,7 +30,15 @@ bool read_text(TextStream& in, char* text, int end, bool lower, OptionTextRead& 
   bool holds_mark = false;
   int length = 0;
   int c;
-  for (c = in.get(); c != END_OF_TEXT && c != end; c = in.get()) {
+  for (;;) {
+    // What is not stored is read over in bulk, unless an observer hears of
+    // each character.
+    if (observer == nullptr && (text == nullptr || length == LAST_TEXT_POSITION)) {
+      c = in.skip_through(end) ? end : END_OF_TEXT;
+      break;
+    }
+    c = in.get();
+    if (c == END_OF_TEXT || c == end) break;
     ++read.length;
     if (observer != nullptr) observer->text_character(c);
     if (text == nullptr || length == LAST_TEXT_POSITION) continue;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 
 #include "platform/command_tail.h"
 #include "platform/text_stream.h"
@@ -36,6 +36,41 @@ enum class FileRule { NOT_A_DIRECTORY, REGULAR_ONLY };
 class InputFile : public ByteSource {
  public:
   ~InputFile() override = default;
+};
+
+// Room for one open file, in which a platform builds the file it opens, so
+// that an open takes nothing from the heap.  Closes the file it holds when
+// it goes away.
+class InputFileSlot {
+ public:
+  InputFileSlot() = default;
+  ~InputFileSlot() { close(); }
+  InputFileSlot(const InputFileSlot&) = delete;
+  InputFileSlot& operator=(const InputFileSlot&) = delete;
+
+  // Closes what the slot holds and builds a FILE from ARGUMENTS in it.
+  template <typename File, typename... Arguments>
+  void place(Arguments... arguments) {
+    static_assert(sizeof(File) <= SIZE && alignof(File) <= alignof(std::max_align_t),
+                  "the file type must fit the slot");
+    close();
+    file_ = new (storage_) File(arguments...);
+  }
+
+  // The file held, or null.
+  InputFile* get() const { return file_; }
+
+  void close() {
+    if (file_ == nullptr) return;
+    file_->~InputFile();
+    file_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t SIZE = 128;
+
+  alignas(std::max_align_t) unsigned char storage_[SIZE];
+  InputFile* file_ = nullptr;
 };
 
 class Platform {
@@ -70,9 +105,10 @@ class Platform {
   // has run, with END telling how it ended; otherwise the DOS EXEC error code.
   virtual int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) = 0;
 
-  // Null when NAME cannot be opened for reading, is a directory, or, under
+  // Opens NAME into SLOT, closing what it held.  False, SLOT empty, when
+  // NAME cannot be opened for reading, is a directory, or, under
   // REGULAR_ONLY, is not a regular file.
-  virtual std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) = 0;
+  virtual bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) = 0;
 
   // True when FIRST and SECOND name the same existing file, by any of its
   // names (a hard link, say).

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 extern char** environ;
 
@@ -30,6 +29,10 @@ constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
 // VT100 sequences: erase from the cursor to the end of the screen.
 constexpr char ERASE_TO_END_OF_SCREEN[] = "\x1b[J";
 
+// Blanks for a row of the page; longer stretches go out a row at a time.
+constexpr char BLANK_ROW[SCREEN_COLUMNS + 1] =
+    "                                                                                ";
+
 // Writes all of DATA to FD, retrying interrupted and partial writes.
 // Output that cannot be written (a closed pipe, say) is dropped.
 void write_all(int fd, const char* data, std::size_t length) {
@@ -42,6 +45,14 @@ void write_all(int fd, const char* data, std::size_t length) {
     data += written;
     length -= static_cast<std::size_t>(written);
   }
+}
+
+// Copies LENGTH bytes of PART, as a string, into TO.  A part of a command
+// tail always fits; the bound only keeps the copy inside TO.
+void copy_part(char (&to)[COMMAND_TAIL_SIZE], const char* part, std::size_t length) {
+  length = std::min(length, COMMAND_TAIL_SIZE - 1);
+  std::memcpy(to, part, length);
+  to[length] = '\0';
 }
 
 // The DOS EXEC error code for a failure to start a program.
@@ -101,15 +112,27 @@ class IgnoreBreakSignals {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_interrupt_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
+    if (sigaction(SIGINT, &ignore, &old_interrupt_) != 0) {
+      error_ = errno;
+      return;
+    }
+    interrupt_saved_ = true;
+    if (sigaction(SIGQUIT, &ignore, &old_quit_) != 0) {
+      error_ = errno;
+      return;
+    }
+    quit_saved_ = true;
   }
   ~IgnoreBreakSignals() {
-    sigaction(SIGINT, &old_interrupt_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
+    if (interrupt_saved_) sigaction(SIGINT, &old_interrupt_, nullptr);
+    if (quit_saved_) sigaction(SIGQUIT, &old_quit_, nullptr);
   }
   IgnoreBreakSignals(const IgnoreBreakSignals&) = delete;
   IgnoreBreakSignals& operator=(const IgnoreBreakSignals&) = delete;
+
+  // 0 when both signals are ignored now; otherwise the error number, and
+  // no child may start, as the break key would end DRUV with it.
+  int error() const { return error_; }
 
   // The signals that the child gets back with their default action:
   // SIGPIPE, which DRUV ignores, and the break signals unless DRUV was
@@ -126,6 +149,35 @@ class IgnoreBreakSignals {
  private:
   struct sigaction old_interrupt_ {};
   struct sigaction old_quit_ {};
+  bool interrupt_saved_ = false;
+  bool quit_saved_ = false;
+  int error_ = 0;
+};
+
+// Spawn attributes that give the child SIGNALS with their default action;
+// destroyed when the object goes away.  error() is the first failure.
+class SpawnAttributes {
+ public:
+  explicit SpawnAttributes(const sigset_t& signals) {
+    error_ = posix_spawnattr_init(&attributes_);
+    if (error_ != 0) return;
+    initialised_ = true;
+    error_ = posix_spawnattr_setsigdefault(&attributes_, &signals);
+    if (error_ == 0) error_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() {
+    if (initialised_) posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  int error() const { return error_; }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  bool initialised_ = false;
+  int error_ = 0;
 };
 
 void write_standard_error(const char* data, std::size_t length) {
@@ -199,8 +251,11 @@ void PosixPlatform::write_blanks_at_cursor(unsigned count) {
     write_video(ERASE_TO_END_OF_SCREEN, sizeof ERASE_TO_END_OF_SCREEN - 1);
     return;
   }
-  std::string blanks(count, ' ');
-  write_video(blanks.data(), blanks.size());
+  for (unsigned left = count; left > 0;) {
+    unsigned part = std::min(left, static_cast<unsigned>(SCREEN_COLUMNS));
+    write_video(BLANK_ROW, part);
+    left -= part;
+  }
   move_terminal_cursor(cursor_);
 }
 
@@ -219,20 +274,21 @@ const char* PosixPlatform::environment_value(const char* name) { return std::get
 int PosixPlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
   // The interpreter gets the switch and the line as two arguments.
   CommandTailParts parts = split_command_tail(tail);
-  std::string switch_word(parts.switch_word, parts.switch_length);
-  std::string line(parts.line, parts.line_length);
-  char* arguments[] = {const_cast<char*>(path), switch_word.data(), line.data(), nullptr};
+  char switch_word[COMMAND_TAIL_SIZE];
+  char line[COMMAND_TAIL_SIZE];
+  copy_part(switch_word, parts.switch_word, parts.switch_length);
+  copy_part(line, parts.line, parts.line_length);
+  char* arguments[] = {const_cast<char*>(path), switch_word, line, nullptr};
 
+  // Signals that cannot be set up are a failure to start: the break key
+  // would end DRUV along with the child.
   IgnoreBreakSignals ignore_break;
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults = ignore_break.defaults_for_child();
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  if (ignore_break.error() != 0) return exec_error_code(ignore_break.error());
+  SpawnAttributes attributes(ignore_break.defaults_for_child());
+  if (attributes.error() != 0) return exec_error_code(attributes.error());
 
   pid_t child;
-  int error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
-  posix_spawnattr_destroy(&attributes);
+  int error = posix_spawn(&child, path, nullptr, attributes.get(), arguments, environ);
   if (error != 0) return exec_error_code(error);
 
   int status = 0;
@@ -244,19 +300,21 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   return 0;
 }
 
-std::unique_ptr<InputFile> PosixPlatform::open_for_reading(const char* name, FileRule rule) {
+bool PosixPlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  slot.close();
   // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
   int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return false;
   struct stat status;
   bool refused = ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
                  (rule == FileRule::REGULAR_ONLY && !S_ISREG(status.st_mode));
   if (refused) {
     ::close(fd);
-    return nullptr;
+    return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd);
+  slot.place<PosixInputFile>(fd);
+  return true;
 }
 
 bool PosixPlatform::same_file(const char* first, const char* second) {

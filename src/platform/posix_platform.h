@@ -26,7 +26,7 @@ class PosixPlatform : public Platform {
   std::uint32_t free_paragraphs() override;
   const char* environment_value(const char* name) override;
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
-  std::unique_ptr<InputFile> open_for_reading(const char* name, FileRule rule) override;
+  bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override;

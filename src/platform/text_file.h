@@ -3,8 +3,6 @@
 #ifndef DRUV_PLATFORM_TEXT_FILE_H_
 #define DRUV_PLATFORM_TEXT_FILE_H_
 
-#include <memory>
-
 #include "platform/platform.h"
 
 namespace druv {
@@ -18,16 +16,16 @@ class TextFile {
 
   // Closes the file held, if any, and opens NAME from its start.
   bool open(const char* name, FileRule rule) {
-    file_ = platform().open_for_reading(name, rule);
+    platform().open_for_reading(name, rule, file_);
     text_ = TextStream(file_.get());
     return is_open();
   }
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.get() != nullptr; }
   TextStream& text() { return text_; }
 
  private:
-  std::unique_ptr<InputFile> file_;
+  InputFileSlot file_;
   TextStream text_;
 };
 

@@ -2,11 +2,20 @@
 
 namespace druv {
 
-namespace {
-constexpr int CARRIAGE_RETURN = '\r';
-constexpr int LINE_FEED = '\n';
-constexpr int CONTROL_Z = 0x1A;
-}  // namespace
+bool TextStream::refill() {
+  next_ = 0;
+  end_ = source_->read(buffer_, BUFFER_SIZE);
+  return end_ > 0;
+}
+
+// Sticky: the source is not asked again, and what the buffer still holds
+// after a Ctrl-Z is dropped, so that no path reads past it.
+int TextStream::end_text() {
+  ended_ = true;
+  next_ = 0;
+  end_ = 0;
+  return END_OF_TEXT;
+}
 
 int TextStream::next_byte() {
   if (raw_lookahead_ != NONE) {
@@ -14,22 +23,14 @@ int TextStream::next_byte() {
     raw_lookahead_ = NONE;
     return byte;
   }
-  if (next_ == end_) {
-    next_ = 0;
-    end_ = source_->read(buffer_, BUFFER_SIZE);
-    if (end_ == 0) return END_OF_TEXT;
-  }
+  if (next_ == end_ && !refill()) return END_OF_TEXT;
   return buffer_[next_++];
 }
 
 int TextStream::decode() {
   if (ended_) return END_OF_TEXT;
   int byte = next_byte();
-  if (byte == END_OF_TEXT || byte == CONTROL_Z) {
-    // Sticky: the source is not asked again, and a Ctrl-Z is never consumed.
-    ended_ = true;
-    return END_OF_TEXT;
-  }
+  if (byte == END_OF_TEXT || byte == CONTROL_Z) return end_text();
   if (byte != CARRIAGE_RETURN) return byte;
   int after = next_byte();
   if (after == LINE_FEED) return LINE_FEED;
@@ -37,14 +38,11 @@ int TextStream::decode() {
   return CARRIAGE_RETURN;
 }
 
-int TextStream::get() {
+int TextStream::get_decoded() {
   int c;
   if (pushed_back_ != NONE) {
     c = pushed_back_;
     pushed_back_ = NONE;
-  } else if (peeked_ != NONE) {
-    c = peeked_;
-    peeked_ = NONE;
   } else {
     c = decode();
   }
@@ -60,23 +58,43 @@ void TextStream::unget(int c) {
   pushed_back_ = c;
 }
 
-std::size_t TextStream::take_run(int stop, const char** run) {
-  if (ended_ || pushed_back_ != NONE || peeked_ != NONE || raw_lookahead_ != NONE) return 0;
-  std::size_t start = next_;
-  while (next_ < end_) {
-    int byte = buffer_[next_];
-    if (byte == LINE_FEED || byte == CARRIAGE_RETURN || byte == CONTROL_Z || byte == stop) break;
-    ++next_;
-  }
-  *run = reinterpret_cast<const char*>(buffer_ + start);
-  characters_read_ += static_cast<long>(next_ - start);
-  return next_ - start;
+std::size_t TextStream::skip_run(int stop, int other_stop) {
+  if (pushed_back_ != NONE || raw_lookahead_ != NONE) return 0;
+  const unsigned char* start = buffer_ + next_;
+  const unsigned char* end = buffer_ + end_;
+  const unsigned char* p = start;
+  while (p != end && *p != stop && *p != other_stop && is_plain_byte(*p)) ++p;
+  std::size_t length = static_cast<std::size_t>(p - start);
+  next_ += length;
+  characters_read_ += static_cast<long>(length);
+  return length;
 }
 
+std::size_t TextStream::take_run(int stop, const char** run) {
+  *run = reinterpret_cast<const char*>(buffer_ + next_);
+  return skip_run(stop, stop);
+}
+
+bool TextStream::skip_through(int stop) {
+  for (;;) {
+    skip_run(stop, stop);
+    int c = get();
+    if (c == stop) return true;
+    if (c == END_OF_TEXT) return false;
+  }
+}
+
+// Looks at the next byte without decoding it: only a Ctrl-Z or the end of
+// the source ends the text there.
 bool TextStream::at_end() {
   if (pushed_back_ != NONE) return false;
-  if (peeked_ == NONE) peeked_ = decode();
-  return peeked_ == END_OF_TEXT;
+  if (raw_lookahead_ != NONE) return raw_lookahead_ == END_OF_TEXT || raw_lookahead_ == CONTROL_Z;
+  if (ended_) return true;
+  if (next_ == end_ && !refill()) {
+    end_text();
+    return true;
+  }
+  return buffer_[next_] == CONTROL_Z;
 }
 
 }  // namespace druv

@@ -173,20 +173,22 @@ int Win32Platform::execute_program(const char* path, const CommandTail& tail, Pr
   return result;
 }
 
-std::unique_ptr<InputFile> Win32Platform::open_for_reading(const char* name, FileRule rule) {
+bool Win32Platform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  slot.close();
   DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return nullptr;
+    return false;
   }
   HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) return false;
   // A device (NUL, CON, a serial port) is no data file.
   if (rule == FileRule::REGULAR_ONLY && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    return nullptr;
+    return false;
   }
-  return std::make_unique<Win32InputFile>(handle);
+  slot.place<Win32InputFile>(handle);
+  return true;
 }
 
 namespace {

@@ -272,5 +272,74 @@ TEST_F(OptionsReaderTest, RandomBytesStayInsideTheTable) {
   }
 }
 
+// Hears of everything and keeps none of it: with it the reader reads every
+// character one by one, without it in bulk.
+class SilentObserver : public OptionsReadObserver {
+ public:
+  void word_read(const WordRead&) override {}
+  void text_character(int) override {}
+  void text_read(const OptionTextRead&) override {}
+  void section_ended(bool, long, long) override {}
+};
+
+TEST_F(OptionsReaderTest, DroppedTextReadInBulkEndsWhereEachCharacterWould) {
+  std::string twenty = "#c\n";
+  for (int i = 0; i < OPTION_SLOTS; ++i) twenty += "-k 0 e.\n=d!\n";
+  std::string pad(4096, 'p');
+  struct Case {
+    const char* name;
+    std::string file;
+    int selection;  // the result of each mode
+    int menu;
+  } cases[] = {
+      {"a Ctrl-Z in a dropped entry", twenty + "-u " + pad + "\x1a.\n~\n", OPTIONS_UNMARKED,
+       OPTIONS_NOTHING_TO_LIST},
+      {"a Ctrl-Z in a cut description",
+       "#c\n-k 0 e.\n=" + pad + "\x1a!~", OPTIONS_UNMARKED, OPTIONS_NOTHING_TO_LIST},
+      {"a CR LF across the block before the end", twenty + "-u " +
+       std::string(4096 - twenty.size() - 4, 'x') + "\r\n.\n~\n", OPTIONS_UNMARKED,
+       OPTIONS_LISTED},
+      {"the end at the first byte of a block", "#c\n-k 0 " + pad.substr(7) + ".=d!-z 1 z.~",
+       OPTIONS_UNMARKED, OPTIONS_LISTED},
+      {"a '~' inside dropped text", twenty + "-u ~.\n=~!~", OPTIONS_UNMARKED, OPTIONS_LISTED},
+  };
+  for (const Case& c : cases) {
+    set_file(c.file);
+    std::string printed;
+    EXPECT_EQ(load(LOAD_FOR_FILE_SELECTION, &printed), c.selection) << c.name;
+    std::vector<std::string> bulk = written_slots();
+    EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), c.menu) << c.name;
+    mark_table();
+    SilentObserver observer;
+    EXPECT_EQ(load_tool_options('c', LOAD_FOR_OPTION_MENU, &observer), c.menu) << c.name;
+    EXPECT_EQ(written_slots(), bulk) << c.name;
+  }
+}
+
+TEST_F(OptionsReaderTest, RandomTextsReadAsWithAnObserver) {
+  std::mt19937 random(15);
+  const char pieces[] = "-.=!~\r\n\x1a abcdefghijklmnopqrstuvwxyz";
+  for (int round = 0; round < 40; ++round) {
+    std::string file = "#c\n";
+    while (file.size() < 3 * 4096) {
+      // Long runs of one letter cross the block boundaries now and then.
+      char piece = pieces[random() % (sizeof pieces - 1)];
+      std::size_t times = random() % 8 == 0 ? random() % 300 : 1;
+      if (piece == '~' || piece == '\x1a') times = random() % 16 == 0 ? 1 : 0;
+      file.append(times, piece);
+    }
+    set_file(file);
+    for (int mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
+      mark_table();
+      int bulk = load_tool_options('c', mode);
+      std::vector<std::string> bulk_slots = written_slots();
+      mark_table();
+      SilentObserver observer;
+      EXPECT_EQ(load_tool_options('c', mode, &observer), bulk) << round;
+      EXPECT_EQ(written_slots(), bulk_slots) << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace druv

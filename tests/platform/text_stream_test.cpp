@@ -173,5 +173,79 @@ TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
   EXPECT_EQ(stream.get(), 'd');
 }
 
+// The stream reads its source in blocks of this size.
+constexpr std::size_t BLOCK = 4096;
+
+TEST(TextStreamTest, LineEndsAcrossABlockBoundaryDecodeAsInOneBlock) {
+  struct Case {
+    std::string tail;  // after BLOCK - 1 plain bytes, so its CR ends the block
+    std::vector<int> characters;
+  } cases[] = {
+      {"\r\nb", {'\n', 'b', END}},
+      {"\rb", {'\r', 'b', END}},
+      {"\r\r\n", {'\r', '\n', END}},
+      {"\r\x1a" "b", {'\r', END}},
+      {"\r", {'\r', END}},
+  };
+  for (const Case& c : cases) {
+    StringSource source(std::string(BLOCK - 1, 'a') + c.tail);
+    TextStream stream(&source);
+    std::vector<int> characters;
+    for (std::size_t i = 0; i < BLOCK + 10 && (characters.empty() || characters.back() != END); ++i) {
+      int ch = stream.get();
+      if (ch != 'a') characters.push_back(ch);
+    }
+    EXPECT_EQ(characters, c.characters) << testing::PrintToString(c.tail);
+    EXPECT_EQ(stream.offset(), static_cast<long>(BLOCK - 1 + c.characters.size() - 1));
+  }
+}
+
+TEST(TextStreamTest, SkipThroughCountsWhatItReadsOverAndStopsAtControlZ) {
+  struct Case {
+    std::string text;
+    bool found;
+    long line;    // after the skip
+    long offset;
+    int next;     // the character after it
+  } cases[] = {
+      // A CR LF split by the block boundary is one newline.
+      {std::string(BLOCK - 1, 'x') + "\r\ny.z", true, 2, BLOCK + 2, 'z'},
+      {std::string(BLOCK - 1, 'x') + "\r.z", true, 1, BLOCK + 1, 'z'},
+      {std::string(BLOCK, 'x') + ".z", true, 1, BLOCK + 1, 'z'},
+      {"a\nb\n.\n", true, 3, 5, '\n'},
+      // A Ctrl-Z in the stretch read over ends the text, in any block.
+      {std::string(5000, 'x') + "\x1a.z", false, 1, 5000, END},
+      {"ab\x1a.z", false, 1, 2, END},
+      {std::string(BLOCK - 1, 'x') + "\r\x1a.", false, 1, BLOCK, END},
+      {"no stop", false, 1, 7, END},
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.text);
+    TextStream stream(&source);
+    EXPECT_EQ(stream.skip_through('.'), c.found) << c.text.substr(c.text.size() - 8);
+    EXPECT_EQ(stream.line_number(), c.line) << c.text.substr(c.text.size() - 8);
+    EXPECT_EQ(stream.offset(), c.offset) << c.text.substr(c.text.size() - 8);
+    int reads = source.reads;
+    EXPECT_EQ(stream.get(), c.next) << c.text.substr(c.text.size() - 8);
+    if (c.next == END) {
+      EXPECT_EQ(source.reads, reads) << "asked again after the end";
+    }
+  }
+}
+
+TEST(TextStreamTest, SkipRunLeavesAPushedBackCharacterAndTheStopsToGet) {
+  StringSource source("ab cd\tef");
+  TextStream stream(&source);
+  EXPECT_EQ(stream.get(), 'a');
+  stream.unget('a');
+  EXPECT_EQ(stream.skip_run(' ', '\t'), 0u);
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_EQ(stream.skip_run(' ', '\t'), 1u);
+  EXPECT_EQ(stream.get(), ' ');
+  EXPECT_EQ(stream.skip_run(' ', '\t'), 2u);
+  EXPECT_EQ(stream.get(), '\t');
+  EXPECT_EQ(stream.offset(), 6);
+}
+
 }  // namespace
 }  // namespace druv

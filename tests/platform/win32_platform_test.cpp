@@ -36,7 +36,8 @@ TEST(Win32PlatformTest, DirectoriesAreNeitherOpenedNorDeleted) {
   Win32Platform win32;
   auto directory = std::filesystem::temp_directory_path() / "druv-win32-directory";
   std::filesystem::create_directory(directory);
-  EXPECT_EQ(win32.open_for_reading(directory.string().c_str(), FileRule::NOT_A_DIRECTORY), nullptr);
+  InputFileSlot slot;
+  EXPECT_FALSE(win32.open_for_reading(directory.string().c_str(), FileRule::NOT_A_DIRECTORY, slot));
   EXPECT_FALSE(win32.delete_file(directory.string().c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(directory));
   std::filesystem::remove(directory);

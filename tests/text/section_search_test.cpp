@@ -50,6 +50,11 @@ TEST(SectionSearchTest, FindsFirstWordStartingWithTag) {
       {"#c" + std::string(300, 'y') + "\nx", "found:\nx"},
       {"#" + std::string(300, 'c') + " x", "found: x"},
       {"#o" + std::string(10000, 'c') + " x", "not found:"},
+      // Words cut by the 4 KiB block boundary.
+      {std::string(4095, ' ') + "#c x", "found: x"},
+      {std::string(4094, 'q') + "#c #c x", "found: x"},
+      {std::string(4095, 'w') + "\r\n#c x", "found: x"},
+      {"#o" + std::string(5000, 'c') + "\x1a #c x", "not found:"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(search(c.text), c.expected) << c.text.substr(0, 40);
