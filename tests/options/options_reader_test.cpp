@@ -329,7 +329,7 @@ TEST_F(OptionsReaderTest, RandomTextsReadAsWithAnObserver) {
       file.append(times, piece);
     }
     set_file(file);
-    for (int mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
+    for (LoadMode mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
       mark_table();
       int bulk = load_tool_options('c', mode);
       std::vector<std::string> bulk_slots = written_slots();
