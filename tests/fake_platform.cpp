@@ -25,6 +25,12 @@ class FakeInputFile : public InputFile {
 
 }  // namespace
 
+std::string EditedRead::text() const {
+  static const char* const KIND_NAMES[] = {"KEY", "ANSWER", "COMMAND"};
+  return std::string(KIND_NAMES[static_cast<int>(kind)]) + " " + std::to_string(limit) + " [" +
+         prompt + "]";
+}
+
 std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   ++reads;
   std::size_t length = std::min(one_at_a_time_ ? std::size_t{1} : size, bytes_.size() - next_);
@@ -88,6 +94,19 @@ bool FakePlatform::delete_file(const char* name) {
 int FakePlatform::read_console_byte() {
   if (next_input_ >= input.size()) return END_OF_TEXT;
   return static_cast<unsigned char>(input[next_input_++]);
+}
+
+EditedLine FakePlatform::edit_console_line(LineKind kind, int limit, std::string& line) {
+  if (!line_editor) return EditedLine::NO_EDITOR;
+  // The editor draws what follows the last newline written: its prompt.
+  // The line it read ended with a newline of its own.
+  std::size_t line_start = output.rfind('\n');
+  line_start = line_start == std::string::npos ? 0 : line_start + 1;
+  edited_reads.push_back({output.substr(std::max(line_start, prompt_start_)), kind, limit});
+  prompt_start_ = output.size();
+  if (next_edited_line_ >= edited_lines.size()) return EditedLine::END;
+  line = edited_lines[next_edited_line_++];
+  return EditedLine::LINE;
 }
 
 }  // namespace druv

@@ -47,6 +47,16 @@ struct VideoCell {
   std::uint8_t attribute = 0x07;
 };
 
+// One line read with the fake line editor: what the prompt still unwritten
+// said, what the line was for and how long it could be.
+struct EditedRead {
+  std::string prompt;
+  LineKind kind;
+  int limit;
+  // "KIND LIMIT [PROMPT]", as "COMMAND 80 [System (<CR> to return)> ]".
+  std::string text() const;
+};
+
 // One program started through execute_program.
 struct ExecutedProgram {
   std::string path;
@@ -74,6 +84,10 @@ struct FakeSetup {
   int exec_result = 0;
   ProgramEnd program_end;  // how each program that runs ends
   std::function<void(const ExecutedProgram&)> on_execute;
+  // With a line editor, as at a terminal: each console line is the next of
+  // EDITED_LINES, and the end of input follows the last.
+  bool line_editor = false;
+  std::vector<std::string> edited_lines;
 };
 
 class FakePlatform : public Platform, public FakeSetup {
@@ -89,6 +103,7 @@ class FakePlatform : public Platform, public FakeSetup {
   int open_files = 0;
   int memory_probes = 0;
   std::vector<std::string> environment_lookups;
+  std::vector<EditedRead> edited_reads;
 
   explicit FakePlatform(std::string console_input = "");
   explicit FakePlatform(FakeSetup setup) : FakeSetup(std::move(setup)) {}
@@ -121,9 +136,12 @@ class FakePlatform : public Platform, public FakeSetup {
 
  protected:
   int read_console_byte() override;
+  EditedLine edit_console_line(LineKind kind, int limit, std::string& line) override;
 
  private:
   std::size_t next_input_ = 0;
+  std::size_t next_edited_line_ = 0;
+  std::size_t prompt_start_ = 0;  // where the output after the last edited line starts
   CursorPosition cursor_{0, 0};
 };
 

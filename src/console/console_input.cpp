@@ -11,9 +11,11 @@ namespace {
 constexpr int BLANK = ' ';
 constexpr int TAB = '\t';
 
-// The first character of a line.  A prompt that meets the end of input
-// ends the program: no line can come any more.
-int read_first_char() {
+// The first character of a line of KIND and at most LIMIT characters.  A
+// prompt that meets the end of input ends the program: no line can come
+// any more.
+int read_first_char(LineKind kind, int limit) {
+  platform().expect_console_line(kind, limit);
   int c = platform().standard_input().get();
   if (c == END_OF_TEXT) {
     console_write("\n");
@@ -31,16 +33,16 @@ int read_next_char() {
 }  // namespace
 
 int read_command_key() {
-  int c = lower_case(read_first_char());
+  int c = lower_case(read_first_char(LineKind::KEY, LINE_LENGTH));
   flush_line(c);
   return c;
 }
 
-bool read_line_into(char* buffer, int size, int keep_blanks) {
+bool read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) {
   int i = 0;
   int last = 0;
   while (i < size && last != '\n') {
-    int c = i == 0 ? read_first_char() : read_next_char();
+    int c = i == 0 ? read_first_char(kind, size) : read_next_char();
     last = c;
     if (c == '\n') {
       buffer[i] = '\0';
@@ -66,7 +68,7 @@ void flush_line(int c) {
 
 void wait_for_return() {
   console_write("\nHit return to continue ...");
-  flush_line(read_first_char());
+  flush_line(read_first_char(LineKind::KEY, LINE_LENGTH));
 }
 
 }  // namespace druv

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/platform.h"
+
 namespace druv {
 
 // Line length that every caller of read_line passes; buffers hold one more.
@@ -16,18 +18,21 @@ constexpr int LINE_LENGTH = 80;
 int read_command_key();
 
 // The line reader behind read_line: BUFFER has room for SIZE + 1.
-bool read_line_into(char* buffer, int size, int keep_blanks);
+bool read_line_into(char* buffer, int size, int keep_blanks, LineKind kind);
 
 // Reads the next line into BUFFER as a string of at most SIZE characters.
 // With KEEP_BLANKS 1 blanks and tabs are kept; otherwise the text ends at
 // the first of them.  False when the line was longer than SIZE and has
 // been cut.  Every buffer must hold a whole 80-character line; a SIZE
-// beyond the buffer is held to it.
+// beyond the buffer is held to it.  KIND says what the line is for: at a
+// terminal it picks the history that Up and Down recall and whether Tab
+// completes file names (an OS command line, a one-key answer, or any
+// other answer), and the editor takes no more than SIZE characters.
 template <std::size_t N>
-bool read_line(char (&buffer)[N], int size, int keep_blanks) {
+bool read_line(char (&buffer)[N], int size, int keep_blanks, LineKind kind = LineKind::ANSWER) {
   static_assert(N > LINE_LENGTH, "a line buffer holds 80 characters and the terminator");
   int room = static_cast<int>(N - 1);
-  return read_line_into(buffer, size < room ? size : room, keep_blanks);
+  return read_line_into(buffer, size < room ? size : room, keep_blanks, kind);
 }
 
 // Drops the rest of the line unless C, just read, is its newline.

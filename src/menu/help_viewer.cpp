@@ -47,7 +47,7 @@ void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
     console_put_char(c);
     if (lines == HELP_PAGE_LINES) {
       console_write("\n<CR> to continue, S to stop: ");
-      read_line(word, LINE_LENGTH, 1);
+      read_line(word, LINE_LENGTH, 1, LineKind::KEY);
       if (word[0] == 's' || word[0] == 'S') return;
       lines = 0;
     }

@@ -24,8 +24,9 @@ void run_whole_line(bool whole) {
 
 void os_command_shell() {
   console_write("\nOS command (<CR> return to DRUV): ");
-  for (bool whole = read_line(shell.command_line, LINE_LENGTH, 1); shell.command_line[0] != '\0';
-       whole = read_line(shell.command_line, LINE_LENGTH, 1)) {
+  for (bool whole = read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND);
+       shell.command_line[0] != '\0';
+       whole = read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND)) {
     run_whole_line(whole);
     console_write("System (<CR> to return)> ");
   }

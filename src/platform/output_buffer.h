@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace druv {
 
@@ -31,6 +32,16 @@ class OutputBuffer {
     }
     std::memcpy(data_ + length_, data, length);
     length_ += length;
+  }
+
+  // Takes out what follows the last newline still held: the start of the
+  // screen line that a line editor then draws as its prompt.
+  std::string take_unfinished_line() {
+    std::size_t start = length_;
+    while (start > 0 && data_[start - 1] != '\n') --start;
+    std::string line(data_ + start, length_ - start);
+    length_ = start;
+    return line;
   }
 
   void flush() {

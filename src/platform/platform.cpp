@@ -8,14 +8,34 @@ Platform* current_platform = nullptr;
 
 Platform::Platform() : console_source_(this), standard_input_(&console_source_) {}
 
-// Whatever was written must be on the screen before the user is asked.
 // One byte at a time: a child started later reads what follows the line.
 std::size_t Platform::ConsoleSource::read(unsigned char* buffer, std::size_t) {
-  platform_->flush_console();
-  int byte = platform_->read_console_byte();
+  int byte = platform_->next_console_byte();
   if (byte == END_OF_TEXT) return 0;
   buffer[0] = static_cast<unsigned char>(byte);
   return 1;
+}
+
+// A line from the editor is handed out byte by byte like a typed one, so
+// that the console's rules for lines apply to it unchanged.  Whatever was
+// written must be on the screen before the user is asked.
+int Platform::next_console_byte() {
+  if (edited_next_ < edited_line_.size()) {
+    return static_cast<unsigned char>(edited_line_[edited_next_++]);
+  }
+  edited_line_.clear();
+  edited_next_ = 0;
+  switch (edit_console_line(line_kind_, line_limit_, edited_line_)) {
+    case EditedLine::LINE:
+      edited_line_ += '\n';
+      return static_cast<unsigned char>(edited_line_[edited_next_++]);
+    case EditedLine::END:
+      return END_OF_TEXT;
+    case EditedLine::NO_EDITOR:
+      break;
+  }
+  flush_console();
+  return read_console_byte();
 }
 
 Platform& platform() { return *current_platform; }

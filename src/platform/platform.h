@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/command_tail.h"
 #include "platform/text_stream.h"
@@ -27,6 +28,15 @@ struct ProgramEnd {
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
+
+// What a line read at a terminal is for.  A platform that edits lines there
+// keeps one history of OS command lines and one of other typed answers, and
+// completes file names in both; one-key answers join no history.
+enum class LineKind { KEY, ANSWER, COMMAND };
+
+// What a line editor at the terminal gave: a line, the end of input, or
+// nothing because no editor reads this console.
+enum class EditedLine { LINE, END, NO_EDITOR };
 
 // Which files an open accepts.  The data files DRUV reads to their end must
 // be regular files: a device or a FIFO there could feed it for ever.
@@ -81,8 +91,16 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   // Standard input as a DOS text stream.  Every byte is pulled with
-  // read_console_byte() after the console output has been flushed.
+  // read_console_byte() after the console output has been flushed, or at a
+  // terminal with a line editor taken from the line edit_console_line() read.
   TextStream& standard_input() { return standard_input_; }
+
+  // Says what the next console line is for and how many characters it may
+  // hold, for a line editor at the terminal.  Without one it changes nothing.
+  void expect_console_line(LineKind kind, int limit) {
+    line_kind_ = kind;
+    line_limit_ = limit;
+  }
 
   // Console output: bytes for standard error, collected until flushed.
   virtual void write_console(const char* data, std::size_t length) = 0;
@@ -127,6 +145,13 @@ class Platform {
   // One byte of standard input, 0 to 255, or -1 at its end.
   virtual int read_console_byte() = 0;
 
+  // Reads one whole line into LINE (without its newline) with the line
+  // editor at the terminal, if there is one.  It draws the part of the
+  // prompt that is still unwritten after the last newline itself.
+  virtual EditedLine edit_console_line(LineKind, int, std::string&) {
+    return EditedLine::NO_EDITOR;
+  }
+
  private:
   class ConsoleSource : public ByteSource {
    public:
@@ -137,8 +162,16 @@ class Platform {
     Platform* platform_;
   };
 
+  // The next byte for standard input: from the line the editor gave, or
+  // else read from the console.
+  int next_console_byte();
+
   ConsoleSource console_source_;
   TextStream standard_input_;
+  LineKind line_kind_ = LineKind::KEY;
+  int line_limit_ = 0;
+  std::string edited_line_;  // the line the editor gave, its newline added
+  std::size_t edited_next_ = 0;
 };
 
 // The platform in use; set once at start-up, or by a test.

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/line_editor.h"
+
 extern char** environ;
 
 namespace druv {
@@ -214,6 +216,21 @@ int PosixPlatform::read_console_byte() {
     }
     fail_to_read(errno);
   }
+}
+
+EditedLine PosixPlatform::edit_console_line(LineKind kind, int limit, std::string& line) {
+  if (!line_editor_looked_for_) {
+    line_editor_ = open_line_editor();
+    line_editor_looked_for_ = true;
+  }
+  if (!line_editor_) return EditedLine::NO_EDITOR;
+  // The editor draws the prompt's last screen line itself.
+  std::string prompt = output_.take_unfinished_line();
+  flush_console();
+  int read_error = 0;
+  EditedLine edited = line_editor_->read_line(prompt, kind, limit, line, &read_error);
+  if (read_error != 0) fail_to_read(read_error);
+  return edited;
 }
 
 void PosixPlatform::fail_to_read(int error) {

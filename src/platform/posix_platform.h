@@ -5,11 +5,15 @@
 #define DRUV_PLATFORM_POSIX_PLATFORM_H_
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 #include "platform/output_buffer.h"
 #include "platform/platform.h"
 
 namespace druv {
+
+class LineEditor;
 
 class PosixPlatform : public Platform {
  public:
@@ -34,6 +38,7 @@ class PosixPlatform : public Platform {
 
  protected:
   int read_console_byte() override;
+  EditedLine edit_console_line(LineKind kind, int limit, std::string& line) override;
 
  private:
   // Ends DRUV, after saying why, when standard input fails with ERROR.
@@ -44,6 +49,8 @@ class PosixPlatform : public Platform {
   OutputBuffer output_;
   bool video_on_terminal_ = false;
   CursorPosition cursor_{0, 0};
+  std::unique_ptr<LineEditor> line_editor_;  // looked for at the first line read
+  bool line_editor_looked_for_ = false;
 };
 
 }  // namespace druv

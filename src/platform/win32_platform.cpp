@@ -63,6 +63,16 @@ void write_standard_error(const char* data, std::size_t length) {
   write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
 }
 
+// The console's own line input edits and recalls lines (the arrows, F3,
+// F7): DRUV reads with it and its echo on, also after a child that turned
+// them off.  Input that is no console is left alone.
+void keep_console_line_input(HANDLE input) {
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) return;
+  DWORD line_input = mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+  if (line_input != mode) SetConsoleMode(input, line_input);
+}
+
 }  // namespace
 
 Win32Platform::Win32Platform()
@@ -72,6 +82,7 @@ Win32Platform::Win32Platform()
   // DRUV's own text stream does the CR LF and Ctrl-Z work.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  keep_console_line_input(input_handle_);
 }
 
 Win32Platform::~Win32Platform() { flush_console(); }
@@ -170,6 +181,7 @@ int Win32Platform::execute_program(const char* path, const CommandTail& tail, Pr
     CloseHandle(process.hProcess);
   }
   SetConsoleCtrlHandler(nullptr, FALSE);
+  keep_console_line_input(input_handle_);
   return result;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "console/console_output.h"
 #include "fake_platform_test.h"
 
 namespace druv {
@@ -158,6 +160,64 @@ TEST_F(ConsoleInputTest, LineCutShortByTheEndStillAnswersItsPrompt) {
   give_input("xyz");
   wait_for_return();
   EXPECT_EQ(run_until_exit([] { wait_for_return(); }), 0);
+}
+
+// At a terminal the line editor hands over whole lines, and each is read
+// by the rules of a typed one; the end of its input ends the program.
+TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
+  struct Case {
+    std::string line;
+    int keep_blanks;
+    std::string expected;
+  } cases[] = {
+      {"abc def", 0, "abc"},
+      {"abc def", 1, "abc def"},
+      {"\tabc", 0, ""},
+      {"", 1, ""},
+      {"a\rb", 1, "a\rb"},
+      {"ab\x1a", 1, "ab"},
+      {std::string(80, 'x'), 1, std::string(80, 'x')},
+  };
+  for (const Case& c : cases) {
+    give_input("never read\n");
+    fake->line_editor = true;
+    fake->edited_lines = {c.line, "Quit"};
+    char buffer[LINE_LENGTH + 1];
+    read_line(buffer, LINE_LENGTH, c.keep_blanks);
+    EXPECT_EQ(std::string(buffer), c.expected) << c.line;
+    // Ctrl-Z ends the input where it stands, the next line unread.
+    if (c.line.find('\x1a') == std::string::npos) {
+      EXPECT_EQ(read_command_key(), 'q') << c.line;
+    }
+    EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0) << c.line;
+    EXPECT_EQ(fake->output, "\r\n") << c.line;
+    EXPECT_EQ(fake->input_consumed(), 0u) << c.line;
+  }
+}
+
+// Each read tells the editor what its line is for and how long it may be,
+// after the prompt that the editor then draws.
+TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {
+  fake->line_editor = true;
+  fake->edited_lines = {"c", "d.pld", "ls", "s", ""};
+  char buffer[LINE_LENGTH + 1];
+  console_write("Enter Command: ");
+  read_command_key();
+  console_write("\nSpecify File: ");
+  read_line(buffer, LINE_LENGTH, 0);
+  console_write("OS command: ");
+  read_line(buffer, LINE_LENGTH, 1, LineKind::COMMAND);
+  read_line(buffer, 20, 1, LineKind::KEY);
+  wait_for_return();
+  std::vector<std::string> reads;
+  for (const EditedRead& read : fake->edited_reads) reads.push_back(read.text());
+  EXPECT_EQ(reads, (std::vector<std::string>{
+                       "KEY 80 [Enter Command: ]",
+                       "ANSWER 80 [Specify File: ]",
+                       "COMMAND 80 [OS command: ]",
+                       "KEY 20 []",
+                       "KEY 80 [Hit return to continue ...]",
+                   }));
 }
 
 }  // namespace

@@ -7,27 +7,7 @@ set -u
 druv=$1
 standins=$2
 
-# Exit status 77 tells CTest that the test was skipped.
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "terminal test: skipped, tmux is not installed (apt-get install tmux; .ci/run installs it)" >&2
-  exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/druv-terminal-XXXXXX")
-socket=druv-terminal-$$
-# A private server: its own socket directory, no configuration file.
-export TMUX_TMPDIR="$work"
-unset TMUX
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-failures=0
-step=""
+. "$(dirname "$0")/tmux_screen.sh"
 
 # The options of the compiler: a marked input entry, an output entry and a
 # switch without arguments.
@@ -47,69 +27,13 @@ cat >"$work/run.sh" <<RUN
 cd '$work/design' || exit 1
 i=0
 while [ \$i -lt 30 ]; do i=\$((i + 1)); echo "garbage line \$i garbage garbage"; done
-COMSPEC='$standins/druv-command' PATH='$standins/bin:/usr/bin:/bin' '$druv'
+XDG_STATE_HOME='$work/state' COMSPEC='$standins/druv-command' PATH='$standins/bin:/usr/bin:/bin' \
+  '$druv'
 echo "druv ended with status \$?"
 sleep 600
 RUN
 
-# The screen as capture-pane shows it: 25 lines, trailing blanks dropped.
-screen() { tmux_ capture-pane -p -t druv; }
-
-# EXPECTED (the lines given) padded with empty lines to 25.
-expect() {
-  printf '%s\n' "$@" >"$work/expected"
-  lines=$#
-  while [ "$lines" -lt 25 ]; do echo >>"$work/expected"; lines=$((lines + 1)); done
-}
-
-# Waits up to 15 s for the screen to be the expected one.
-check_screen() {
-  step=$1
-  tries=0
-  while [ $tries -lt 150 ]; do
-    screen >"$work/actual" 2>/dev/null
-    if cmp -s "$work/expected" "$work/actual"; then
-      echo "ok: $step"
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  echo "FAILED: $step; expected screen, then actual:" >&2
-  sed 's/^/  |/' "$work/expected" >&2
-  echo "  ----" >&2
-  sed 's/^/  |/' "$work/actual" >&2
-  failures=$((failures + 1))
-  return 1
-}
-
-# Types one answer and its return key.
-answer() {
-  [ -n "$1" ] && tmux_ send-keys -t druv -l -- "$1"
-  tmux_ send-keys -t druv Enter
-}
-
-# Everything after a failed step would fail too; stop there.
-check_or_stop() { check_screen "$1" || exit 1; }
-
-menu_rows() {
-  expect "DRUV V2.2 1987                  Main Menu               Release A.01" \
-    "" \
-    "Operations : C : Logic Compiler      System Operations : R : Run OS Commands" \
-    "             O : Optimizer                               E : Exit to OS" \
-    "             J : JEDEC Output/List Equations             H : Help" \
-    "             T : Test Vector Generator" \
-    "             S : Simulator" \
-    "" \
-    "$@"
-}
-
-tmux_ new-session -d -s druv -x 80 -y 25 "sh '$work/run.sh'" || exit 1
-size=$(tmux_ display-message -p -t druv '#{pane_width}x#{pane_height}')
-if [ "$size" != "80x25" ]; then
-  echo "terminal test: the pane is $size, not 80x25" >&2
-  exit 1
-fi
+start_session "$work/run.sh"
 
 # The menu at the top left of a cleared screen, one line per CR LF, with
 # the tool letters in column 14 and the system letters in column 58.
@@ -191,8 +115,4 @@ answer e
 menu_rows "Enter Command: e" "druv ended with status 0"
 check_or_stop "E ends druv with status 0"
 
-if [ $failures -ne 0 ]; then
-  echo "terminal test: $failures check(s) failed" >&2
-  exit 1
-fi
-echo "terminal test: all screens as expected"
+finish "terminal test"

@@ -1,0 +1,39 @@
+#include "platform/output_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace druv {
+namespace {
+
+std::string sunk;
+
+void sink(const char* data, std::size_t length) { sunk.append(data, length); }
+
+// The prompt a line editor draws is what follows the last newline held;
+// the rest goes out as before.
+TEST(OutputBufferTest, UnfinishedLineIsTakenOutAndTheRestFlushed) {
+  struct Case {
+    std::string written;
+    std::string flushed;
+    std::string taken;
+  } cases[] = {
+      {"menu\r\n\r\nEnter Command: ", "menu\r\n\r\n", "Enter Command: "},
+      {"System (<CR> to return)> ", "", "System (<CR> to return)> "},
+      {"lines\r\n", "lines\r\n", ""},
+      {"", "", ""},
+      {"a\nb\nc", "a\nb\n", "c"},
+  };
+  for (const Case& c : cases) {
+    sunk.clear();
+    OutputBuffer buffer(sink);
+    buffer.write(c.written.data(), c.written.size());
+    EXPECT_EQ(buffer.take_unfinished_line(), c.taken) << c.written;
+    buffer.flush();
+    EXPECT_EQ(sunk, c.flushed) << c.written;
+  }
+}
+
+}  // namespace
+}  // namespace druv

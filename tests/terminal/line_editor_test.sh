@@ -1,0 +1,335 @@
+#!/bin/sh
+# Line input at a terminal, under tmux on an 80 x 25 screen, in four runs
+# of druv, each after the last.  With the line editor: Left and a typed
+# character insert mid-line, Up recalls the last answer, Tab completes file
+# names, F3 repeats the last line, an 81st character is refused, an arrow
+# key at R does not reach the shell, and the R history survives a second
+# start.  Without it (a build without libedit, or DRUV_NO_EDIT=1) the
+# terminal's own line input reads, as it always has: an arrow key is typed
+# into the line.  Either way a child sees the terminal as it was, lines
+# typed ahead reach the child or the shell after druv, and Ctrl-C at a
+# prompt, the end of input and kill -TERM leave the terminal as it was.
+#   line_editor_test.sh DRUV STANDIN_DIR editor|no-edit|none
+set -u
+druv=$1
+standins=$2
+mode=$3
+
+. "$(dirname "$0")/tmux_screen.sh"
+
+no_edit=""
+[ "$mode" = no-edit ] && no_edit="DRUV_NO_EDIT=1"
+name="line editor test ($mode)"
+
+mkdir "$work/design" "$work/design/sub"
+echo "a small design" >"$work/design/d.pld"
+echo "a part" >"$work/design/sub/inner.pld"
+
+# A history of 600 lines from earlier runs, of which the last 500 count.
+if [ "$mode" = editor ]; then
+  mkdir -p "$work/state/druv"
+  {
+    echo _HiStOrY_V2_
+    i=0
+    while [ $i -lt 600 ]; do i=$((i + 1)); printf 'echo\\040old\\040%d\n' $i; done
+  } >"$work/state/druv/history"
+fi
+
+# Each run of druv writes its pid for kill, then how it ended and whether
+# the terminal is as it was before the first; a line starts the next, and
+# one that is not empty is kept.  The shell lives on when Ctrl-C ends druv.
+# The last run's history folder cannot be made.
+cat >"$work/run.sh" <<RUN
+trap 'true' INT
+cd '$work/design' || exit 1
+stty -a >'$work/before'
+for state in '$work/state' '$work/state' '$work/state' /dev/null/state; do
+  sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit XDG_STATE_HOME="\$0" \
+    COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state"
+  echo "druv ended with status \$?"
+  if stty -a | cmp -s - '$work/before'; then echo "terminal as before"; else echo "terminal changed"; fi
+  read next
+  [ -z "\$next" ] || echo "\$next" >'$work/shell-read'
+done
+sleep 600
+RUN
+
+# Waits up to 15 s for FILE to hold the line TEXT, the check named STEP.
+wait_for_file() {
+  tries=0
+  while [ $tries -lt 150 ]; do
+    if [ "$(cat "$1" 2>/dev/null)" = "$2" ]; then
+      echo "ok: $3"
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "FAILED: $3; $1 does not hold \"$2\"" >&2
+  failures=$((failures + 1))
+  return 1
+}
+
+# Waits up to 15 s for the last line on the screen that is not empty to be TEXT.
+wait_for_last_line() {
+  tries=0
+  while [ $tries -lt 150 ]; do
+    [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ] && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "FAILED: the last line is not \"$1\":" >&2
+  screen | sed 's/^/  |/' >&2
+  failures=$((failures + 1))
+  return 1
+}
+
+# Waits up to 15 s for tmux's bell flag of the window to be FLAG (1 once
+# the bell has rung), the check named STEP.
+expect_bell() {
+  tries=0
+  while [ $tries -lt 150 ]; do
+    if [ "$(tmux_ display-message -p -t druv '#{window_bell_flag}')" = "$1" ]; then
+      echo "ok: $2"
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "FAILED: $2; the bell flag is not $1" >&2
+  failures=$((failures + 1))
+  return 1
+}
+
+# COUNT times the letter LETTER.
+letters() { printf "%${2}s" "" | tr ' ' "$1"; }
+
+# The screen of a tool run's names, INPUT and OUTPUT.
+names_screen() {
+  expect "" "Input File: $1" "Compiler Output Destination: $2" "" "" \
+    "Type O <CR> to set options" "     X <CR> to cancel the command" \
+    "     <CR> to execute the command" "" "Enter:"
+}
+
+# Cancels the tool run whose names show and goes back to the main menu.
+cancel_run() {
+  answer x
+  answer ""
+  menu_rows "Enter Command:"
+  check_or_stop "$1"
+}
+
+# The OS command shell after LINES.
+os_shell_rows() { menu_rows "Enter Command: r" "" "$@"; }
+
+# C at the main menu, and its file prompt: what is typed after a prompt has
+# shown is not echoed by the terminal as well.
+file_prompt() {
+  answer c
+  menu_rows "Enter Command: c" "" "Specify File:"
+  check_or_stop "$1"
+}
+
+# R at the main menu, and its prompt.
+os_prompt() {
+  answer r
+  os_shell_rows "OS command (<CR> return to DRUV):"
+  check_or_stop "$1"
+}
+
+start_session "$work/run.sh"
+menu_rows "Enter Command:"
+check_or_stop "main menu"
+
+if [ "$mode" = editor ]; then
+  file_prompt "file prompt"
+  type_text dpld
+  press Left Left Left
+  type_text .
+  menu_rows "Enter Command: c" "" "Specify File: d.pld"
+  check_or_stop "Left and a typed character insert mid-line"
+  press Enter
+  names_screen d.pld d.int
+  check_or_stop "the edited name is used"
+  cancel_run "main menu after the first run"
+
+  file_prompt "file prompt again"
+  press Up
+  menu_rows "Enter Command: c" "" "Specify File: d.pld"
+  check_or_stop "Up recalls the last name, not the one-key answers after it"
+  press Enter
+  names_screen d.pld d.int
+  check_or_stop "the recalled name is used"
+  cancel_run "main menu after the second run"
+
+  file_prompt "file prompt for a completion"
+  type_text su
+  press Tab
+  menu_rows "Enter Command: c" "" "Specify File: sub/"
+  check_or_stop "Tab completes a folder with its slash"
+  type_text i
+  press Tab
+  menu_rows "Enter Command: c" "" "Specify File: sub/inner.pld"
+  check_or_stop "Tab completes a file of the folder"
+  press Enter
+  names_screen sub/inner.pld sub/inner.int
+  check_or_stop "the completed name is used"
+  cancel_run "main menu after the third run"
+
+  # "Specify File: " and 66 characters fill the first row.
+  file_prompt "file prompt for a long name"
+  type_text "$(letters a 80)"
+  menu_rows "Enter Command: c" "" "Specify File: $(letters a 66)" "$(letters a 14)"
+  check_or_stop "80 characters fit"
+  expect_bell 0 "no bell so far"
+  type_text b
+  expect_bell 1 "the 81st character rings the bell"
+  check_or_stop "an 81st character is refused"
+  press Enter
+  menu_rows "Enter Command: c" "" "Specify File: $(letters a 66)" "$(letters a 14)" "" \
+    "[$(letters a 79)" "a] does not exist" "Hit return to continue ..."
+  check_or_stop "the 80 characters are the name, whole"
+  answer ""
+  menu_rows "Enter Command:"
+  check_or_stop "main menu after the long name"
+
+  os_prompt "OS command prompt"
+  press Left
+  answer "echo arrow ok"
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)>"
+  check_or_stop "at R an arrow key does not reach the shell"
+  press F3
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)> echo arrow ok"
+  check_or_stop "F3 types the last line again"
+  press Enter
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)> echo arrow ok" "arrow ok" "System (<CR> to return)>"
+  check_or_stop "the line F3 typed runs"
+  prompt_rows="OS command (<CR> return to DRUV): echo arrow ok|arrow ok|System (<CR> to return)> echo arrow ok|arrow ok"
+else
+  os_prompt "OS command prompt"
+  press Up
+  os_shell_rows "OS command (<CR> return to DRUV): ^[[A"
+  check_or_stop "at R an arrow key is typed into the line, as without an editor"
+  press C-u
+  answer "echo typed"
+  os_shell_rows "OS command (<CR> return to DRUV): echo typed" "typed" "System (<CR> to return)>"
+  check_or_stop "the line typed after Ctrl-U runs"
+  prompt_rows="OS command (<CR> return to DRUV): echo typed|typed"
+fi
+
+# PROMPT_ROWS (rows split at |) and then the lines given.
+shell_screen() {
+  old_ifs=$IFS
+  IFS='|'
+  # shellcheck disable=SC2086
+  set -- $prompt_rows "$@"
+  IFS=$old_ifs
+  os_shell_rows "$@"
+}
+
+answer "stty -a | cmp -s - ../before && echo child saw the terminal as before"
+shell_screen "System (<CR> to return)> stty -a | cmp -s - ../before && echo child saw the term" \
+  "inal as before" "child saw the terminal as before" "System (<CR> to return)>"
+check_or_stop "a child sees the terminal as it was"
+# The terminal echoes Ctrl-C as ^C in its own line input; the editor does not.
+interrupt_echo="^C"
+[ "$mode" = editor ] && interrupt_echo=""
+press C-c
+shell_screen "System (<CR> to return)> stty -a | cmp -s - ../before && echo child saw the term" \
+  "inal as before" "child saw the terminal as before" \
+  "System (<CR> to return)> ${interrupt_echo}druv ended with status 130" "terminal as before"
+check_or_stop "Ctrl-C at a prompt ends druv and gives the terminal back"
+
+# Second run: the R history of the first, written in a file of mode 0600.
+press Enter
+menu_rows "Enter Command:"
+check_or_stop "main menu of the second run"
+os_prompt "OS command prompt of the second run"
+if [ "$mode" = editor ]; then
+  press Up
+  os_shell_rows \
+    "OS command (<CR> return to DRUV): stty -a | cmp -s - ../before && echo child saw" \
+    " the terminal as before"
+  check_or_stop "the R history survives a second start"
+  press Up
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok"
+  check_or_stop "the line F3 repeated is in the history once"
+  press Enter
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)>"
+  check_or_stop "the recalled line runs"
+  answer 'stat -c %a "$XDG_STATE_HOME/druv/history"'
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)> stat -c %a \"\$XDG_STATE_HOME/druv/history\"" "600" \
+    "System (<CR> to return)>"
+  check_or_stop "the history file has mode 0600"
+  answer 'wc -l <"$XDG_STATE_HOME/druv/history"'
+  os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
+    "System (<CR> to return)> stat -c %a \"\$XDG_STATE_HOME/druv/history\"" "600" \
+    "System (<CR> to return)> wc -l <\"\$XDG_STATE_HOME/druv/history\"" "501" \
+    "System (<CR> to return)>"
+  check_or_stop "the history file holds its header and the last 500 lines"
+else
+  answer 'echo $XDG_STATE_HOME/druv/*'
+  os_shell_rows "OS command (<CR> return to DRUV): echo \$XDG_STATE_HOME/druv/*" \
+    "$work/state/druv/*" "System (<CR> to return)>"
+  check_or_stop "no history file without the editor"
+fi
+
+# Lines typed ahead of a child reach it.  Whether the terminal echoes them
+# depends on when they come, so the screen is cleared before the next check.
+answer "cat >../typed"
+answer "typed ahead"
+wait_for_file "$work/typed" "typed ahead" "the child read the line typed ahead" || exit 1
+press C-d
+wait_for_last_line "System (<CR> to return)>" || exit 1
+answer "printf '\033[H\033[J'"
+expect "System (<CR> to return)>"
+check_or_stop "screen cleared"
+answer "cat ../typed"
+expect "System (<CR> to return)> cat ../typed" "typed ahead" "System (<CR> to return)>"
+check_or_stop "a line typed ahead reaches the child"
+answer ""
+menu_rows "Enter Command:"
+check_or_stop "main menu again"
+press C-d
+menu_rows "Enter Command:" "druv ended with status 0" "terminal as before"
+check_or_stop "Ctrl-D on an empty line is the end of input"
+
+# Third run: E, and a line typed ahead of its end reaches the shell.
+press Enter
+menu_rows "Enter Command:"
+check_or_stop "main menu of the third run"
+press e Enter
+answer "typed ahead"
+wait_for_file "$work/shell-read" "typed ahead" "the shell read the line typed ahead of the end" ||
+  exit 1
+
+# Fourth run: no history file can be written, which nobody is told; then
+# SIGTERM at a prompt.
+menu_rows "Enter Command:"
+check_or_stop "main menu of the fourth run"
+os_prompt "OS command prompt of the fourth run"
+answer "echo no file"
+os_shell_rows "OS command (<CR> return to DRUV): echo no file" "no file" \
+  "System (<CR> to return)>"
+check_or_stop "a history that cannot be written is not mentioned"
+if [ "$mode" = editor ]; then
+  press Up
+  os_shell_rows "OS command (<CR> return to DRUV): echo no file" "no file" \
+    "System (<CR> to return)> echo no file"
+  check_or_stop "the history of the run recalls lines all the same"
+  press C-u
+  os_shell_rows "OS command (<CR> return to DRUV): echo no file" "no file" \
+    "System (<CR> to return)>"
+  check_or_stop "Ctrl-U empties the line"
+fi
+kill -TERM "$(cat "$work/pid")"
+os_shell_rows "OS command (<CR> return to DRUV): echo no file" "no file" \
+  "System (<CR> to return)> Terminated" "druv ended with status 143" "terminal as before"
+check_or_stop "kill -TERM at a prompt gives the terminal back"
+
+finish "$name"
