@@ -21,6 +21,7 @@ cat >"$work/design/\$druvopt.txt" <<'OPTIONS'
 ~
 OPTIONS
 echo "a small design" >"$work/design/d.pld"
+printf '#r\nRuns one OS command a line.\n~\n' >"$work/design/\$druvhlp.txt"
 
 # Garbage first, so that a screen that is not cleared shows it.
 cat >"$work/run.sh" <<RUN
@@ -110,6 +111,20 @@ check_or_stop "tool banner on a cleared screen"
 answer ""
 menu_rows "Enter Command:"
 check_or_stop "main menu after the tool run"
+
+# Help on R stays on the screen until return is pressed.
+answer h
+menu_rows "Enter Command: h" "" "Help on what command:"
+check_or_stop "help prompt"
+
+answer r
+menu_rows "Enter Command: h" "" "Help on what command: r" "" "Runs one OS command a line." "" \
+  "Hit return to continue ..."
+check_or_stop "help on R waits for return"
+
+answer ""
+menu_rows "Enter Command:"
+check_or_stop "main menu after help on R"
 
 answer e
 menu_rows "Enter Command: e" "druv ended with status 0"
