@@ -40,5 +40,27 @@ TEST(Win32EndToEnd, ToolRunFindsTheStandInOnPath) {
   EXPECT_TRUE(workspace.exists("design.int"));
 }
 
+// A tool whose command ends with a non-zero exit code, and an interpreter
+// that cannot be started: each says so, as on POSIX.
+TEST(Win32EndToEnd, FailedAndRefusedToolRunsSayWhy) {
+  Workspace workspace;
+  workspace.write_file("design.pld", "design\n");
+  workspace.write_file("lgc.bat", "@exit /b 3\r\n");
+  SessionResult failed = workspace.run("c\ndesign.pld\n\n\ne\n");
+  EXPECT_NE(failed.err.find(crlf("Command line [lgc]\n\n=> Command failed: exit status 3\n") +
+                            WAIT),
+            std::string::npos)
+      << failed.err;
+
+  std::string missing = workspace.file_path("no-such-interpreter.exe");
+  workspace.environment["COMSPEC"] = missing;
+  SessionResult refused = workspace.run("c\ndesign.pld\n\n\ne\n");
+  EXPECT_NE(refused.err.find(crlf("Command line [lgc]\n\n=> Command not run: cannot start " +
+                                  missing + " (error 2)\n") +
+                             WAIT),
+            std::string::npos)
+      << refused.err;
+}
+
 }  // namespace
 }  // namespace druv_test
