@@ -81,7 +81,9 @@ void widen(wchar_t (&to)[N], const char* text, std::size_t length) {
 template <std::size_t N>
 void narrow(char (&to)[N], const wchar_t* text, std::size_t length) {
   length = std::min(length, N - 1);
-  for (std::size_t i = 0; i < length; ++i) to[i] = text[i] <= 0xFF ? static_cast<char>(text[i]) : '?';
+  for (std::size_t i = 0; i < length; ++i) {
+    to[i] = text[i] <= 0xFF ? static_cast<char>(text[i]) : '?';
+  }
   to[length] = '\0';
 }
 
@@ -247,8 +249,8 @@ int line_length(EditLine* editline) {
 bool is_folder(const char* name) {
   char* expanded = name[0] == '~' ? tilde_expand(const_cast<char*>(name)) : nullptr;
   struct stat status;
-  bool folder = ::stat(expanded != nullptr ? expanded : name, &status) == 0 &&
-                S_ISDIR(status.st_mode);
+  bool folder =
+      ::stat(expanded != nullptr ? expanded : name, &status) == 0 && S_ISDIR(status.st_mode);
   std::free(expanded);
   return folder;
 }
@@ -285,7 +287,9 @@ struct ListedName {
   }
 };
 
-// Orders two of the names in a list as their shown forms sort, byte by byte.
+// Orders two of the names in a list as their shown forms sort, byte by
+// byte.  Each comparison asks the file system again which is a folder: a
+// list is rare, and so it needs no table of its own.
 int compare_listed(const void* one, const void* other) {
   ListedName first(*static_cast<char* const*>(one));
   ListedName second(*static_cast<char* const*>(other));
