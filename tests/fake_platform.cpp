@@ -96,7 +96,7 @@ int FakePlatform::read_console_byte() {
   return static_cast<unsigned char>(input[next_input_++]);
 }
 
-EditedLine FakePlatform::edit_console_line(LineKind kind, int limit, std::string& line) {
+EditedLine FakePlatform::edit_console_line(LineKind kind, int limit, EditedText& line) {
   if (!line_editor) return EditedLine::NO_EDITOR;
   // The editor draws what follows the last newline written: its prompt.
   // The line it read ended with a newline of its own.
@@ -105,7 +105,10 @@ EditedLine FakePlatform::edit_console_line(LineKind kind, int limit, std::string
   edited_reads.push_back({output.substr(std::max(line_start, prompt_start_)), kind, limit});
   prompt_start_ = output.size();
   if (next_edited_line_ >= edited_lines.size()) return EditedLine::END;
-  line = edited_lines[next_edited_line_++];
+  const std::string& next = edited_lines[next_edited_line_++];
+  std::size_t length = std::min(next.size(), sizeof line - 1);
+  next.copy(line, length);
+  line[length] = '\0';
   return EditedLine::LINE;
 }
 

@@ -136,7 +136,7 @@ class FakePlatform : public Platform, public FakeSetup {
 
  protected:
   int read_console_byte() override;
-  EditedLine edit_console_line(LineKind kind, int limit, std::string& line) override;
+  EditedLine edit_console_line(LineKind kind, int limit, EditedText& line) override;
 
  private:
   std::size_t next_input_ = 0;

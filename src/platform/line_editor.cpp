@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <histedit.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <string>
-#include <vector>
+#include <initializer_list>
+#include <new>
+
+#include "platform/output_buffer.h"
 
 namespace druv {
 
@@ -29,6 +32,60 @@ constexpr int LINE_KINDS = 3;
 // Ctrl-R draws the line anew; read_key hands it in when a line has grown
 // past its limit, so that druv-redisplay puts the line back.
 constexpr wchar_t REDISPLAY_KEY = 0x12;
+// Room for a path with its terminator, and for the name of a history
+// written beside its file: the path, a '.' and the process id.
+constexpr std::size_t PATH_SIZE = PATH_MAX;
+constexpr std::size_t WRITTEN_PATH_SIZE = PATH_SIZE + 24;
+// Text inserted into the line is widened this many characters at a time.
+constexpr std::size_t INSERTED_PIECE = LONGEST_EDITED_LINE;
+
+using WideText = wchar_t[EDITED_LINE_SIZE];
+
+// Joins PIECES into TO when they fit together with the terminator;
+// otherwise leaves TO empty.  True when joined.
+template <std::size_t N>
+bool join(char (&to)[N], std::initializer_list<const char*> pieces) {
+  to[0] = '\0';
+  std::size_t length = 0;
+  for (const char* piece : pieces) length += std::strlen(piece);
+  if (length >= N) return false;
+  char* end = to;
+  for (const char* piece : pieces) {
+    std::size_t piece_length = std::strlen(piece);
+    std::memcpy(end, piece, piece_length);
+    end += piece_length;
+  }
+  *end = '\0';
+  return true;
+}
+
+// Copies LENGTH characters of FROM, as far as they fit, into TO as a string.
+template <std::size_t N>
+void copy_wide(wchar_t (&to)[N], const wchar_t* from, std::size_t length) {
+  length = std::min(length, N - 1);
+  std::wmemcpy(to, from, length);
+  to[length] = L'\0';
+}
+
+// DRUV's bytes are characters one for one, whatever the locale says.
+// Widens LENGTH bytes of TEXT, as far as they fit, into TO as a string.
+template <std::size_t N>
+void widen(wchar_t (&to)[N], const char* text, std::size_t length) {
+  length = std::min(length, N - 1);
+  for (std::size_t i = 0; i < length; ++i) to[i] = static_cast<unsigned char>(text[i]);
+  to[length] = L'\0';
+}
+
+// Narrows LENGTH characters of TEXT, as far as they fit, into TO as a
+// string; a character beyond a byte becomes '?'.
+template <std::size_t N>
+void narrow(char (&to)[N], const wchar_t* text, std::size_t length) {
+  length = std::min(length, N - 1);
+  for (std::size_t i = 0; i < length; ++i) {
+    to[i] = text[i] <= 0xFF ? static_cast<char>(text[i]) : '?';
+  }
+  to[length] = '\0';
+}
 
 // The terminal's mode as DRUV found it, and as the editor set it for the
 // line being read.  Only the signal handlers and the reads use them.
@@ -124,42 +181,54 @@ class SignalsWhileEditing {
   struct sigaction old_[HANDLED_COUNT] {};
 };
 
-// $XDG_STATE_HOME/druv/history, else ~/.local/state/druv/history; empty
-// when neither folder is known.  Relative paths do not count, as XDG says.
-std::string history_file_path() {
+// $XDG_STATE_HOME/druv/history, else ~/.local/state/druv/history, into
+// PATH; empty when neither folder is known or the path is too long.
+// Relative paths do not count, as XDG says.
+void find_history_file(char (&path)[PATH_SIZE]) {
+  path[0] = '\0';
   const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/druv/history";
+  if (state != nullptr && state[0] == '/') {
+    join(path, {state, "/druv/history"});
+    return;
+  }
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/druv/history";
-  return "";
+  if (home != nullptr && home[0] == '/') join(path, {home, "/.local/state/druv/history"});
 }
 
-// Makes the missing folders above FILE, as "mkdir -p" does, private to the
-// user.  A folder that cannot be made shows when the file cannot be written.
-void make_folders_above(const std::string& file) {
-  for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
-       slash = file.find('/', slash + 1)) {
-    ::mkdir(file.substr(0, slash).c_str(), 0700);
+// Makes the missing folders above FILE, an absolute path, as "mkdir -p"
+// does, private to the user.  A folder that cannot be made shows when the
+// file cannot be written.
+void make_folders_above(const char* file) {
+  char folder[PATH_SIZE];
+  if (!join(folder, {file})) return;
+  for (char* slash = std::strchr(folder + 1, '/'); slash != nullptr;
+       slash = std::strchr(slash + 1, '/')) {
+    *slash = '\0';
+    ::mkdir(folder, 0700);
+    *slash = '/';
   }
 }
 
 // Writes HISTORY to FILE, mode 0600, through a new file put in its place
 // whole; a history that cannot be written is left as it was, unsaid.
-void save_history(HistoryW* history, const std::string& file) {
+void save_history(HistoryW* history, const char* file) {
   make_folders_above(file);
-  std::string written = file + "." + std::to_string(::getpid());
-  int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  char process[24];
+  std::snprintf(process, sizeof process, "%ld", static_cast<long>(::getpid()));
+  char written[WRITTEN_PATH_SIZE];
+  if (!join(written, {file, ".", process})) return;
+  int fd = ::open(written, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   FILE* out = ::fchmod(fd, 0600) == 0 ? ::fdopen(fd, "w") : nullptr;
   if (out == nullptr) {
     ::close(fd);
-    ::unlink(written.c_str());
+    ::unlink(written);
     return;
   }
   HistEventW event;
   bool saved = history_w(history, &event, H_SAVE_FP, out) >= 0;
   saved = std::fclose(out) == 0 && saved;
-  if (!saved || std::rename(written.c_str(), file.c_str()) != 0) ::unlink(written.c_str());
+  if (!saved || std::rename(written, file) != 0) ::unlink(written);
 }
 
 HistoryW* new_history() {
@@ -171,38 +240,19 @@ HistoryW* new_history() {
   return history;
 }
 
-// DRUV's bytes are characters one for one, whatever the locale says.
-std::wstring widen(const std::string& text) {
-  std::wstring wide;
-  for (char c : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return wide;
-}
-
-std::string narrow(const wchar_t* text, std::size_t length) {
-  std::string bytes;
-  for (std::size_t i = 0; i < length; ++i) {
-    bytes += text[i] <= 0xFF ? static_cast<char>(text[i]) : '?';
-  }
-  return bytes;
-}
-
 int line_length(EditLine* editline) {
   const LineInfoW* line = el_wline(editline);
   return static_cast<int>(line->lastchar - line->buffer);
 }
 
 // True when NAME, as a completion gives it ("~/x" too), is a folder.
-bool is_folder(const std::string& name) {
-  std::string path = name;
-  if (!path.empty() && path[0] == '~') {
-    char* expanded = tilde_expand(&path[0]);
-    if (expanded != nullptr) {
-      path = expanded;
-      std::free(expanded);
-    }
-  }
+bool is_folder(const char* name) {
+  char* expanded = name[0] == '~' ? tilde_expand(const_cast<char*>(name)) : nullptr;
   struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  bool folder =
+      ::stat(expanded != nullptr ? expanded : name, &status) == 0 && S_ISDIR(status.st_mode);
+  std::free(expanded);
+  return folder;
 }
 
 int terminal_width(EditLine* editline) {
@@ -211,12 +261,52 @@ int terminal_width(EditLine* editline) {
   return columns > 0 ? columns : 80;
 }
 
+// Inserts TEXT at the cursor, widened a piece at a time.
+void insert_text(EditLine* editline, const char* text) {
+  wchar_t piece[INSERTED_PIECE + 1];
+  for (std::size_t left = std::strlen(text); left > 0;) {
+    std::size_t length = std::min(left, INSERTED_PIECE);
+    widen(piece, text, length);
+    el_winsertstr(editline, piece);
+    text += length;
+    left -= length;
+  }
+}
+
+// A file name as a list of them shows it: a folder's with a '/' after it.
+struct ListedName {
+  const char* name;
+  std::size_t length;
+  bool folder;
+
+  explicit ListedName(const char* file)
+      : name(file), length(std::strlen(file)), folder(is_folder(file)) {}
+  std::size_t shown_length() const { return length + (folder ? 1 : 0); }
+  int shown_char(std::size_t i) const {
+    return i < length ? static_cast<unsigned char>(name[i]) : '/';
+  }
+};
+
+// Orders two of the names in a list as their shown forms sort, byte by
+// byte.  Each comparison asks the file system again which is a folder: a
+// list is rare, and so it needs no table of its own.
+int compare_listed(const void* one, const void* other) {
+  ListedName first(*static_cast<char* const*>(one));
+  ListedName second(*static_cast<char* const*>(other));
+  std::size_t shared = std::min(first.shown_length(), second.shown_length());
+  for (std::size_t i = 0; i < shared; ++i) {
+    int difference = first.shown_char(i) - second.shown_char(i);
+    if (difference != 0) return difference;
+  }
+  return (first.shown_length() > shared) - (second.shown_length() > shared);
+}
+
 // The file names that WORD can begin, found by libedit's readline
 // interface, and the part at their start that they all share.
 class FileNames {
  public:
-  explicit FileNames(const std::string& word)
-      : names_(rl_completion_matches(word.c_str(), rl_filename_completion_function)) {}
+  explicit FileNames(const char* word)
+      : names_(rl_completion_matches(word, rl_filename_completion_function)) {}
   ~FileNames() {
     if (names_ == nullptr) return;
     for (char** name = names_; *name != nullptr; ++name) std::free(*name);
@@ -226,26 +316,26 @@ class FileNames {
   FileNames& operator=(const FileNames&) = delete;
 
   bool empty() const { return names_ == nullptr; }
-  // Element 0 is the shared start, then the names sorted.
+  // Element 0 is the shared start, then the names.
   bool single() const { return names_[2] == nullptr; }
-  std::string common() const { return names_[0]; }
+  const char* common() const { return names_[0]; }
 
-  // Writes the names, sorted, on lines of their own below the line being
-  // edited, in columns, a '/' after each folder.
-  void list(FILE* out, int width) const {
-    std::vector<std::string> shown;
+  // Writes the names, sorted as shown, on lines of their own below the
+  // line being edited, in columns, a '/' after each folder.
+  void list(FILE* out, int width) {
+    std::size_t count = 0;
     std::size_t longest = 0;
-    for (char** name = names_ + 1; *name != nullptr; ++name) {
-      shown.push_back(std::string(*name) + (is_folder(*name) ? "/" : ""));
-      longest = std::max(longest, shown.back().size());
+    for (char** name = names_ + 1; *name != nullptr; ++name, ++count) {
+      longest = std::max(longest, ListedName(*name).shown_length());
     }
-    std::sort(shown.begin(), shown.end());
+    std::qsort(names_ + 1, count, sizeof *names_, compare_listed);
     std::size_t per_row = std::max<std::size_t>(1, static_cast<std::size_t>(width) / (longest + 2));
-    for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+      ListedName shown(names_[1 + i]);
       bool row_start = i % per_row == 0;
-      bool row_end = i % per_row == per_row - 1 || i + 1 == shown.size();
-      std::fprintf(out, "%s%s", row_start ? "\n" : "  ", shown[i].c_str());
-      if (!row_end) std::fprintf(out, "%*s", static_cast<int>(longest - shown[i].size()), "");
+      bool row_end = i % per_row == per_row - 1 || i + 1 == count;
+      std::fprintf(out, "%s%s%s", row_start ? "\n" : "  ", shown.name, shown.folder ? "/" : "");
+      if (!row_end) std::fprintf(out, "%*s", static_cast<int>(longest - shown.shown_length()), "");
     }
     std::fprintf(out, "\n");
   }
@@ -291,17 +381,17 @@ constexpr Binding KEY_BINDINGS[] = {
 
 class Editline : public LineEditor {
  public:
-  Editline(EditLine* editline, FILE* output)
-      : editline_(editline), output_(output), history_file_(history_file_path()) {
+  Editline(EditLine* editline, FILE* output) : editline_(editline), output_(output) {
+    find_history_file(history_file_);
     for (HistoryW*& history : histories_) history = new_history();
     HistEventW event;
-    if (!history_file_.empty() && histories_[COMMAND_HISTORY] != nullptr) {
-      history_w(histories_[COMMAND_HISTORY], &event, H_LOAD, history_file_.c_str());
+    if (history_file_[0] != '\0' && histories_[COMMAND_HISTORY] != nullptr) {
+      history_w(histories_[COMMAND_HISTORY], &event, H_LOAD, history_file_);
     }
     set_up_editline();
   }
 
-  ~Editline() override {
+  ~Editline() {
     if (command_added_) save_history(histories_[COMMAND_HISTORY], history_file_);
     // Without its terminal the editor leaves the mode alone: its own
     // restore would throw typed-ahead input away.
@@ -317,14 +407,14 @@ class Editline : public LineEditor {
   Editline(const Editline&) = delete;
   Editline& operator=(const Editline&) = delete;
 
-  EditedLine read_line(const std::string& prompt, LineKind kind, int limit, std::string& line,
+  EditedLine read_line(const char* prompt, LineKind kind, int limit, EditedText& line,
                        int* read_error) override {
-    prompt_ = widen(prompt);
+    widen(prompt_, prompt, std::strlen(prompt));
     kind_ = kind;
-    limit_ = limit;
-    kept_text_.clear();
+    limit_ = std::min(limit, LONGEST_EDITED_LINE);
+    kept_text_[0] = L'\0';
     kept_cursor_ = 0;
-    listed_line_.clear();
+    listed_line_[0] = L'\0';
     read_error_ = 0;
     editing_mode_known = 0;
     resumed = 0;
@@ -349,8 +439,8 @@ class Editline : public LineEditor {
     }
     std::size_t length = static_cast<std::size_t>(count);
     if (text[length - 1] == L'\n') --length;
-    line = narrow(text, length);
-    remember(kind, std::wstring(text, length));
+    narrow(line, text, length);
+    remember(kind, text, length);
     return EditedLine::LINE;
   }
 
@@ -387,22 +477,26 @@ class Editline : public LineEditor {
     // bytes from 0x80 on too, as at the terminal without an editor.
     for (int c = 0x20; c <= 0xFF; ++c) {
       if (c == 0x7F) continue;
-      wchar_t key[8];
-      std::swprintf(key, 8, L"\\%03o", c);
+      const wchar_t key[] = {L'\\', octal_digit(c, 2), octal_digit(c, 1), octal_digit(c, 0), L'\0'};
       el_wset(editline_, EL_BIND, key, L"druv-insert", nullptr);
     }
   }
 
-  // A line read at a prompt joins its history and becomes the template
-  // for F3 there.  Empty lines join nothing.
-  void remember(LineKind kind, const std::wstring& line) {
-    if (line.empty()) return;
+  // Digit PLACE of C in octal, as a key binding writes a character: "\377".
+  static constexpr wchar_t octal_digit(int c, int place) {
+    return static_cast<wchar_t>(L'0' + ((c >> (3 * place)) & 7));
+  }
+
+  // A line read at a prompt, LENGTH characters of TEXT, joins its history
+  // and becomes the template for F3 there.  Empty lines join nothing.
+  void remember(LineKind kind, const wchar_t* text, std::size_t length) {
+    if (length == 0) return;
     int index = static_cast<int>(kind);
-    templates_[index] = line;
+    copy_wide(templates_[index], text, length);
     if (kind == LineKind::KEY || histories_[index] == nullptr) return;
     HistEventW event;
-    history_w(histories_[index], &event, H_ENTER, line.c_str());
-    if (kind == LineKind::COMMAND && !history_file_.empty()) {
+    history_w(histories_[index], &event, H_ENTER, templates_[index]);
+    if (kind == LineKind::COMMAND && history_file_[0] != '\0') {
       save_history(histories_[index], history_file_);
       command_added_ = true;
     }
@@ -411,7 +505,7 @@ class Editline : public LineEditor {
   // The line as it last was within the limit.
   void keep_line(EditLine* editline) {
     const LineInfoW* line = el_wline(editline);
-    kept_text_.assign(line->buffer, line->lastchar);
+    copy_wide(kept_text_, line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer));
     kept_cursor_ = static_cast<int>(line->cursor - line->buffer);
   }
 
@@ -419,11 +513,11 @@ class Editline : public LineEditor {
     const LineInfoW* line = el_wline(editline);
     el_cursor(editline, static_cast<int>(line->lastchar - line->cursor));
     el_deletestr(editline, line_length(editline));
-    if (!kept_text_.empty()) el_winsertstr(editline, kept_text_.c_str());
-    el_cursor(editline, kept_cursor_ - static_cast<int>(kept_text_.size()));
+    if (kept_text_[0] != L'\0') el_winsertstr(editline, kept_text_);
+    el_cursor(editline, kept_cursor_ - static_cast<int>(std::wcslen(kept_text_)));
   }
 
-  static wchar_t* prompt(EditLine* editline) { return of(editline).prompt_.data(); }
+  static wchar_t* prompt(EditLine* editline) { return of(editline).prompt_; }
 
   // Each key, one byte of standard input.  A line that the last command
   // made too long (a yank, a completion) gets Ctrl-R first, which puts it
@@ -484,36 +578,46 @@ class Editline : public LineEditor {
     const LineInfoW* line = el_wline(editline);
     const wchar_t* start = line->cursor;
     while (start > line->buffer && start[-1] != L' ' && start[-1] != L'\t') --start;
-    std::string word = narrow(start, static_cast<std::size_t>(line->cursor - start));
-    std::wstring line_now(line->buffer, line->lastchar);
+    EditedText word;
+    narrow(word, start, static_cast<std::size_t>(line->cursor - start));
     FileNames names(word);
     if (names.empty()) return CC_ERROR;
-    std::string completed = names.common();
+    const char* common = names.common();
+    const char* ending = "";
     if (names.single()) {
-      completed += is_folder(completed) ? "/" : editor.kind_ == LineKind::COMMAND ? " " : "";
+      ending = is_folder(common) ? "/" : editor.kind_ == LineKind::COMMAND ? " " : "";
     }
-    if (completed != word) {
-      el_deletestr(editline, static_cast<int>(word.size()));
-      el_winsertstr(editline, widen(completed).c_str());
+    if (ending[0] != '\0' || std::strcmp(common, word) != 0) {
+      el_deletestr(editline, static_cast<int>(std::strlen(word)));
+      insert_text(editline, common);
+      insert_text(editline, ending);
       return CC_REFRESH;
     }
-    bool again = line_now == editor.listed_line_;
-    editor.listed_line_ = line_now;
-    if (!again) return CC_ERROR;
+    if (!editor.same_line_listed(line)) return CC_ERROR;
     names.list(editor.output_, terminal_width(editline));
     return CC_REDISPLAY;
   }
 
+  // True when LINE is as it was at the last Tab that added nothing, which
+  // it is then taken for.
+  bool same_line_listed(const LineInfoW* line) {
+    std::size_t length = static_cast<std::size_t>(line->lastchar - line->buffer);
+    bool same = std::wcslen(listed_line_) == length &&
+                std::wmemcmp(listed_line_, line->buffer, length) == 0;
+    copy_wide(listed_line_, line->buffer, length);
+    return same;
+  }
+
   // F3: the rest of the last line of this kind, from the cursor on.
   static unsigned char copy_template(EditLine* editline, int) {
-    const std::wstring& from = of(editline).templates_[static_cast<int>(of(editline).kind_)];
+    const wchar_t* from = of(editline).templates_[static_cast<int>(of(editline).kind_)];
     const LineInfoW* line = el_wline(editline);
     int cursor = static_cast<int>(line->cursor - line->buffer);
     int after = static_cast<int>(line->lastchar - line->cursor);
-    if (static_cast<int>(from.size()) <= cursor) return CC_ERROR;
+    if (static_cast<int>(std::wcslen(from)) <= cursor) return CC_ERROR;
     el_cursor(editline, after);
     el_deletestr(editline, after);
-    el_winsertstr(editline, from.c_str() + cursor);
+    el_winsertstr(editline, from + cursor);
     return CC_REFRESH;
   }
 
@@ -537,18 +641,22 @@ class Editline : public LineEditor {
 
   EditLine* editline_;
   FILE* output_;
-  std::string history_file_;
+  char history_file_[PATH_SIZE] = {};  // empty when there is none
   HistoryW* histories_[LINE_KINDS] = {};  // by LineKind; KEY's stays empty
-  std::wstring templates_[LINE_KINDS];
+  WideText templates_[LINE_KINDS] = {};
   bool command_added_ = false;
-  std::wstring prompt_;
+  wchar_t prompt_[OutputBuffer::SIZE + 1] = {};
   LineKind kind_ = LineKind::KEY;
   int limit_ = 0;
-  std::wstring kept_text_;
+  WideText kept_text_ = {};
   int kept_cursor_ = 0;
-  std::wstring listed_line_;  // the line at the last Tab that added nothing
+  WideText listed_line_ = {};  // the line at the last Tab that added nothing
   int read_error_ = 0;
 };
+
+// Room for the one editor, so that opening it takes nothing from the heap.
+alignas(Editline) unsigned char editor_storage[sizeof(Editline)];
+Editline* open_editor = nullptr;
 
 bool editing_turned_off() {
   const char* no_edit = std::getenv("DRUV_NO_EDIT");
@@ -563,7 +671,7 @@ bool terminal_can_edit() {
 
 }  // namespace
 
-std::unique_ptr<LineEditor> open_line_editor() {
+LineEditor* open_line_editor() {
   if (::isatty(STANDARD_INPUT) != 1 || ::isatty(STANDARD_ERROR) != 1) return nullptr;
   if (editing_turned_off() || !terminal_can_edit()) return nullptr;
   if (::tcgetattr(STANDARD_INPUT, &found_mode) != 0) return nullptr;
@@ -581,7 +689,14 @@ std::unique_ptr<LineEditor> open_line_editor() {
     std::fclose(output);
     return nullptr;
   }
-  return std::make_unique<Editline>(editline, output);
+  open_editor = new (editor_storage) Editline(editline, output);
+  return open_editor;
+}
+
+void close_line_editor() {
+  if (open_editor == nullptr) return;
+  open_editor->~Editline();
+  open_editor = nullptr;
 }
 
 }  // namespace druv

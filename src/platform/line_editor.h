@@ -6,23 +6,22 @@
 #ifndef DRUV_PLATFORM_LINE_EDITOR_H_
 #define DRUV_PLATFORM_LINE_EDITOR_H_
 
-#include <memory>
-#include <string>
-
 #include "platform/platform.h"
 
 namespace druv {
 
 class LineEditor {
  public:
-  virtual ~LineEditor() = default;
-
   // Draws PROMPT, the text of the prompt's screen line that is not written
-  // yet, and reads one line of at most LIMIT characters into LINE, without
-  // its newline.  END at the end of input; after a read error also sets
-  // *READ_ERROR to its errno.
-  virtual EditedLine read_line(const std::string& prompt, LineKind kind, int limit,
-                               std::string& line, int* read_error) = 0;
+  // yet, and reads one line of at most LIMIT characters (never more than
+  // LONGEST_EDITED_LINE) into LINE, as a string without its newline.  END
+  // at the end of input; after a read error also sets *READ_ERROR to its
+  // errno.
+  virtual EditedLine read_line(const char* prompt, LineKind kind, int limit, EditedText& line,
+                               int* read_error) = 0;
+
+ protected:
+  ~LineEditor() = default;
 };
 
 // DRUV_HAVE_LINE_EDITOR is set for druv_core's own files, which alone
@@ -30,11 +29,16 @@ class LineEditor {
 #if DRUV_HAVE_LINE_EDITOR
 // The editor of standard input, or null unless standard input and standard
 // error are terminals, TERM names one that is not "dumb" and DRUV_NO_EDIT
-// is not 1.
-std::unique_ptr<LineEditor> open_line_editor();
+// is not 1.  There is one editor, kept in static storage.
+LineEditor* open_line_editor();
+
+// Saves the command history, gives the terminal back and closes the
+// editor, if one is open.
+void close_line_editor();
 #else
 // This build has no line editor: the terminal's own line input reads.
-inline std::unique_ptr<LineEditor> open_line_editor() { return nullptr; }
+inline LineEditor* open_line_editor() { return nullptr; }
+inline void close_line_editor() {}
 #endif
 
 }  // namespace druv

@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 namespace druv {
 
 class OutputBuffer {
  public:
+  static constexpr std::size_t SIZE = 8192;
+  // Room for the longest unfinished line, the whole buffer, as a string.
+  using UnfinishedLine = char[SIZE + 1];
+
   // Writes all of DATA to the console, or drops what cannot be written.
   using Sink = void (*)(const char* data, std::size_t length);
 
@@ -34,14 +37,15 @@ class OutputBuffer {
     length_ += length;
   }
 
-  // Takes out what follows the last newline still held: the start of the
-  // screen line that a line editor then draws as its prompt.
-  std::string take_unfinished_line() {
+  // Takes out what follows the last newline still held into LINE, as a
+  // string: the start of the screen line that a line editor then draws as
+  // its prompt.
+  void take_unfinished_line(UnfinishedLine& line) {
     std::size_t start = length_;
     while (start > 0 && data_[start - 1] != '\n') --start;
-    std::string line(data_ + start, length_ - start);
+    std::memcpy(line, data_ + start, length_ - start);
+    line[length_ - start] = '\0';
     length_ = start;
-    return line;
   }
 
   void flush() {
@@ -51,8 +55,6 @@ class OutputBuffer {
   }
 
  private:
-  static constexpr std::size_t SIZE = 8192;
-
   Sink sink_;
   char data_[SIZE];
   std::size_t length_ = 0;

@@ -20,15 +20,12 @@ std::size_t Platform::ConsoleSource::read(unsigned char* buffer, std::size_t) {
 // that the console's rules for lines apply to it unchanged.  Whatever was
 // written must be on the screen before the user is asked.
 int Platform::next_console_byte() {
-  if (edited_next_ < edited_line_.size()) {
-    return static_cast<unsigned char>(edited_line_[edited_next_++]);
-  }
-  edited_line_.clear();
-  edited_next_ = 0;
+  if (edited_pending_) return next_edited_byte();
   switch (edit_console_line(line_kind_, line_limit_, edited_line_)) {
     case EditedLine::LINE:
-      edited_line_ += '\n';
-      return static_cast<unsigned char>(edited_line_[edited_next_++]);
+      edited_next_ = 0;
+      edited_pending_ = true;
+      return next_edited_byte();
     case EditedLine::END:
       return END_OF_TEXT;
     case EditedLine::NO_EDITOR:
@@ -36,6 +33,14 @@ int Platform::next_console_byte() {
   }
   flush_console();
   return read_console_byte();
+}
+
+// The next byte of the edited line, and the newline after its last.
+int Platform::next_edited_byte() {
+  char c = edited_line_[edited_next_++];
+  if (c != '\0') return static_cast<unsigned char>(c);
+  edited_pending_ = false;
+  return '\n';
 }
 
 Platform& platform() { return *current_platform; }

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <string>
 
 #include "platform/command_tail.h"
 #include "platform/text_stream.h"
@@ -37,6 +36,12 @@ enum class LineKind { KEY, ANSWER, COMMAND };
 // What a line editor at the terminal gave: a line, the end of input, or
 // nothing because no editor reads this console.
 enum class EditedLine { LINE, END, NO_EDITOR };
+
+// The longest line a line editor gives, the longest DRUV asks for, and
+// the room it takes with its terminator.
+constexpr int LONGEST_EDITED_LINE = 80;
+constexpr std::size_t EDITED_LINE_SIZE = LONGEST_EDITED_LINE + 1;
+using EditedText = char[EDITED_LINE_SIZE];
 
 // Which files an open accepts.  The data files DRUV reads to their end must
 // be regular files: a device or a FIFO there could feed it for ever.
@@ -145,10 +150,11 @@ class Platform {
   // One byte of standard input, 0 to 255, or -1 at its end.
   virtual int read_console_byte() = 0;
 
-  // Reads one whole line into LINE (without its newline) with the line
-  // editor at the terminal, if there is one.  It draws the part of the
-  // prompt that is still unwritten after the last newline itself.
-  virtual EditedLine edit_console_line(LineKind, int, std::string&) {
+  // Reads one whole line of at most LIMIT characters into LINE, as a
+  // string without its newline, with the line editor at the terminal, if
+  // there is one.  It draws the part of the prompt that is still unwritten
+  // after the last newline itself.
+  virtual EditedLine edit_console_line(LineKind, int /*limit*/, EditedText& /*line*/) {
     return EditedLine::NO_EDITOR;
   }
 
@@ -165,13 +171,15 @@ class Platform {
   // The next byte for standard input: from the line the editor gave, or
   // else read from the console.
   int next_console_byte();
+  int next_edited_byte();
 
   ConsoleSource console_source_;
   TextStream standard_input_;
   LineKind line_kind_ = LineKind::KEY;
   int line_limit_ = 0;
-  std::string edited_line_;  // the line the editor gave, its newline added
+  EditedText edited_line_ = {};  // the line the editor gave
   std::size_t edited_next_ = 0;
+  bool edited_pending_ = false;  // some of it, or its newline, is still to come
 };
 
 // The platform in use; set once at start-up, or by a test.

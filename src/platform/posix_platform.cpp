@@ -195,7 +195,10 @@ PosixPlatform::PosixPlatform() : output_(write_standard_error) {
   video_on_terminal_ = ::isatty(STANDARD_ERROR) == 1;
 }
 
-PosixPlatform::~PosixPlatform() { flush_console(); }
+PosixPlatform::~PosixPlatform() {
+  flush_console();
+  close_line_editor();
+}
 
 void PosixPlatform::write_console(const char* data, std::size_t length) {
   output_.write(data, length);
@@ -218,14 +221,15 @@ int PosixPlatform::read_console_byte() {
   }
 }
 
-EditedLine PosixPlatform::edit_console_line(LineKind kind, int limit, std::string& line) {
+EditedLine PosixPlatform::edit_console_line(LineKind kind, int limit, EditedText& line) {
   if (!line_editor_looked_for_) {
     line_editor_ = open_line_editor();
     line_editor_looked_for_ = true;
   }
-  if (!line_editor_) return EditedLine::NO_EDITOR;
+  if (line_editor_ == nullptr) return EditedLine::NO_EDITOR;
   // The editor draws the prompt's last screen line itself.
-  std::string prompt = output_.take_unfinished_line();
+  OutputBuffer::UnfinishedLine prompt;
+  output_.take_unfinished_line(prompt);
   flush_console();
   int read_error = 0;
   EditedLine edited = line_editor_->read_line(prompt, kind, limit, line, &read_error);

@@ -5,8 +5,6 @@
 #define DRUV_PLATFORM_POSIX_PLATFORM_H_
 
 #include <cstddef>
-#include <memory>
-#include <string>
 
 #include "platform/output_buffer.h"
 #include "platform/platform.h"
@@ -38,7 +36,7 @@ class PosixPlatform : public Platform {
 
  protected:
   int read_console_byte() override;
-  EditedLine edit_console_line(LineKind kind, int limit, std::string& line) override;
+  EditedLine edit_console_line(LineKind kind, int limit, EditedText& line) override;
 
  private:
   // Ends DRUV, after saying why, when standard input fails with ERROR.
@@ -49,7 +47,7 @@ class PosixPlatform : public Platform {
   OutputBuffer output_;
   bool video_on_terminal_ = false;
   CursorPosition cursor_{0, 0};
-  std::unique_ptr<LineEditor> line_editor_;  // looked for at the first line read
+  LineEditor* line_editor_ = nullptr;  // looked for at the first line read
   bool line_editor_looked_for_ = false;
 };
 

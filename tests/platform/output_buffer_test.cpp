@@ -29,7 +29,9 @@ TEST(OutputBufferTest, UnfinishedLineIsTakenOutAndTheRestFlushed) {
     sunk.clear();
     OutputBuffer buffer(sink);
     buffer.write(c.written.data(), c.written.size());
-    EXPECT_EQ(buffer.take_unfinished_line(), c.taken) << c.written;
+    OutputBuffer::UnfinishedLine taken;
+    buffer.take_unfinished_line(taken);
+    EXPECT_EQ(std::string(taken), c.taken) << c.written;
     buffer.flush();
     EXPECT_EQ(sunk, c.flushed) << c.written;
   }
