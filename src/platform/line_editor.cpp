@@ -1,5 +1,6 @@
 #include "platform/line_editor.h"
 
+#include <dlfcn.h>
 #include <editline/readline.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -24,6 +25,65 @@
 namespace druv {
 
 namespace {
+
+// libedit is loaded only once a terminal is there to edit at: a script or
+// a pipe never pays for loading it and the libraries it needs.
+struct Libedit {
+  decltype(&::el_init) el_init;
+  decltype(&::el_end) el_end;
+  decltype(&::el_wset) el_wset;
+  decltype(&::el_wget) el_wget;
+  decltype(&::el_wgets) el_wgets;
+  decltype(&::el_wline) el_wline;
+  decltype(&::el_winsertstr) el_winsertstr;
+  decltype(&::el_deletestr) el_deletestr;
+  decltype(&::el_cursor) el_cursor;
+  decltype(&::el_resize) el_resize;
+  decltype(&::history_winit) history_winit;
+  decltype(&::history_wend) history_wend;
+  decltype(&::history_w) history_w;
+  decltype(&::rl_completion_matches) rl_completion_matches;
+  decltype(&::rl_filename_completion_function) rl_filename_completion_function;
+  decltype(&::tilde_expand) tilde_expand;
+};
+Libedit libedit;
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+// True once every function DRUV calls has been found in libedit.
+bool load_libedit() {
+  static void* library = nullptr;
+  if (library != nullptr) return true;
+  void* opened = ::dlopen(DRUV_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (opened == nullptr) return false;
+  Libedit& l = libedit;
+  bool found = resolve(opened, "el_init", l.el_init) && resolve(opened, "el_end", l.el_end) &&
+               resolve(opened, "el_wset", l.el_wset) && resolve(opened, "el_wget", l.el_wget) &&
+               resolve(opened, "el_wgets", l.el_wgets) &&
+               resolve(opened, "el_wline", l.el_wline) &&
+               resolve(opened, "el_winsertstr", l.el_winsertstr) &&
+               resolve(opened, "el_deletestr", l.el_deletestr) &&
+               resolve(opened, "el_cursor", l.el_cursor) &&
+               resolve(opened, "el_resize", l.el_resize) &&
+               resolve(opened, "history_winit", l.history_winit) &&
+               resolve(opened, "history_wend", l.history_wend) &&
+               resolve(opened, "history_w", l.history_w) &&
+               resolve(opened, "rl_completion_matches", l.rl_completion_matches) &&
+               resolve(opened, "rl_filename_completion_function",
+                       l.rl_filename_completion_function) &&
+               resolve(opened, "tilde_expand", l.tilde_expand);
+  if (!found) {
+    ::dlclose(opened);
+    return false;
+  }
+  library = opened;
+  return true;
+}
+
 
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
@@ -226,28 +286,28 @@ void save_history(HistoryW* history, const char* file) {
     return;
   }
   HistEventW event;
-  bool saved = history_w(history, &event, H_SAVE_FP, out) >= 0;
+  bool saved = libedit.history_w(history, &event, H_SAVE_FP, out) >= 0;
   saved = std::fclose(out) == 0 && saved;
   if (!saved || std::rename(written, file) != 0) ::unlink(written);
 }
 
 HistoryW* new_history() {
-  HistoryW* history = history_winit();
+  HistoryW* history = libedit.history_winit();
   if (history == nullptr) return nullptr;
   HistEventW event;
-  history_w(history, &event, H_SETSIZE, HISTORY_LINES);
-  history_w(history, &event, H_SETUNIQUE, 1);  // no repeat of the line before
+  libedit.history_w(history, &event, H_SETSIZE, HISTORY_LINES);
+  libedit.history_w(history, &event, H_SETUNIQUE, 1);  // no repeat of the line before
   return history;
 }
 
 int line_length(EditLine* editline) {
-  const LineInfoW* line = el_wline(editline);
+  const LineInfoW* line = libedit.el_wline(editline);
   return static_cast<int>(line->lastchar - line->buffer);
 }
 
 // True when NAME, as a completion gives it ("~/x" too), is a folder.
 bool is_folder(const char* name) {
-  char* expanded = name[0] == '~' ? tilde_expand(const_cast<char*>(name)) : nullptr;
+  char* expanded = name[0] == '~' ? libedit.tilde_expand(const_cast<char*>(name)) : nullptr;
   struct stat status;
   bool folder =
       ::stat(expanded != nullptr ? expanded : name, &status) == 0 && S_ISDIR(status.st_mode);
@@ -257,7 +317,7 @@ bool is_folder(const char* name) {
 
 int terminal_width(EditLine* editline) {
   int columns = 0;
-  el_wget(editline, EL_GETTC, "co", &columns);
+  libedit.el_wget(editline, EL_GETTC, "co", &columns);
   return columns > 0 ? columns : 80;
 }
 
@@ -267,7 +327,7 @@ void insert_text(EditLine* editline, const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
     std::size_t length = std::min(left, INSERTED_PIECE);
     widen(piece, text, length);
-    el_winsertstr(editline, piece);
+    libedit.el_winsertstr(editline, piece);
     text += length;
     left -= length;
   }
@@ -306,7 +366,7 @@ int compare_listed(const void* one, const void* other) {
 class FileNames {
  public:
   explicit FileNames(const char* word)
-      : names_(rl_completion_matches(word, rl_filename_completion_function)) {}
+      : names_(libedit.rl_completion_matches(word, libedit.rl_filename_completion_function)) {}
   ~FileNames() {
     if (names_ == nullptr) return;
     for (char** name = names_; *name != nullptr; ++name) std::free(*name);
@@ -386,7 +446,7 @@ class Editline : public LineEditor {
     for (HistoryW*& history : histories_) history = new_history();
     HistEventW event;
     if (history_file_[0] != '\0' && histories_[COMMAND_HISTORY] != nullptr) {
-      history_w(histories_[COMMAND_HISTORY], &event, H_LOAD, history_file_);
+      libedit.history_w(histories_[COMMAND_HISTORY], &event, H_LOAD, history_file_);
     }
     set_up_editline();
   }
@@ -395,10 +455,10 @@ class Editline : public LineEditor {
     if (command_added_) save_history(histories_[COMMAND_HISTORY], history_file_);
     // Without its terminal the editor leaves the mode alone: its own
     // restore would throw typed-ahead input away.
-    el_wset(editline_, EL_EDITMODE, 0);
-    el_end(editline_);
+    libedit.el_wset(editline_, EL_EDITMODE, 0);
+    libedit.el_end(editline_);
     for (HistoryW* history : histories_) {
-      if (history != nullptr) history_wend(history);
+      if (history != nullptr) libedit.history_wend(history);
     }
     std::fclose(output_);
     give_terminal_back();
@@ -420,16 +480,16 @@ class Editline : public LineEditor {
     resumed = 0;
     resized = 0;
     HistoryW* history = histories_[static_cast<int>(kind)];
-    if (history != nullptr) el_wset(editline_, EL_HIST, history_w, history);
+    if (history != nullptr) libedit.el_wset(editline_, EL_HIST, libedit.history_w, history);
     for (const Binding& binding : KEY_BINDINGS) {
-      el_wset(editline_, EL_BIND, binding.keys, binding.command, nullptr);
+      libedit.el_wset(editline_, EL_BIND, binding.keys, binding.command, nullptr);
     }
 
     int count = 0;
     const wchar_t* text;
     {
       SignalsWhileEditing signals;
-      text = el_wgets(editline_, &count);
+      text = libedit.el_wgets(editline_, &count);
       give_terminal_back();
       editing_mode_known = 0;
     }
@@ -449,16 +509,16 @@ class Editline : public LineEditor {
 
   static Editline& of(EditLine* editline) {
     void* editor = nullptr;
-    el_wget(editline, EL_CLIENTDATA, &editor);
+    libedit.el_wget(editline, EL_CLIENTDATA, &editor);
     return *static_cast<Editline*>(editor);
   }
 
   void set_up_editline() {
-    el_wset(editline_, EL_CLIENTDATA, this);
-    el_wset(editline_, EL_EDITOR, L"emacs");
-    el_wset(editline_, EL_SIGNAL, 0);  // DRUV's own handlers, while reading only
-    el_wset(editline_, EL_PROMPT, &Editline::prompt);
-    el_wset(editline_, EL_GETCFN, &Editline::read_key);
+    libedit.el_wset(editline_, EL_CLIENTDATA, this);
+    libedit.el_wset(editline_, EL_EDITOR, L"emacs");
+    libedit.el_wset(editline_, EL_SIGNAL, 0);  // DRUV's own handlers, while reading only
+    libedit.el_wset(editline_, EL_PROMPT, &Editline::prompt);
+    libedit.el_wset(editline_, EL_GETCFN, &Editline::read_key);
     static constexpr Command COMMANDS[] = {
         {L"druv-insert", L"Insert a character unless the line is full", &Editline::insert},
         {L"druv-complete", L"Complete a file name where the prompt takes one",
@@ -471,14 +531,14 @@ class Editline : public LineEditor {
          &Editline::redisplay},
     };
     for (const Command& command : COMMANDS) {
-      el_wset(editline_, EL_ADDFN, command.name, command.help, command.function);
+      libedit.el_wset(editline_, EL_ADDFN, command.name, command.help, command.function);
     }
     // Every character that is not a control character inserts itself, the
     // bytes from 0x80 on too, as at the terminal without an editor.
     for (int c = 0x20; c <= 0xFF; ++c) {
       if (c == 0x7F) continue;
       const wchar_t key[] = {L'\\', octal_digit(c, 2), octal_digit(c, 1), octal_digit(c, 0), L'\0'};
-      el_wset(editline_, EL_BIND, key, L"druv-insert", nullptr);
+      libedit.el_wset(editline_, EL_BIND, key, L"druv-insert", nullptr);
     }
   }
 
@@ -495,7 +555,7 @@ class Editline : public LineEditor {
     copy_wide(templates_[index], text, length);
     if (kind == LineKind::KEY || histories_[index] == nullptr) return;
     HistEventW event;
-    history_w(histories_[index], &event, H_ENTER, templates_[index]);
+    libedit.history_w(histories_[index], &event, H_ENTER, templates_[index]);
     if (kind == LineKind::COMMAND && history_file_[0] != '\0') {
       save_history(histories_[index], history_file_);
       command_added_ = true;
@@ -504,17 +564,17 @@ class Editline : public LineEditor {
 
   // The line as it last was within the limit.
   void keep_line(EditLine* editline) {
-    const LineInfoW* line = el_wline(editline);
+    const LineInfoW* line = libedit.el_wline(editline);
     copy_wide(kept_text_, line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer));
     kept_cursor_ = static_cast<int>(line->cursor - line->buffer);
   }
 
   void restore_kept_line(EditLine* editline) {
-    const LineInfoW* line = el_wline(editline);
-    el_cursor(editline, static_cast<int>(line->lastchar - line->cursor));
-    el_deletestr(editline, line_length(editline));
-    if (kept_text_[0] != L'\0') el_winsertstr(editline, kept_text_);
-    el_cursor(editline, kept_cursor_ - static_cast<int>(std::wcslen(kept_text_)));
+    const LineInfoW* line = libedit.el_wline(editline);
+    libedit.el_cursor(editline, static_cast<int>(line->lastchar - line->cursor));
+    libedit.el_deletestr(editline, line_length(editline));
+    if (kept_text_[0] != L'\0') libedit.el_winsertstr(editline, kept_text_);
+    libedit.el_cursor(editline, kept_cursor_ - static_cast<int>(std::wcslen(kept_text_)));
   }
 
   static wchar_t* prompt(EditLine* editline) { return of(editline).prompt_; }
@@ -533,12 +593,12 @@ class Editline : public LineEditor {
     for (;;) {
       if (resized) {
         resized = 0;
-        el_resize(editline);
+        libedit.el_resize(editline);
         resumed = 1;
       }
       if (resumed) {
         resumed = 0;
-        el_wset(editline, EL_REFRESH);
+        libedit.el_wset(editline, EL_REFRESH);
       }
       unsigned char byte;
       ssize_t got = ::read(STANDARD_INPUT, &byte, 1);
@@ -563,7 +623,7 @@ class Editline : public LineEditor {
   static unsigned char insert(EditLine* editline, int key) {
     if (line_length(editline) >= of(editline).limit_) return CC_ERROR;
     const wchar_t text[] = {static_cast<wchar_t>(key), L'\0'};
-    el_winsertstr(editline, text);
+    libedit.el_winsertstr(editline, text);
     return CC_REFRESH;
   }
 
@@ -575,7 +635,7 @@ class Editline : public LineEditor {
   static unsigned char complete(EditLine* editline, int key) {
     Editline& editor = of(editline);
     if (editor.kind_ == LineKind::KEY) return insert(editline, key);
-    const LineInfoW* line = el_wline(editline);
+    const LineInfoW* line = libedit.el_wline(editline);
     const wchar_t* start = line->cursor;
     while (start > line->buffer && start[-1] != L' ' && start[-1] != L'\t') --start;
     EditedText word;
@@ -588,7 +648,7 @@ class Editline : public LineEditor {
       ending = is_folder(common) ? "/" : editor.kind_ == LineKind::COMMAND ? " " : "";
     }
     if (ending[0] != '\0' || std::strcmp(common, word) != 0) {
-      el_deletestr(editline, static_cast<int>(std::strlen(word)));
+      libedit.el_deletestr(editline, static_cast<int>(std::strlen(word)));
       insert_text(editline, common);
       insert_text(editline, ending);
       return CC_REFRESH;
@@ -611,24 +671,24 @@ class Editline : public LineEditor {
   // F3: the rest of the last line of this kind, from the cursor on.
   static unsigned char copy_template(EditLine* editline, int) {
     const wchar_t* from = of(editline).templates_[static_cast<int>(of(editline).kind_)];
-    const LineInfoW* line = el_wline(editline);
+    const LineInfoW* line = libedit.el_wline(editline);
     int cursor = static_cast<int>(line->cursor - line->buffer);
     int after = static_cast<int>(line->lastchar - line->cursor);
     if (static_cast<int>(std::wcslen(from)) <= cursor) return CC_ERROR;
-    el_cursor(editline, after);
-    el_deletestr(editline, after);
-    el_winsertstr(editline, from + cursor);
+    libedit.el_cursor(editline, after);
+    libedit.el_deletestr(editline, after);
+    libedit.el_winsertstr(editline, from + cursor);
     return CC_REFRESH;
   }
 
   // Ctrl-D: the end of input on an empty line, as at the terminal without
   // an editor; otherwise it deletes the character under the cursor.
   static unsigned char end_or_delete(EditLine* editline, int) {
-    const LineInfoW* line = el_wline(editline);
+    const LineInfoW* line = libedit.el_wline(editline);
     if (line->buffer == line->lastchar) return CC_EOF;
     if (line->cursor == line->lastchar) return CC_ERROR;
-    el_cursor(editline, 1);
-    el_deletestr(editline, 1);
+    libedit.el_cursor(editline, 1);
+    libedit.el_deletestr(editline, 1);
     return CC_REFRESH;
   }
 
@@ -675,6 +735,7 @@ LineEditor* open_line_editor() {
   if (::isatty(STANDARD_INPUT) != 1 || ::isatty(STANDARD_ERROR) != 1) return nullptr;
   if (editing_turned_off() || !terminal_can_edit()) return nullptr;
   if (::tcgetattr(STANDARD_INPUT, &found_mode) != 0) return nullptr;
+  if (!load_libedit()) return nullptr;
   // The editor's output is buffered apart from DRUV's and flushed by it.
   int fd = ::fcntl(STANDARD_ERROR, F_DUPFD_CLOEXEC, 3);
   FILE* output = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
@@ -682,7 +743,7 @@ LineEditor* open_line_editor() {
     if (fd >= 0) ::close(fd);
     return nullptr;
   }
-  EditLine* editline = el_init("druv", stdin, output, output);
+  EditLine* editline = libedit.el_init("druv", stdin, output, output);
   // el_init set the terminal's mode for commands; DRUV keeps the one it found.
   give_terminal_back();
   if (editline == nullptr) {
