@@ -9,4 +9,6 @@
 #define DRUV_SANITIZER_LOG "log_path=" DRUV_SANITIZER_LOG_DIR "/druv"
 
 extern "C" const char* __asan_default_options() { return DRUV_SANITIZER_LOG ":detect_leaks=1"; }
-extern "C" const char* __ubsan_default_options() { return DRUV_SANITIZER_LOG ":print_stacktrace=1"; }
+extern "C" const char* __ubsan_default_options() {
+  return DRUV_SANITIZER_LOG ":print_stacktrace=1";
+}

@@ -15,7 +15,9 @@ constexpr std::size_t FILE_MARK_LENGTH = sizeof FILE_MARK - 1;
 constexpr char UNDELETABLE_MARK = '*';
 constexpr char CONTROL_Z = 0x1A;
 
-bool terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+bool terminated(const char* text, std::size_t size) {
+  return std::memchr(text, '\0', size) != nullptr;
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ FuzzInput parse_fuzz_input(const std::uint8_t* data, std::size_t size) {
   input.head = text.substr(0, mark);
   while (mark != std::string::npos) {
     mark = text.find(FILE_MARK, start);
-    std::string chunk = text.substr(start, mark == std::string::npos ? std::string::npos : mark - start);
+    std::string chunk =
+        text.substr(start, mark == std::string::npos ? std::string::npos : mark - start);
     std::size_t name_end = chunk.find('\n');
     std::string name = chunk.substr(0, name_end);
     std::string content = name_end == std::string::npos ? "" : chunk.substr(name_end + 1);

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       help->second.find("<CR> to continue") == std::string::npos) {
     std::string shown = without_cr_lf(fake.output.substr(asked + question.size()));
     const std::string pause = "\n<CR> to continue, S to stop: ";
-    for (std::size_t at; (at = shown.find(pause)) != std::string::npos;) shown.erase(at, pause.size());
+    for (std::size_t at; (at = shown.find(pause)) != std::string::npos;)
+      shown.erase(at, pause.size());
     check(shown == "No help message for this command" ||
               as_text(help->second).find(shown) != std::string::npos,
           "the text shown comes from the help file");

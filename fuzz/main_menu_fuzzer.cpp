@@ -2,9 +2,9 @@
 // (HEAD) with any data files.  A file named "!" holds flags instead:
 // 'c' leaves COMSPEC unset, 'm' leaves too little free memory, 'x' makes
 // starting the interpreter fail, 'a' makes every name open as an empty
-// file until it is deleted (so that typed names of any length exist).  The run must end when the input ends,
-// start only the children that its input asked for, and keep every text
-// inside its buffer.
+// file until it is deleted (so that typed names of any length exist).  The run must end when the
+// input ends, start only the children that its input asked for, and keep every text inside its
+// buffer.
 #include <cstring>
 #include <string>
 
@@ -114,11 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(fake.open_files == 0 && shell.open_stream == nullptr, "every file is closed at the end");
   check(shell_strings_terminated(), "every text ends inside its buffer");
   check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
-  if (flags.find_first_of("cm") != std::string::npos) check(fake.executed.empty(), "refused runs start nothing");
+  if (flags.find_first_of("cm") != std::string::npos)
+    check(fake.executed.empty(), "refused runs start nothing");
   for (const ExecutedProgram& program : fake.executed) check_child(program, input.head);
   check(fake.deleted.size() <= lines_starting_with_d(input.head), "a file is deleted only on D");
-  check(fake.files.size() + fake.deleted.size() == files_before + fake.made, "files go only by deletion");
-  for (const std::string& name : fake.deleted) check(!fake.undeletable.count(name), "undeletable stays");
+  check(fake.files.size() + fake.deleted.size() == files_before + fake.made,
+        "files go only by deletion");
+  for (const std::string& name : fake.deleted)
+    check(!fake.undeletable.count(name), "undeletable stays");
   set_platform(nullptr);
   return 0;
 }

@@ -42,7 +42,9 @@ bool entries_lower_case() {
 void use_table() {
   show_available_options();
   for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-    check(option_argument_count(shell.options, slot) >= 0 && option_argument_count(shell.options, slot) <= 9, "count is a digit");
+    check(option_argument_count(shell.options, slot) >= 0 &&
+              option_argument_count(shell.options, slot) <= 9,
+          "count is a digit");
     std::strcpy(shell.options.value[slot], slot % 2 == 0 ? "#" : "a ");
   }
   std::strcpy(shell.command_line, "lgc");
@@ -76,14 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(shell_strings_terminated(), "every text ends inside its slot");
   check(std::memcmp(before.value, shell.options.value, sizeof before.value) == 0,
         "the values are never touched");
-  check(!any_slot_holds(shell.options.spec, '.') && !any_slot_holds(shell.options.description, '!'), "end marks are not stored");
+  check(!any_slot_holds(shell.options.spec, '.') && !any_slot_holds(shell.options.description, '!'),
+        "end marks are not stored");
   check(entries_lower_case(), "entries are stored in lower case");
   check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
 
   if (!file_present) {
     check(result == OPTIONS_FILE_MISSING, "a missing file gives 2");
-    check(fake.output == (mode == LOAD_FOR_OPTION_MENU ? NO_OPTIONS_FILE : ""), "missing-file text");
-    check(std::memcmp(&before, &shell.options, sizeof before) == 0, "a missing file changes nothing");
+    check(fake.output == (mode == LOAD_FOR_OPTION_MENU ? NO_OPTIONS_FILE : ""),
+          "missing-file text");
+    check(std::memcmp(&before, &shell.options, sizeof before) == 0,
+          "a missing file changes nothing");
   } else if (fake.output == "Invalid option") {
     check(result == (mode == LOAD_FOR_OPTION_MENU ? OPTIONS_NOTHING_TO_LIST : OPTIONS_UNMARKED),
           "no section: 2 in mode 0, 0 in mode 1");
@@ -91,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(fake.output.empty(), "a found section prints nothing");
     if (mode == LOAD_FOR_FILE_SELECTION) {
-      check(result == (any_slot_holds(shell.options.spec, '-') ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED),
+      check(result == (any_slot_holds(shell.options.spec, '-') ? OPTIONS_MAY_BE_MARKED
+                                                               : OPTIONS_UNMARKED),
             "mode 0 gives 1 exactly when a stored entry holds a '-'");
     } else {
       check(result == OPTIONS_LISTED || result == OPTIONS_NOTHING_TO_LIST, "mode 1 gives 0 or 1");

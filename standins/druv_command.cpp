@@ -10,7 +10,8 @@
 #endif
 
 int main(int argc, char** argv) {
-  bool run_switch = argc == 3 && (std::strcmp(argv[1], "/C") == 0 || std::strcmp(argv[1], "/c") == 0);
+  bool run_switch =
+      argc == 3 && (std::strcmp(argv[1], "/C") == 0 || std::strcmp(argv[1], "/c") == 0);
   if (!run_switch) {
     std::fprintf(stderr, "usage: %s /C COMMAND-LINE\n", argc > 0 ? argv[0] : "druv-command");
     return 2;

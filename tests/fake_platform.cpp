@@ -60,8 +60,8 @@ const char* FakePlatform::environment_value(const char* name) {
 }
 
 int FakePlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
-  ExecutedProgram program{path, std::string(reinterpret_cast<const char*>(tail.bytes),
-                                            command_tail_length(tail))};
+  ExecutedProgram program{
+      path, std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail))};
   executed.push_back(program);
   if (on_execute) on_execute(program);
   end = program_end;

@@ -77,7 +77,7 @@ struct FakeSetup {
   std::map<std::string, std::string> files;
   std::set<std::string> undeletable;
   std::set<std::string> directories;
-  std::set<std::string> devices;            // files that are no regular files
+  std::set<std::string> devices;             // files that are no regular files
   std::map<std::string, std::string> links;  // a name and the file it is another name of
   std::map<std::string, std::string> environment;
   std::uint32_t paragraphs = 0xFFF0;

@@ -106,7 +106,8 @@ std::vector<Finding> FileFindings::listed() const {
 std::string format_finding(const std::string& file, const Finding& finding) {
   std::string place = file + ":";
   if (finding.line > 0) place += std::to_string(finding.line) + ":";
-  return place + " " + severity_name(finding.severity) + ": " + finding.text + " [" + finding.kind + "]";
+  return place + " " + severity_name(finding.severity) + ": " + finding.text + " [" + finding.kind +
+         "]";
 }
 
 void print_findings(std::FILE* out, const std::vector<FileFindings>& files, bool notes) {
@@ -129,7 +130,8 @@ std::string summary_line(const std::vector<FileFindings>& files) {
     errors += file.count(Severity::ERROR);
     if (found > 0) ++files_with_findings;
   }
-  if (warnings + errors == 0) return "no findings in " + counted(static_cast<long>(files.size()), "file");
+  if (warnings + errors == 0)
+    return "no findings in " + counted(static_cast<long>(files.size()), "file");
   std::string counts;
   if (warnings > 0) counts = counted(warnings, "warning");
   if (errors > 0) counts += (counts.empty() ? "" : ", ") + counted(errors, "error");

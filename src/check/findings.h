@@ -35,7 +35,7 @@ struct KindTally {
 };
 
 struct FileFindings {
-  std::string file;  // as shown in front of each line
+  std::string file;               // as shown in front of each line
   std::vector<Finding> findings;  // at most KEPT_PER_KIND of each kind
   std::vector<KindTally> tallies = {};
 

@@ -143,7 +143,8 @@ void check_runaway(const OptionTextRead& read, const TextScan& scan, FileFinding
   if (read.ended && !scan.runs_into) return;
   std::string finding = name + " has no " + end;
   if (scan.runs_into) {
-    finding += " before " + line_text(read.line + scan.into_lines) + ", " + what_it_runs_into(scan.into);
+    finding +=
+        " before " + line_text(read.line + scan.into_lines) + ", " + what_it_runs_into(scan.into);
   }
   finding += read.ended ? ": it runs on to the " + end + " on " + line_text(read.end_line)
                         : ": it runs on to the end of the file";
@@ -252,9 +253,9 @@ void SectionCheck::check_dropped_entries() {
   if (dropped_entries_ == 0) return;
   out_.add(first_dropped_line_, Severity::WARNING, "too-many-entries",
            "entry 21 of " + tag_name(section_.site.letter) + ": DRUV has room for 20 and drops " +
-               (dropped_entries_ == 1 ? std::string("it")
-                                      : "it and the " + std::to_string(dropped_entries_ - 1) +
-                                            " after it"));
+               (dropped_entries_ == 1
+                    ? std::string("it")
+                    : "it and the " + std::to_string(dropped_entries_ - 1) + " after it"));
 }
 
 // The first filled slot with an empty entry text, which ends the option
@@ -272,7 +273,8 @@ void check_entries(const SectionCheck& section, int letter, int end, int filled,
   for (int slot = 0; slot < end && section.entry(slot).offset < own_end; ++slot) {
     long line = section.entry_line(slot);
     bool marked = is_marked_entry(shell.options, slot);
-    char count = option_entry_char(shell.options, slot, marked ? MARKED_COUNT_POSITION : COUNT_POSITION);
+    char count =
+        option_entry_char(shell.options, slot, marked ? MARKED_COUNT_POSITION : COUNT_POSITION);
     if (count != '\0' && !is_digit(count)) {
       out.add(line, Severity::WARNING, "count-not-digit",
               std::string("count character '") + count +
@@ -319,7 +321,8 @@ void check_file_selection(const SectionCheck& section, const SectionSite& site, 
                           FileFindings& out) {
   if (loaded != OPTIONS_MAY_BE_MARKED || file_selection_asks(end)) return;
   bool any_marked = false;
-  for (int slot = 0; slot < end; ++slot) any_marked = any_marked || is_marked_entry(shell.options, slot);
+  for (int slot = 0; slot < end; ++slot)
+    any_marked = any_marked || is_marked_entry(shell.options, slot);
   if (!any_marked && section.stray_mark) {
     out.add(section.stray_line, Severity::ERROR, "stray-mark",
             "this '-' is not the file-selection mark (the third character of an entry), yet it "
@@ -408,7 +411,8 @@ long own_end(const SectionSite& site, const std::vector<SectionSite>& sites) {
 }
 
 // Loads the section again and checks it, the table as DRUV has it.
-void check_section(SectionRecord& section, const std::vector<SectionSite>& sites, FileFindings& out) {
+void check_section(SectionRecord& section, const std::vector<SectionSite>& sites,
+                   FileFindings& out) {
   if (!section.site.found) return;
   for (const SectionSite* inside : sections_inside(section.site, sites)) {
     section.holders.push_back({inside});

@@ -76,7 +76,9 @@ void TagWordCheck::word_read(const WordRead& word) {
 
 }  // namespace
 
-bool is_tag(const WordRead& word, int letter) { return word.first == TAG_MARK && word.second == letter; }
+bool is_tag(const WordRead& word, int letter) {
+  return word.first == TAG_MARK && word.second == letter;
+}
 
 std::vector<const SectionSite*> sections_inside(const SectionSite& within,
                                                 const std::vector<SectionSite>& sections) {
@@ -101,7 +103,9 @@ std::string list_sections(const std::vector<const SectionSite*>& sections) {
 
 std::string tag_name(int letter) { return std::string("#") + static_cast<char>(letter); }
 
-std::string command_name(int letter) { return std::string(1, static_cast<char>(upper_case(letter))); }
+std::string command_name(int letter) {
+  return std::string(1, static_cast<char>(upper_case(letter)));
+}
 
 void check_tags(TextStream& in, const std::vector<SectionSite>& sections, const TagTerms& terms,
                 FileFindings& out) {

@@ -15,18 +15,18 @@ namespace druv {
 struct SectionSite {
   int letter;
   bool found = false;
-  WordRead tag{};       // the word that starts it
-  WordRead last_word{}; // not found: the file's last word, where the search ended
+  WordRead tag{};        // the word that starts it
+  WordRead last_word{};  // not found: the file's last word, where the search ended
   bool at_tilde = false;
-  long end_line = 0;    // of its '~', or of the end of the file
+  long end_line = 0;  // of its '~', or of the end of the file
   long end_offset = 0;
 };
 
 // How a data file speaks of its tags.
 struct TagTerms {
-  const char* tag;          // "header" or "tag"
-  const char* letters;      // the lower-case letters looked up, in order
-  const char* when_missing; // what DRUV does then, after "C "
+  const char* tag;           // "header" or "tag"
+  const char* letters;       // the lower-case letters looked up, in order
+  const char* when_missing;  // what DRUV does then, after "C "
 };
 
 // Keeps the last word the search read: the tag, once it is found.

@@ -19,8 +19,8 @@ void write_text(const char* text, std::size_t length) {
   Platform& machine = platform();
   while (length > 0) {
     const void* found = std::memchr(text, '\n', length);
-    std::size_t run = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
-                            : length;
+    std::size_t run =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : length;
     machine.write_console(text, run);
     if (!found) return;
     machine.write_console(CR_LF, 2);

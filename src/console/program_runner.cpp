@@ -57,8 +57,7 @@ void report_not_run(std::int16_t result, const RunOutcome& outcome) {
     case RunRefusal::MEMORY_SHORT:
       console_write("\n=> Command not run: not enough free memory\n");
       return;
-    case RunRefusal::NONE:
-      break;
+    case RunRefusal::NONE: break;
   }
   const char* interpreter = platform().environment_value(INTERPRETER_VARIABLE);
   // COMSPEC may be of any length: written as it stands, not formatted.

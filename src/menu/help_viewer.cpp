@@ -12,10 +12,7 @@ namespace druv {
 
 namespace {
 
-
-bool has_help_section(int key) {
-  return key != '\0' && std::strchr(HELP_LETTERS, key) != nullptr;
-}
+bool has_help_section(int key) { return key != '\0' && std::strchr(HELP_LETTERS, key) != nullptr; }
 
 // Opens the help file of the current directory, else the one on the drive
 // the user names.  False, after the message, when neither opens.

@@ -26,10 +26,10 @@ enum class OptionTextKind { ENTRY, DESCRIPTION };
 // One entry or description as the reader took it in.
 struct OptionTextRead {
   OptionTextKind kind;
-  int slot;         // the slot it went to; dropped unless 0 to OPTION_SLOTS - 1
-  long line;        // of its '-' or '='
+  int slot;   // the slot it went to; dropped unless 0 to OPTION_SLOTS - 1
+  long line;  // of its '-' or '='
   long offset;
-  long end_line;    // of its '.' or '!', or of the end of the file
+  long end_line;  // of its '.' or '!', or of the end of the file
   long end_offset;
   bool ended;       // false when the end of the file cut it off
   int length;       // characters read, stored or not

@@ -61,21 +61,19 @@ bool load_libedit() {
   void* opened = ::dlopen(DRUV_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
   if (opened == nullptr) return false;
   Libedit& l = libedit;
-  bool found = resolve(opened, "el_init", l.el_init) && resolve(opened, "el_end", l.el_end) &&
-               resolve(opened, "el_wset", l.el_wset) && resolve(opened, "el_wget", l.el_wget) &&
-               resolve(opened, "el_wgets", l.el_wgets) &&
-               resolve(opened, "el_wline", l.el_wline) &&
-               resolve(opened, "el_winsertstr", l.el_winsertstr) &&
-               resolve(opened, "el_deletestr", l.el_deletestr) &&
-               resolve(opened, "el_cursor", l.el_cursor) &&
-               resolve(opened, "el_resize", l.el_resize) &&
-               resolve(opened, "history_winit", l.history_winit) &&
-               resolve(opened, "history_wend", l.history_wend) &&
-               resolve(opened, "history_w", l.history_w) &&
-               resolve(opened, "rl_completion_matches", l.rl_completion_matches) &&
-               resolve(opened, "rl_filename_completion_function",
-                       l.rl_filename_completion_function) &&
-               resolve(opened, "tilde_expand", l.tilde_expand);
+  bool found =
+      resolve(opened, "el_init", l.el_init) && resolve(opened, "el_end", l.el_end) &&
+      resolve(opened, "el_wset", l.el_wset) && resolve(opened, "el_wget", l.el_wget) &&
+      resolve(opened, "el_wgets", l.el_wgets) && resolve(opened, "el_wline", l.el_wline) &&
+      resolve(opened, "el_winsertstr", l.el_winsertstr) &&
+      resolve(opened, "el_deletestr", l.el_deletestr) &&
+      resolve(opened, "el_cursor", l.el_cursor) && resolve(opened, "el_resize", l.el_resize) &&
+      resolve(opened, "history_winit", l.history_winit) &&
+      resolve(opened, "history_wend", l.history_wend) &&
+      resolve(opened, "history_w", l.history_w) &&
+      resolve(opened, "rl_completion_matches", l.rl_completion_matches) &&
+      resolve(opened, "rl_filename_completion_function", l.rl_filename_completion_function) &&
+      resolve(opened, "tilde_expand", l.tilde_expand);
   if (!found) {
     ::dlclose(opened);
     return false;
@@ -83,7 +81,6 @@ bool load_libedit() {
   library = opened;
   return true;
 }
-
 
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
@@ -420,21 +417,14 @@ struct Binding {
 // Keys beyond libedit's emacs map, bound again before each line in case a
 // change of the terminal's special characters has moved them.
 constexpr Binding KEY_BINDINGS[] = {
-    {L"^I", L"druv-complete"},
-    {L"^D", L"druv-end-or-delete"},
-    {L"^R", L"druv-redisplay"},
-    {L"^U", L"vi-kill-line-prev"},
-    {L"^W", L"ed-delete-prev-word"},
-    {L"\\e[3~", L"ed-delete-next-char"},
-    {L"\\e[H", L"ed-move-to-beg"},
-    {L"\\eOH", L"ed-move-to-beg"},
-    {L"\\e[1~", L"ed-move-to-beg"},
-    {L"\\e[7~", L"ed-move-to-beg"},
-    {L"\\e[F", L"ed-move-to-end"},
-    {L"\\eOF", L"ed-move-to-end"},
-    {L"\\e[4~", L"ed-move-to-end"},
-    {L"\\e[8~", L"ed-move-to-end"},
-    {L"\\eOR", L"druv-template"},   // F3: xterm, tmux, screen
+    {L"^I", L"druv-complete"},       {L"^D", L"druv-end-or-delete"},
+    {L"^R", L"druv-redisplay"},      {L"^U", L"vi-kill-line-prev"},
+    {L"^W", L"ed-delete-prev-word"}, {L"\\e[3~", L"ed-delete-next-char"},
+    {L"\\e[H", L"ed-move-to-beg"},   {L"\\eOH", L"ed-move-to-beg"},
+    {L"\\e[1~", L"ed-move-to-beg"},  {L"\\e[7~", L"ed-move-to-beg"},
+    {L"\\e[F", L"ed-move-to-end"},   {L"\\eOF", L"ed-move-to-end"},
+    {L"\\e[4~", L"ed-move-to-end"},  {L"\\e[8~", L"ed-move-to-end"},
+    {L"\\eOR", L"druv-template"},    // F3: xterm, tmux, screen
     {L"\\e[13~", L"druv-template"},  // F3: rxvt, VT220
     {L"\\e[[C", L"druv-template"},   // F3: the Linux console
 };
@@ -521,14 +511,12 @@ class Editline : public LineEditor {
     libedit.el_wset(editline_, EL_GETCFN, &Editline::read_key);
     static constexpr Command COMMANDS[] = {
         {L"druv-insert", L"Insert a character unless the line is full", &Editline::insert},
-        {L"druv-complete", L"Complete a file name where the prompt takes one",
-         &Editline::complete},
+        {L"druv-complete", L"Complete a file name where the prompt takes one", &Editline::complete},
         {L"druv-template", L"Type the rest of the last line, as F3 in DOS",
          &Editline::copy_template},
         {L"druv-end-or-delete", L"End of input on an empty line, else delete",
          &Editline::end_or_delete},
-        {L"druv-redisplay", L"Redraw, or undo what made the line too long",
-         &Editline::redisplay},
+        {L"druv-redisplay", L"Redraw, or undo what made the line too long", &Editline::redisplay},
     };
     for (const Command& command : COMMANDS) {
       libedit.el_wset(editline_, EL_ADDFN, command.name, command.help, command.function);
@@ -609,7 +597,9 @@ class Editline : public LineEditor {
       if (got == 0) return 0;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         // A child left standard input non-blocking: wait for a key.
-        struct pollfd input {STANDARD_INPUT, POLLIN, 0};
+        struct pollfd input {
+          STANDARD_INPUT, POLLIN, 0
+        };
         ::poll(&input, 1, -1);
       } else if (errno != EINTR) {
         editor.read_error_ = errno;
@@ -701,7 +691,7 @@ class Editline : public LineEditor {
 
   EditLine* editline_;
   FILE* output_;
-  char history_file_[PATH_SIZE] = {};  // empty when there is none
+  char history_file_[PATH_SIZE] = {};     // empty when there is none
   HistoryW* histories_[LINE_KINDS] = {};  // by LineKind; KEY's stays empty
   WideText templates_[LINE_KINDS] = {};
   bool command_added_ = false;

@@ -26,10 +26,8 @@ int Platform::next_console_byte() {
       edited_next_ = 0;
       edited_pending_ = true;
       return next_edited_byte();
-    case EditedLine::END:
-      return END_OF_TEXT;
-    case EditedLine::NO_EDITOR:
-      break;
+    case EditedLine::END: return END_OF_TEXT;
+    case EditedLine::NO_EDITOR: break;
   }
   flush_console();
   return read_console_byte();

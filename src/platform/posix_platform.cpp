@@ -101,7 +101,9 @@ void open_closed_standard_streams() {
 // Waits until standard input has something to read: a child may have left
 // it non-blocking.
 void wait_for_input() {
-  struct pollfd input {STANDARD_INPUT, POLLIN, 0};
+  struct pollfd input {
+    STANDARD_INPUT, POLLIN, 0
+  };
   while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
   }
 }
@@ -255,8 +257,8 @@ void PosixPlatform::write_video(const char* data, std::size_t length) {
 
 void PosixPlatform::move_terminal_cursor(CursorPosition position) {
   char sequence[16];
-  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH",
-                             position.row + 1u, position.column + 1u);
+  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH", position.row + 1u,
+                             position.column + 1u);
   write_video(sequence, static_cast<std::size_t>(length));
 }
 

@@ -167,8 +167,8 @@ int Win32Platform::execute_program(const char* path, const CommandTail& tail, Pr
 
   // The break key stops the child and not DRUV.
   SetConsoleCtrlHandler(nullptr, TRUE);
-  BOOL started = CreateProcessA(path, &command_line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                nullptr, &startup, &process);
+  BOOL started = CreateProcessA(path, &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                &startup, &process);
   int result = 0;
   if (!started) {
     result = exec_error_code(GetLastError());
@@ -176,7 +176,8 @@ int Win32Platform::execute_program(const char* path, const CommandTail& tail, Pr
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exit_code = 0;
     end = ProgramEnd{};
-    if (GetExitCodeProcess(process.hProcess, &exit_code)) end.exit_status = static_cast<int>(exit_code);
+    if (GetExitCodeProcess(process.hProcess, &exit_code))
+      end.exit_status = static_cast<int>(exit_code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }

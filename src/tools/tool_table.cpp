@@ -28,8 +28,7 @@ std::int16_t find_char(const char* text, int c) {
   return found ? static_cast<std::int16_t>(found - text + 1) : -1;
 }
 
-bool make_output_name(FileName& destination, const char* source,
-                      const char* extension) {
+bool make_output_name(FileName& destination, const char* source, const char* extension) {
   FileName name = "";
   std::int16_t dot = find_char(source, '.');
   bool fits = copy_string(name, source);

@@ -45,8 +45,7 @@ std::int16_t find_char(const char* text, int c);
 // DESTINATION becomes SOURCE with its extension replaced: cut after the
 // first "." of the whole name, or "." added when it has none.  False, with
 // DESTINATION empty, when the name would not fit.
-bool make_output_name(FileName& destination, const char* source,
-                      const char* extension);
+bool make_output_name(FileName& destination, const char* source, const char* extension);
 
 // Appends " -LETTER VALUE" to LINE when it fits whole, else nothing.
 void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value);

@@ -35,7 +35,8 @@ inline std::vector<std::string> short_findings(const FileFindings& file, bool no
   std::vector<std::string> list;
   for (const Finding& f : file.findings) {
     if (f.severity == Severity::NOTE && !notes) continue;
-    list.push_back(std::to_string(f.line) + " " + names[static_cast<int>(f.severity)] + " " + f.kind);
+    list.push_back(std::to_string(f.line) + " " + names[static_cast<int>(f.severity)] + " " +
+                   f.kind);
   }
   return list;
 }

@@ -11,13 +11,15 @@ namespace {
 // The listed findings as "LINE kind text".
 std::vector<std::string> listed(const FileFindings& file) {
   std::vector<std::string> list;
-  for (const Finding& f : file.listed()) list.push_back(std::to_string(f.line) + " " + f.kind + " " + f.text);
+  for (const Finding& f : file.listed())
+    list.push_back(std::to_string(f.line) + " " + f.kind + " " + f.text);
   return list;
 }
 
 std::vector<std::string> kept_lines(long first, long last, const std::string& kind) {
   std::vector<std::string> list;
-  for (long line = first; line <= last; ++line) list.push_back(std::to_string(line) + " " + kind + " t");
+  for (long line = first; line <= last; ++line)
+    list.push_back(std::to_string(line) + " " + kind + " t");
   return list;
 }
 

@@ -31,7 +31,8 @@ std::string others_then(const std::string& tail) {
 // Twenty entries with distinct keys, none of them i or o.
 std::string twenty_entries() {
   std::string entries;
-  for (char key : std::string("abcdefghjklmnpqrstu") + "v") entries += std::string("-") + key + " 0 flag.\n";
+  for (char key : std::string("abcdefghjklmnpqrstu") + "v")
+    entries += std::string("-") + key + " 0 flag.\n";
   return entries;
 }
 
@@ -46,38 +47,52 @@ TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
       {"sound file", with_others(sound('c')), {}},
       {"CR LF and a Ctrl-Z", crlf(with_others(sound('c'))) + "\x1a#C -x", {}},
       {"description over two lines",
-       with_others("#c\n-i -1 in.\n=The design,\nsuch as a.pld!\n-o 1 out.\n~\n"), {}},
-      {"'-' in an entry beside a marked one", with_others("#c\n-i -1 design-file.\n-o 1 out.\n~\n"), {}},
+       with_others("#c\n-i -1 in.\n=The design,\nsuch as a.pld!\n-o 1 out.\n~\n"),
+       {}},
+      {"'-' in an entry beside a marked one",
+       with_others("#c\n-i -1 design-file.\n-o 1 out.\n~\n"),
+       {}},
       {"empty entry at the end", with_others("#c\n-i -1 in.\n-o 1 out.\n-.\n~\n"), {}},
 
       {"no section", others_then(""), {"0 warning no-section"}},
-      {"upper-case header", with_others("#C\n-i -1 in.\n-o 1 out.\n~\n"),
+      {"upper-case header",
+       with_others("#C\n-i -1 in.\n-o 1 out.\n~\n"),
        {"0 warning no-section", "1 warning tag-upper-case"}},
       {"header as the last word", others_then("#c\n"), {"21 warning tag-last-word"}},
       {"header as the last word, no line end", others_then("#c"), {"21 warning tag-last-word"}},
-      {"header inside an entry", with_others("#c\n-i -1 in, not #o.\n-o 1 out.\n~\n"),
+      {"header inside an entry",
+       with_others("#c\n-i -1 in, not #o.\n-o 1 out.\n~\n"),
        {"2 error no-input-entry", "2 warning tag-in-text", "5 warning tag-unused"}},
-      {"header inside a description", with_others("#c\n-i -1 in.\n=not #o!\n-o 1 out.\n~\n"),
+      {"header inside a description",
+       with_others("#c\n-i -1 in.\n=not #o!\n-o 1 out.\n~\n"),
        {"3 error no-input-entry", "3 warning tag-in-text", "6 warning tag-unused"}},
-      {"header inside another section", with_others("#c\n-o 1 out.\n#o\n-i -1 in.\n-o 1 out.\n~\n"),
+      {"header inside another section",
+       with_others("#c\n-o 1 out.\n#o\n-i -1 in.\n-o 1 out.\n~\n"),
        {"3 warning tag-in-section", "7 warning tag-unused"}},
       {"header used twice", with_others(sound('c') + "#c again\n"), {"6 warning tag-unused"}},
       {"no '~'", others_then("#c\n-i -1 in.\n-o 1 out.\n"), {"21 error no-tilde"}},
       {"no '~' before another section",
-       sound('o') + sound('j') + sound('t') + "#c\n-i -1 in.\n-o 1 out.\n#s\n-i -1 in.\n-o 1 out.\n",
+       sound('o') + sound('j') + sound('t') +
+           "#c\n-i -1 in.\n-o 1 out.\n#s\n-i -1 in.\n-o 1 out.\n",
        {"16 error no-tilde", "19 error no-tilde"}},
 
-      {"entry without '.'", with_others("#c\n-i -1 in\n-o 1 out.\n~\n"),
+      {"entry without '.'",
+       with_others("#c\n-i -1 in\n-o 1 out.\n~\n"),
        {"1 warning no-output-entry", "2 warning entry-runs-on"}},
-      {"entry cut off by the end of the file", others_then("#c\n-i -1 in.\n-o 1 out\n"),
+      {"entry cut off by the end of the file",
+       others_then("#c\n-i -1 in.\n-o 1 out\n"),
        {"21 error no-tilde", "23 warning entry-runs-on"}},
-      {"description without '!'", with_others("#c\n-i -1 in.\n=The design\n-o 1 out.\n=Output!\n~\n"),
+      {"description without '!'",
+       with_others("#c\n-i -1 in.\n=The design\n-o 1 out.\n=Output!\n~\n"),
        {"1 warning no-output-entry", "3 warning description-runs-on"}},
-      {"'-' inside an unmarked entry", with_others("#c\n-i 1 design-file.\n-o 1 out.\n~\n"),
+      {"'-' inside an unmarked entry",
+       with_others("#c\n-i 1 design-file.\n-o 1 out.\n~\n"),
        {"2 error stray-mark", "2 error unmarked-input-entry"}},
-      {"'-' on an entry's second line", with_others("#c\n-i 1 design\nfile-name.\n-o 1 out.\n~\n"),
+      {"'-' on an entry's second line",
+       with_others("#c\n-i 1 design\nfile-name.\n-o 1 out.\n~\n"),
        {"2 error unmarked-input-entry", "3 error stray-mark"}},
-      {"more than 20 entries", with_others("#c\n-i -1 in.\n-o 1 out.\n" + twenty_entries() + "~\n"),
+      {"more than 20 entries",
+       with_others("#c\n-i -1 in.\n-o 1 out.\n" + twenty_entries() + "~\n"),
        {"22 warning too-many-entries"}},
       {"entry past 79 characters",
        with_others("#c\n-i -1 in.\n-o 1 out.\n-x 0 " + std::string(80, 'a') + ".\n~\n"),
@@ -85,26 +100,36 @@ TEST_F(OptionsCheckTest, EachTrapIsFoundAtItsLine) {
       {"description past 79 characters",
        with_others("#c\n-i -1 in.\n=" + std::string(80, 'a') + "!\n-o 1 out.\n~\n"),
        {"3 warning text-too-long"}},
-      {"description before the first entry", with_others("#c\n=orphan!\n-i -1 in.\n-o 1 out.\n~\n"),
+      {"description before the first entry",
+       with_others("#c\n=orphan!\n-i -1 in.\n-o 1 out.\n~\n"),
        {"2 warning description-without-entry"}},
-      {"second description", with_others("#c\n-i -1 in.\n=one!\n=two!\n-o 1 out.\n~\n"),
+      {"second description",
+       with_others("#c\n-i -1 in.\n=one!\n=two!\n-o 1 out.\n~\n"),
        {"4 warning description-replaced"}},
-      {"count not a digit", with_others("#c\n-i -1 in.\n-o 1 out.\n-L Listing.\n~\n"),
+      {"count not a digit",
+       with_others("#c\n-i -1 in.\n-o 1 out.\n-L Listing.\n~\n"),
        {"4 warning count-not-digit"}},
-      {"marked entry with count 0", with_others("#c\n-i -1 in.\n-o 1 out.\n-x -0 flag.\n~\n"),
+      {"marked entry with count 0",
+       with_others("#c\n-i -1 in.\n-o 1 out.\n-x -0 flag.\n~\n"),
        {"4 warning marked-count-zero"}},
-      {"only marked entry with count 0", with_others("#c\n-i -0 in.\n-o 1 out.\n~\n"),
+      {"only marked entry with count 0",
+       with_others("#c\n-i -0 in.\n-o 1 out.\n~\n"),
        {"1 error asks-nothing", "2 warning marked-count-zero"}},
-      {"two entries with one key", with_others("#c\n-i -1 in.\n-o 1 out.\n-o 1 again.\n~\n"),
+      {"two entries with one key",
+       with_others("#c\n-i -1 in.\n-o 1 out.\n-o 1 again.\n~\n"),
        {"4 warning duplicate-key"}},
-      {"empty entry ends the list", with_others("#c\n-i -1 in.\n-.\n-o 1 out.\n~\n"),
+      {"empty entry ends the list",
+       with_others("#c\n-i -1 in.\n-.\n-o 1 out.\n~\n"),
        {"3 warning empty-entry"}},
       {"no 'i' entry", with_others("#c\n-o 1 out.\n~\n"), {"1 error no-input-entry"}},
-      {"unmarked 'i' entry", with_others("#c\n-o 1 out.\n-i 1 in.\n~\n"),
+      {"unmarked 'i' entry",
+       with_others("#c\n-o 1 out.\n-i 1 in.\n~\n"),
        {"3 error unmarked-input-entry"}},
       {"unmarked 'i' entry beside a marked one",
-       with_others("#c\n-i 1 in.\n-o 1 out.\n-v -1 vectors.\n~\n"), {"2 error unmarked-input-entry"}},
-      {"unmarked 'i' entry, no 'o' entry", with_others("#c\n-i 1 in.\n~\n"),
+       with_others("#c\n-i 1 in.\n-o 1 out.\n-v -1 vectors.\n~\n"),
+       {"2 error unmarked-input-entry"}},
+      {"unmarked 'i' entry, no 'o' entry",
+       with_others("#c\n-i 1 in.\n~\n"),
        {"1 warning no-output-entry", "2 error unmarked-input-entry"}},
       {"no 'o' entry", with_others("#c\n-i -1 in.\n~\n"), {"1 warning no-output-entry"}},
   };
@@ -123,7 +148,8 @@ TEST_F(OptionsCheckTest, FindingsSayWhatDruvDoes) {
     std::string kind;
     std::string line;
   } cases[] = {
-      {sound('o') + sound('j') + sound('t') + "#c\n-i -1 in.\n-o 1 out.\n#s\n-i -1 in.\n-o 1 out.\n",
+      {sound('o') + sound('j') + sound('t') +
+           "#c\n-i -1 in.\n-o 1 out.\n#s\n-i -1 in.\n-o 1 out.\n",
        "no-tilde",
        "$druvopt.txt:16: error: #c has no '~': DRUV reads on to the end of the file, through #s "
        "(line 19), and O at the execute prompt lists nothing [no-tilde]"},
@@ -152,11 +178,11 @@ TEST_F(OptionsCheckTest, FindingsSayWhatDruvDoes) {
 
 // The text tells what file selection asks, and the entry as it should read.
 TEST_F(OptionsCheckTest, UnmarkedInputEntryNamesTheFix) {
-  EXPECT_EQ(printed(check(with_others("#c\n-i 1 design file.\n-o 1 out.\n~\n")),
-                    "unmarked-input-entry"),
-            "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection asks "
-            "\"Specify File: \", but the name typed there never reaches the command line; mark it: "
-            "\"-i -1 design file.\" [unmarked-input-entry]");
+  EXPECT_EQ(
+      printed(check(with_others("#c\n-i 1 design file.\n-o 1 out.\n~\n")), "unmarked-input-entry"),
+      "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection asks "
+      "\"Specify File: \", but the name typed there never reaches the command line; mark it: "
+      "\"-i -1 design file.\" [unmarked-input-entry]");
   EXPECT_EQ(printed(check(with_others("#c\n-i 1 in.\n-o 1 out.\n-v -1 vectors.\n~\n")),
                     "unmarked-input-entry"),
             "$druvopt.txt:2: error: the 'i' entry of #c is not marked: file selection does not ask "
@@ -173,8 +199,9 @@ TEST_F(OptionsCheckTest, UnmarkedInputEntryNamesTheFix) {
       {"-i 1 design\r\nfile\tname.", "\"-i -1 design file name.\""},
   };
   for (const Case& c : cases) {
-    std::string found = printed(check(with_others(std::string("#c\n") + c.entry + "\n-o 1 out.\n~\n")),
-                                "unmarked-input-entry");
+    std::string found =
+        printed(check(with_others(std::string("#c\n") + c.entry + "\n-o 1 out.\n~\n")),
+                "unmarked-input-entry");
     EXPECT_NE(found.find(std::string("; mark it: ") + c.fix + " ["), std::string::npos) << found;
   }
 }

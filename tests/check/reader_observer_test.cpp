@@ -51,8 +51,8 @@ TEST_F(ReaderObserverTest, TellsLinesPlacesAndSlots) {
        "A 1 onedesc\ntwo"},
       {"#c =pre! -x -1 a. -y 0 b",
        {"word #c line 1 at 0", "description slot -1 lines 1-1 at 3-7 length 3",
-        "entry slot 0 lines 1-1 at 9-16 length 6 marked", "entry slot 1 lines 1-1 at 18-24 cut length 5",
-        "end of file line 1 at 24"},
+        "entry slot 0 lines 1-1 at 9-16 length 6 marked",
+        "entry slot 1 lines 1-1 at 18-24 cut length 5", "end of file line 1 at 24"},
        "prex -1 ay 0 b"},
       {"a\n#c\n", {"word a line 1 at 0", "word #c line 2 at 2 last"}, ""},
   };
@@ -81,8 +81,10 @@ TEST(SummaryLineTest, CountsWarningsErrorsAndFiles) {
   FileFindings clean{"a", {}};
   FileFindings notes{"b", {{1, Severity::NOTE, "section", ""}}};
   FileFindings one_warning{"c", {{1, Severity::WARNING, "x", ""}}};
-  FileFindings mixed{"d", {{1, Severity::WARNING, "x", ""}, {2, Severity::WARNING, "y", ""},
-                          {3, Severity::ERROR, "z", ""}}};
+  FileFindings mixed{"d",
+                     {{1, Severity::WARNING, "x", ""},
+                      {2, Severity::WARNING, "y", ""},
+                      {3, Severity::ERROR, "z", ""}}};
   FileFindings one_error{"e", {{0, Severity::ERROR, "z", ""}}};
   struct Case {
     std::vector<FileFindings> files;

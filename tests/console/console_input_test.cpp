@@ -27,10 +27,19 @@ TEST_F(ConsoleInputTest, CommandKeyTakesFirstCharacterOfLine) {
     std::string input;
     int key;
   } cases[] = {
-      {"\n", '\n'},         {"Compile\n", 'c'},     {"c\n", 'c'},
-      {" c\n", ' '},           {"\xff" "abc\n", 0xff}, {"\xc9\n", 0xc9},
-      {"Z\r\n", 'z'},          {"\r\n", '\n'},         {"\rx\n", '\r'},
-      {"[\n", '['},            {"@\n", '@'},
+      {"\n", '\n'},
+      {"Compile\n", 'c'},
+      {"c\n", 'c'},
+      {" c\n", ' '},
+      {"\xff"
+       "abc\n",
+       0xff},
+      {"\xc9\n", 0xc9},
+      {"Z\r\n", 'z'},
+      {"\r\n", '\n'},
+      {"\rx\n", '\r'},
+      {"[\n", '['},
+      {"@\n", '@'},
   };
   for (const Case& c : cases) {
     give_input(c.input + "q\n");
@@ -87,7 +96,9 @@ TEST_F(ConsoleInputTest, ReadLineKeepsAtMostSizeCharacters) {
 }
 
 TEST_F(ConsoleInputTest, ControlZEndsInputWhereItStands) {
-  give_input("a\n\x1a" "b\n");
+  give_input(
+      "a\n\x1a"
+      "b\n");
   EXPECT_EQ(read_command_key(), 'a');
   EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
   EXPECT_EQ(fake->output, "\r\n");
@@ -150,7 +161,9 @@ TEST_F(ConsoleInputTest, LineCutShortByTheEndStillAnswersItsPrompt) {
   give_input("Compile");
   EXPECT_EQ(read_command_key(), 'c');
   EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
-  for (std::string input : {"ab\x1a" "cd\n", "ab"}) {
+  for (std::string input : {"ab\x1a"
+                            "cd\n",
+                            "ab"}) {
     give_input(input);
     read_line(buffer, LINE_LENGTH, 1);
     EXPECT_STREQ(buffer, "ab");

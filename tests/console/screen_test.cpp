@@ -32,8 +32,8 @@ TEST_F(ScreenTest, EraseToEndOfScreenBlanksFromTheCursorInOneWrite) {
     int row, column;
     unsigned count;
   } cases[] = {
-      {0, 0, 2000},  {10, 5, 75 + 80 * 14}, {24, 0, 80}, {24, 79, 1},
-      {24, 78, 2},   {0, 79, 1 + 80 * 24},  {23, 79, 81},
+      {0, 0, 2000}, {10, 5, 75 + 80 * 14}, {24, 0, 80},  {24, 79, 1},
+      {24, 78, 2},  {0, 79, 1 + 80 * 24},  {23, 79, 81},
   };
   for (const Case& c : cases) {
     give_input("");

@@ -109,8 +109,13 @@ TEST(DemoEndToEnd, CompilerRunsOnTheDemoDesignAndASecondRunMeetsItsOutput) {
 TEST(DemoEndToEnd, DemoDesignGoesThroughEveryTool) {
   Workspace workspace;
   copy_demo(workspace);
-  std::string script = "c\ncounter.pld\n\n\n" "o\ncounter.int\n\n\n" "j\ncounter.opt\n\n\n"
-                       "t\ncounter.jed\no\nv\ncounter.vec\n\n\n\n" "s\ncounter.tst\n\n\n" "e\n";
+  std::string script =
+      "c\ncounter.pld\n\n\n"
+      "o\ncounter.int\n\n\n"
+      "j\ncounter.opt\n\n\n"
+      "t\ncounter.jed\no\nv\ncounter.vec\n\n\n\n"
+      "s\ncounter.tst\n\n\n"
+      "e\n";
 
   SessionResult result = workspace.run(script);
 

@@ -80,7 +80,8 @@ std::string sound(char letter) {
   return std::string("#") + letter + "\n-i -1 input file.\n=The design!\n-o 1 output file.\n~\n";
 }
 
-const std::string SOUND_HELP = "#c\nC\n~\n#e\nE\n~\n#h\nH\n~\n#j\nJ\n~\n#o\nO\n~\n#r\nR\n~\n#s\nS\n~\n#t\nT\n~\n";
+const std::string SOUND_HELP =
+    "#c\nC\n~\n#e\nE\n~\n#h\nH\n~\n#j\nJ\n~\n#o\nO\n~\n#r\nR\n~\n#s\nS\n~\n#t\nT\n~\n";
 
 TEST(DruvCheckEndToEnd, DemoWorkspaceIsClean) {
   Workspace scratch;
@@ -171,13 +172,16 @@ TEST(DruvCheckEndToEnd, SectionWithoutTildeAgreesWithDruv) {
   CheckResult check = druv_check({workspace.path()}, workspace);
   std::string file = workspace.path() + "/$druvopt.txt";
   EXPECT_EQ(check.out,
-            file + ":16: error: #c has no '~': DRUV reads on to the end of the file, through #s "
-                   "(line 19), and O at the execute prompt lists nothing [no-tilde]\n" +
-                file + ":19: error: #s has no 'i' entry: the input file name never reaches the "
-                       "command line [no-input-entry]\n" +
-                file + ":19: error: #s has no '~': DRUV reads on to the end of the file and O at "
-                       "the execute prompt lists nothing [no-tilde]\n"
-                       "druv-check: 3 errors in 1 file\n");
+            file +
+                ":16: error: #c has no '~': DRUV reads on to the end of the file, through #s "
+                "(line 19), and O at the execute prompt lists nothing [no-tilde]\n" +
+                file +
+                ":19: error: #s has no 'i' entry: the input file name never reaches the "
+                "command line [no-input-entry]\n" +
+                file +
+                ":19: error: #s has no '~': DRUV reads on to the end of the file and O at "
+                "the execute prompt lists nothing [no-tilde]\n"
+                "druv-check: 3 errors in 1 file\n");
 
   // C takes the entry of S's section: the command line carries -o.  O at
   // the execute prompt lists nothing and comes back to the same screen.
@@ -189,18 +193,20 @@ TEST(DruvCheckEndToEnd, SectionWithoutTildeAgreesWithDruv) {
 TEST(DruvCheckEndToEnd, MissingFilesAreFindings) {
   Workspace workspace;
   CheckResult check = druv_check({}, workspace);
-  EXPECT_EQ(check.out,
-            "$druvopt.txt: warning: no options list file: every tool asks \"Specify File: \", and O "
-            "at the execute prompt asks for the whole command line [no-file]\n"
-            "$druvhlp.txt: warning: no help file: H asks for a drive and looks for druvhelp.txt "
-            "there [no-file]\n"
-            "druv-check: 2 warnings in 2 files\n");
+  EXPECT_EQ(
+      check.out,
+      "$druvopt.txt: warning: no options list file: every tool asks \"Specify File: \", and O "
+      "at the execute prompt asks for the whole command line [no-file]\n"
+      "$druvhlp.txt: warning: no help file: H asks for a drive and looks for druvhelp.txt "
+      "there [no-file]\n"
+      "druv-check: 2 warnings in 2 files\n");
   EXPECT_EQ(check.status, 1);
 }
 
 TEST(DruvCheckEndToEnd, VerboseAddsNotes) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt", sound('c') + sound('o') + sound('j') + sound('t') + sound('s'));
+  workspace.write_file("$druvopt.txt",
+                       sound('c') + sound('o') + sound('j') + sound('t') + sound('s'));
   workspace.write_file("$druvhlp.txt", SOUND_HELP);
   CheckResult check = druv_check({"-v"}, workspace);
   EXPECT_EQ(check.status, 0);
@@ -210,7 +216,8 @@ TEST(DruvCheckEndToEnd, VerboseAddsNotes) {
   EXPECT_NE(check.out.find("$druvhlp.txt:22: note: section #t starts here, ends at the '~' on "
                            "line 24; H on T shows 1 page [section]\n"),
             std::string::npos);
-  EXPECT_EQ(check.out.substr(check.out.rfind("druv-check:")), "druv-check: no findings in 2 files\n");
+  EXPECT_EQ(check.out.substr(check.out.rfind("druv-check:")),
+            "druv-check: no findings in 2 files\n");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -240,11 +247,12 @@ std::string upper_case_tags(const std::string& file, const char* term, long firs
   constexpr long KEPT = 100;
   std::string lines;
   for (long line = first; line < first + KEPT; ++line) {
-    lines += file + ":" + std::to_string(line) + ": warning: #C... never starts a section: " + term +
+    lines += file + ":" + std::to_string(line) +
+             ": warning: #C... never starts a section: " + term +
              "s are told by the lower-case letter, #c [tag-upper-case]\n";
   }
-  return lines + file + ":" + std::to_string(first + KEPT) + ": warning: " +
-         std::to_string(count - KEPT) +
+  return lines + file + ":" + std::to_string(first + KEPT) +
+         ": warning: " + std::to_string(count - KEPT) +
          " more findings of this kind from this line on are not shown [tag-upper-case]\n";
 }
 
@@ -262,8 +270,8 @@ TEST(DruvCheckEndToEnd, HugeFilesInBoundedMemory) {
   // last in its file, so that the search for each other tag stops before it.
   workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') + sound('s') +
                                            "#c\n-i -1 in.\n-o 1 out.\n=" + text + "!\n~\n");
-  workspace.write_file("$druvhlp.txt", SOUND_HELP.substr(std::string("#c\nC\n~\n").size()) + "#c\n" +
-                                           text + "~\n");
+  workspace.write_file("$druvhlp.txt",
+                       SOUND_HELP.substr(std::string("#c\nC\n~\n").size()) + "#c\n" + text + "~\n");
 
   CheckResult check = druv_check({}, workspace, CHECK_ADDRESS_SPACE);
   EXPECT_EQ(check.out, "$druvopt.txt:24: warning: description is " + std::to_string(text.size()) +

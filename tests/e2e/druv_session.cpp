@@ -58,7 +58,9 @@ void Workspace::write_file(const std::string& name, const std::string& content) 
   write_whole(file_path(name), content);
 }
 
-std::string Workspace::read_file(const std::string& name) const { return read_whole(file_path(name)); }
+std::string Workspace::read_file(const std::string& name) const {
+  return read_whole(file_path(name));
+}
 
 bool Workspace::exists(const std::string& name) const {
   std::error_code error;

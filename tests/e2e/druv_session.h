@@ -19,7 +19,6 @@
 
 namespace druv_test {
 
-
 // The main menu as druv writes it after clearing the screen.
 std::string main_menu();
 

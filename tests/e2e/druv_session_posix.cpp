@@ -34,8 +34,10 @@ std::string Workspace::recording_interpreter() const {
   if (!exists(INTERPRETER_FILE)) {
     write_whole(interpreter,
                 "#!/bin/sh\n"
-                "printf '%s\\n' \"$2\" >> '" + file_path(RECORD_FILE) + "'\n"
-                "exec /bin/sh -c \"$2\"\n");
+                "printf '%s\\n' \"$2\" >> '" +
+                    file_path(RECORD_FILE) +
+                    "'\n"
+                    "exec /bin/sh -c \"$2\"\n");
     ::chmod(interpreter.c_str(), 0755);
   }
   return interpreter;

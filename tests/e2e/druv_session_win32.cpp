@@ -26,10 +26,9 @@ std::string native_path(std::string path) {
 
 HANDLE inheritable_file(const std::string& path, bool for_writing) {
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE handle = CreateFileA(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, &security,
-                              for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+  HANDLE handle = CreateFileA(
+      path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      &security, for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
   return handle;
 }
@@ -119,8 +118,8 @@ SessionResult run_druv(const Workspace& workspace, const SessionFiles& files,
   CloseHandle(out);
   if (!started) {
     if (feed) CloseHandle(feed);
-    throw std::runtime_error("cannot start " + program + " (error " +
-                             std::to_string(start_error) + ")");
+    throw std::runtime_error("cannot start " + program + " (error " + std::to_string(start_error) +
+                             ")");
   }
 
   std::thread feeder;

@@ -50,8 +50,7 @@ TEST(HelpEndToEnd, DriveAnswerOpensDriveQualifiedNameInCurrentDirectory) {
   Workspace workspace;
   workspace.write_file("a:druvhelp.txt", "#c\ndrive a\n~\n");
   SessionResult result = workspace.run("h\nA\nc\n\ne\n");
-  EXPECT_EQ(result.err,
-            START + DRIVE_PROMPT + HELP_PROMPT + crlf("\ndrive a\n") + WAIT_THEN_MENU);
+  EXPECT_EQ(result.err, START + DRIVE_PROMPT + HELP_PROMPT + crlf("\ndrive a\n") + WAIT_THEN_MENU);
   EXPECT_EQ(result.status, 0);
 }
 
@@ -59,8 +58,7 @@ TEST(HelpEndToEnd, DirectoryNamedLikeHelpFileIsNotOpened) {
   Workspace workspace;
   ASSERT_TRUE(std::filesystem::create_directory(workspace.file_path("$druvhlp.txt")));
   SessionResult result = workspace.run("h\nq\n\ne\n");
-  EXPECT_EQ(result.err,
-            START + DRIVE_PROMPT + crlf("\nNo help file on drive q:") + WAIT_THEN_MENU);
+  EXPECT_EQ(result.err, START + DRIVE_PROMPT + crlf("\nNo help file on drive q:") + WAIT_THEN_MENU);
 }
 
 // Each H reads the file afresh from its start.
@@ -69,8 +67,8 @@ TEST(HelpEndToEnd, SecondHelpCommandFindsSectionAgain) {
   workspace.write_file("$druvhlp.txt", "#c\ncompile\n~\n#o\noptimize\n~\n");
   SessionResult result = workspace.run("h\no\n\nh\no\n\nh\nc\n\ne\n");
   const std::string optimize = HELP_PROMPT + crlf("\noptimize\n") + WAIT_THEN_MENU;
-  EXPECT_EQ(result.err, START + optimize + optimize + HELP_PROMPT + crlf("\ncompile\n") +
-                            WAIT_THEN_MENU);
+  EXPECT_EQ(result.err,
+            START + optimize + optimize + HELP_PROMPT + crlf("\ncompile\n") + WAIT_THEN_MENU);
 }
 
 // The drive key stays in command_key and decides the main loop's next steps.
@@ -146,11 +144,17 @@ TEST(HelpEndToEnd, SectionSearchAndText) {
       {"lone CR ends the tag", "#c\rtext~", 'c', "\rtext"},
       {"empty section", "#c\n~\n", 'c', "\n"},
       {"no tilde: to the last character", "#s\nlast line", 's', "\nlast line"},
-      {"Ctrl-Z ends the section", "#j\nbefore\x1a" "after~", 'j', "\nbefore"},
+      {"Ctrl-Z ends the section",
+       "#j\nbefore\x1a"
+       "after~",
+       'j', "\nbefore"},
       {"tag last word, nothing after", "text #o", 'o', NOT_FOUND},
       {"tag last word, one line end", "text #o\n", 'o', NOT_FOUND},
       {"tag last word, one CR LF", "text #o\r\n", 'o', NOT_FOUND},
-      {"tag last word, line end then Ctrl-Z", "text #o\n\x1a" "more", 'o', NOT_FOUND},
+      {"tag last word, line end then Ctrl-Z",
+       "text #o\n\x1a"
+       "more",
+       'o', NOT_FOUND},
       {"tag then two line ends", "#o\n\n", 'o', "\n\n"},
       {"tag then one character", "#o x", 'o', " x"},
       {"long word before tag", long_word + " #c\nfound~", 'c', "\nfound"},
@@ -216,8 +220,7 @@ TEST(HelpEndToEnd, PauseAnswer) {
     workspace.write_file("$druvhlp.txt", numbered_section(44));
     std::string second_answer = c.stops ? "" : "\n";
     SessionResult result = workspace.run("h\nc\n" + c.answer + "\n" + second_answer + "\ne\n");
-    EXPECT_EQ(result.err,
-              START + HELP_PROMPT + first_page + (c.stops ? "" : rest) + WAIT_THEN_MENU)
+    EXPECT_EQ(result.err, START + HELP_PROMPT + first_page + (c.stops ? "" : rest) + WAIT_THEN_MENU)
         << "answer [" << c.answer << "]";
   }
 }
@@ -273,8 +276,8 @@ TEST(HelpEndToEnd, DemoHelpFileHasEveryCommand) {
     ASSERT_NE(end, std::string::npos) << letter;
     std::string section = file.substr(start, end - start);
 
-    SessionResult result = workspace.run(std::string("h\n") + letter + "\n" +
-                                         std::string(5, '\n') + "e\n");
+    SessionResult result =
+        workspace.run(std::string("h\n") + letter + "\n" + std::string(5, '\n') + "e\n");
     std::string after_prompt = START + HELP_PROMPT;
     ASSERT_EQ(result.err.compare(0, after_prompt.size(), after_prompt), 0) << letter;
     std::string shown = result.err.substr(after_prompt.size());

@@ -26,7 +26,8 @@ std::string read_whole(const std::string& path) {
 
 bool is_executable(const std::string& path) {
   struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR);
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         (status.st_mode & S_IXUSR);
 }
 
 // Runs COMMAND with /bin/sh; its exit status.
@@ -75,10 +76,10 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
   install(destination);
 
   std::string usr = destination.path() + "/usr";
-  for (const char* program : {"/bin/druv", "/bin/druv-check", "/libexec/druv/druv-command",
-                              "/libexec/druv/bin/lgc", "/libexec/druv/bin/optimize",
-                              "/libexec/druv/bin/jm", "/libexec/druv/bin/testv",
-                              "/libexec/druv/bin/sim"}) {
+  for (const char* program :
+       {"/bin/druv", "/bin/druv-check", "/libexec/druv/druv-command", "/libexec/druv/bin/lgc",
+        "/libexec/druv/bin/optimize", "/libexec/druv/bin/jm", "/libexec/druv/bin/testv",
+        "/libexec/druv/bin/sim"}) {
     EXPECT_TRUE(is_executable(usr + program)) << program;
   }
   for (const char* name : {"$druvopt.txt", "$druvhlp.txt", "counter.pld"}) {
@@ -89,15 +90,17 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
   EXPECT_EQ(read_whole(usr + "/share/man/man1/druv.1").rfind(".TH DRUV 1", 0), 0u);
   EXPECT_EQ(read_whole(usr + "/share/man/man1/druv-check.1").rfind(".TH DRUV\\-CHECK 1", 0), 0u);
   // Nothing lands outside DESTDIR's /usr, and no stand-in in bin/.
-  EXPECT_EQ(shell("test \"$(ls " + in_quotes(destination.path()) + ")\" = \"$(printf 'install.log\\nusr')\""), 0);
+  EXPECT_EQ(shell("test \"$(ls " + in_quotes(destination.path()) +
+                  ")\" = \"$(printf 'install.log\\nusr')\""),
+            0);
   EXPECT_FALSE(is_executable(usr + "/bin/lgc"));
 
   std::string out = destination.file_path("out");
   std::string err = destination.file_path("err");
   ASSERT_EQ(shell(in_quotes(usr + "/bin/druv-check") + " --version > " + in_quotes(out)), 0);
   EXPECT_EQ(read_whole(out), "druv-check 2.2.0\n");
-  EXPECT_EQ(shell(in_quotes(usr + "/bin/druv-check") + " " + in_quotes(usr + "/share/druv/demo") + " > " +
-                  in_quotes(out)),
+  EXPECT_EQ(shell(in_quotes(usr + "/bin/druv-check") + " " + in_quotes(usr + "/share/druv/demo") +
+                  " > " + in_quotes(out)),
             0);
   EXPECT_EQ(read_whole(out), "druv-check: no findings in 2 files\n");
 
@@ -108,10 +111,11 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
   // stand-ins as COMSPEC and on PATH.
   Workspace demo;
   ASSERT_EQ(shell("cp " + in_quotes(usr) + "/share/druv/demo/* " + in_quotes(demo.path())), 0);
-  EXPECT_EQ(shell("cd " + in_quotes(demo.path()) + " && printf 'c\\ncounter.pld\\n\\n\\ne\\n' | COMSPEC=" +
-                  in_quotes(usr + "/libexec/druv/druv-command") + " PATH=" +
-                  in_quotes(usr + "/libexec/druv/bin") + ":/usr/bin:/bin " + in_quotes(usr + "/bin/druv") +
-                  " 2> " + in_quotes(err)),
+  EXPECT_EQ(shell("cd " + in_quotes(demo.path()) +
+                  " && printf 'c\\ncounter.pld\\n\\n\\ne\\n' | COMSPEC=" +
+                  in_quotes(usr + "/libexec/druv/druv-command") +
+                  " PATH=" + in_quotes(usr + "/libexec/druv/bin") + ":/usr/bin:/bin " +
+                  in_quotes(usr + "/bin/druv") + " 2> " + in_quotes(err)),
             0);
   EXPECT_NE(read_whole(err).find("Command line [lgc -i counter.pld  -o counter.int]"),
             std::string::npos);
@@ -120,10 +124,9 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
 
 TEST(InstallEndToEnd, EachComponentInstallsItsOwnFiles) {
   const std::string source = DRUV_SOURCE_DIR;
-  std::set<std::string> program_files = {"usr/bin/druv", "usr/bin/druv-check",
-                                         "usr/share/man/man1/druv.1",
-                                         "usr/share/man/man1/druv-check.1",
-                                         "usr/share/doc/druv/LICENSE"};
+  std::set<std::string> program_files = {
+      "usr/bin/druv", "usr/bin/druv-check", "usr/share/man/man1/druv.1",
+      "usr/share/man/man1/druv-check.1", "usr/share/doc/druv/LICENSE"};
   std::set<std::string> standin_files = {
       "usr/libexec/druv/druv-command", "usr/libexec/druv/bin/lgc",
       "usr/libexec/druv/bin/optimize", "usr/libexec/druv/bin/jm",
@@ -140,7 +143,8 @@ TEST(InstallEndToEnd, EachComponentInstallsItsOwnFiles) {
         std::pair{"demo", demo_files}, std::pair{"examples", example_files}}) {
     Workspace destination;
     install(destination, component);
-    EXPECT_EQ(files_under(destination.file_path("usr"), "usr/"), expected) << "component " << component;
+    EXPECT_EQ(files_under(destination.file_path("usr"), "usr/"), expected)
+        << "component " << component;
     everything.insert(expected.begin(), expected.end());
   }
 
@@ -160,7 +164,8 @@ TEST(InstallEndToEnd, InstalledRunDemoStartsTheInstalledDemoAndTheOpenFlow) {
   std::string share = usr + "/share/druv";
   EXPECT_TRUE(is_executable(share + "/run-demo.sh"));
   std::string example = share + "/examples/open-flow";
-  for (const std::string& file : files_under(std::string(DRUV_SOURCE_DIR) + "/examples/open-flow")) {
+  for (const std::string& file :
+       files_under(std::string(DRUV_SOURCE_DIR) + "/examples/open-flow")) {
     std::string original = std::string(DRUV_SOURCE_DIR) + "/examples/open-flow/" + file;
     EXPECT_EQ(read_whole(example + "/" + file), read_whole(original)) << file;
     EXPECT_EQ(is_executable(example + "/" + file), is_executable(original)) << file;
@@ -170,8 +175,8 @@ TEST(InstallEndToEnd, InstalledRunDemoStartsTheInstalledDemoAndTheOpenFlow) {
   Workspace scratch;
   std::string err = scratch.file_path("err");
   std::string environment = "TMPDIR=" + in_quotes(scratch.path()) + " PATH=/usr/bin:/bin ";
-  EXPECT_EQ(shell("printf 'c\ncounter.pld\n\n\ne\n' | " + environment + in_quotes(share + "/run-demo.sh") +
-                  " > /dev/null 2> " + in_quotes(err)),
+  EXPECT_EQ(shell("printf 'c\ncounter.pld\n\n\ne\n' | " + environment +
+                  in_quotes(share + "/run-demo.sh") + " > /dev/null 2> " + in_quotes(err)),
             0);
   std::string said = read_whole(err);
   EXPECT_EQ(said.rfind("DRUV workspace: " + scratch.path() + "/", 0), 0u) << said;
@@ -186,8 +191,8 @@ TEST(InstallEndToEnd, InstalledRunDemoStartsTheInstalledDemoAndTheOpenFlow) {
 
   // What examples/open-flow/run.sh starts once the tools are there.
   EXPECT_EQ(shell("printf 'e\n' | " + environment + in_quotes(share + "/run-demo.sh") + " " +
-                  in_quotes(example + "/workspace") + " " + in_quotes(example + "/bin") + " > /dev/null 2> " +
-                  in_quotes(err)),
+                  in_quotes(example + "/workspace") + " " + in_quotes(example + "/bin") +
+                  " > /dev/null 2> " + in_quotes(err)),
             0);
   said = read_whole(err);
   EXPECT_NE(said.find(main_menu() + "Enter Command: "), std::string::npos) << said;

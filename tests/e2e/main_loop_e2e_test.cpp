@@ -10,8 +10,8 @@ std::string unknown(const std::string& key) { return crlf("\n=> Unknown command 
 TEST(MainLoopEndToEnd, UnknownKeyThenEmptyLineThenExit) {
   Workspace workspace;
   SessionResult result = workspace.run("x\n\ne\n");
-  EXPECT_EQ(result.err, main_menu() + PROMPT + crlf("\n=> Unknown command [x]") + WAIT +
-                            main_menu() + PROMPT);
+  EXPECT_EQ(result.err,
+            main_menu() + PROMPT + crlf("\n=> Unknown command [x]") + WAIT + main_menu() + PROMPT);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.status, 0);
 }
@@ -29,7 +29,9 @@ TEST(MainLoopEndToEnd, EndOfInputAtAnyPromptEndsWithStatusZero) {
     std::string script;
     std::string expected;
   } cases[] = {
-      {"\x1a" "e\n", main_menu() + PROMPT + "\r\n"},
+      {"\x1a"
+       "e\n",
+       main_menu() + PROMPT + "\r\n"},
       {"x\n", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
       {"x", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
       {"x\n\x1a\n", main_menu() + PROMPT + unknown("x") + WAIT + "\r\n"},
@@ -53,16 +55,15 @@ TEST(MainLoopEndToEnd, UnknownKeyIsShownAsTypedThenWaits) {
     std::string line;
     std::string shown;
   } cases[] = {
-      {"x", "x"},       {"X-ray", "x"},   {" e", " "},      {"\te", "\t"},
-      {"\xe9", "\xe9"}, {"\xff", "\xff"}, {"?", "?"},       {"1", "1"},
-      {std::string(1, '\0'), std::string(1, '\0')},
+      {"x", "x"},    {"X-ray", "x"},   {" e", " "},
+      {"\te", "\t"}, {"\xe9", "\xe9"}, {"\xff", "\xff"},
+      {"?", "?"},    {"1", "1"},       {std::string(1, '\0'), std::string(1, '\0')},
   };
   Workspace workspace;
   for (const Case& c : cases) {
     // The line at the wait is dropped whatever it holds.
     expect_session(workspace.run(c.line + "\nexit\ne\n"),
-                   main_menu() + PROMPT + unknown(c.shown) + WAIT + main_menu() + PROMPT,
-                   c.line);
+                   main_menu() + PROMPT + unknown(c.shown) + WAIT + main_menu() + PROMPT, c.line);
   }
   EXPECT_TRUE(workspace.commands_run().empty());
 }
@@ -97,7 +98,8 @@ TEST(MainLoopEndToEnd, UpperAndLowerCaseSelectTheSameCommand) {
     EXPECT_EQ(upper.err.compare(0, (main_menu() + PROMPT + c.shows).size(),
                                 main_menu() + PROMPT + c.shows),
               0)
-        << c.upper << "\n" << upper.err;
+        << c.upper << "\n"
+        << upper.err;
   }
 }
 

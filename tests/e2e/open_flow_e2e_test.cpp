@@ -46,8 +46,8 @@ std::string missing_tools() {
     if (!on_path(program, search_path())) missing += std::string(" ") + program;
   }
   bool chipdb = false;
-  for (const char* dir : {"/usr/share/fpga-icestorm/chipdb", "/usr/local/share/icebox",
-                          "/usr/share/icebox"}) {
+  for (const char* dir :
+       {"/usr/share/fpga-icestorm/chipdb", "/usr/local/share/icebox", "/usr/share/icebox"}) {
     chipdb = chipdb || std::filesystem::exists(std::string(dir) + "/chipdb-1k.txt");
   }
   if (!chipdb) missing += " chipdb-1k.txt";
@@ -164,8 +164,8 @@ class OpenFlowWithTools : public ::testing::Test {
 // The sim log of DESIGN against the adder's testbench passed, and its
 // first line names the kind of file that ran.
 void expect_pass(const Workspace& workspace, const std::string& design, const std::string& kind) {
-  ShellResult run = run_shell(
-      workspace, with_wrappers("sim -i " + design + " -o check.sim -b adder_tb.v"));
+  ShellResult run =
+      run_shell(workspace, with_wrappers("sim -i " + design + " -o check.sim -b adder_tb.v"));
   EXPECT_EQ(run.status, 0) << design << ": " << run.err;
   std::string log = workspace.read_file("check.sim");
   EXPECT_EQ(log.rfind("sim: " + design + ", " + kind + ", with the testbench adder_tb.v\n", 0), 0u)
@@ -259,10 +259,10 @@ TEST_F(OpenFlowWithTools, SampleAdderGoesFromSourceToAPassingDevice) {
 TEST_F(OpenFlowWithTools, DeviceWithPinsChosenByNextpnr) {
   Workspace workspace;
   copy_workspace(workspace);
-  ShellResult made = run_shell(
-      workspace, with_wrappers("rm adder.pcf && lgc -i adder.v -o adder.int && "
-                               "optimize -i adder.int -o adder.opt && "
-                               "jm -i adder.opt -o adder.jed"));
+  ShellResult made =
+      run_shell(workspace, with_wrappers("rm adder.pcf && lgc -i adder.v -o adder.int && "
+                                         "optimize -i adder.int -o adder.opt && "
+                                         "jm -i adder.opt -o adder.jed"));
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.err.find("jm: no pin file (adder.pcf is not there): "
                           "nextpnr-ice40 chooses every pin\n"

@@ -7,13 +7,11 @@ namespace {
 
 TEST(OsShellEndToEnd, RunsEachLineBetweenItsPrompts) {
   Workspace workspace;
-  SessionResult result =
-      workspace.run("r\necho one >&2\nprintf two >&2\n\nR\n\ne\n");
+  SessionResult result = workspace.run("r\necho one >&2\nprintf two >&2\n\nR\n\ne\n");
   // The child's own bytes go out as it writes them; the menu follows the
   // empty line at once, without a wait.
   expect_session(result, main_menu() + PROMPT + OS_PROMPT + "one\n" + NEXT_PROMPT + "two" +
-                             NEXT_PROMPT + main_menu() + PROMPT + OS_PROMPT + main_menu() +
-                             PROMPT);
+                             NEXT_PROMPT + main_menu() + PROMPT + OS_PROMPT + main_menu() + PROMPT);
   EXPECT_EQ(workspace.commands_run(), (std::vector<std::string>{"echo one >&2", "printf two >&2"}));
 }
 

@@ -50,8 +50,9 @@ TEST(RunnerEndToEnd, UnusableComspecRunsNothingAndSaysWhy) {
   for (const Case& c : cases) {
     workspace.environment.erase("COMSPEC");
     for (const auto& [name, value] : c.variables) workspace.environment[name] = value;
-    std::string what = c.variables.empty() ? "unset" : c.variables.begin()->first + "=" +
-                                                           c.variables.begin()->second;
+    std::string what = c.variables.empty()
+                           ? "unset"
+                           : c.variables.begin()->first + "=" + c.variables.begin()->second;
     std::string said = crlf(c.message);
     expect_session(workspace.run("r\necho ran >&2\necho again >&2\n\ne\n"),
                    os_session({said, said}), what);
@@ -106,9 +107,9 @@ TEST(RunnerEndToEnd, CommandReadsTheLineAfterItsOwn) {
   };
   for (const Case& c : cases) {
     Workspace workspace;
-    expect_session(workspace.run("r\n" + c.command + "\ntyped line\necho after >&2\n\ne\n",
-                                 c.input),
-                   os_session({c.child_writes, "after\n"}), c.command);
+    expect_session(
+        workspace.run("r\n" + c.command + "\ntyped line\necho after >&2\n\ne\n", c.input),
+        os_session({c.child_writes, "after\n"}), c.command);
     EXPECT_EQ(workspace.commands_run(), (std::vector<std::string>{c.command, "echo after >&2"}));
   }
 }

@@ -71,9 +71,10 @@ TEST(StandardStreamsEndToEnd, UnreadableInputEndsWithTheReasonAndStatus2) {
 // as a file that cannot be opened.
 TEST(StandardStreamsEndToEnd, DataFilesThatNeverEndCountAsMissing) {
   Workspace workspace;
-  ASSERT_EQ(run_shell(workspace, "ln -s /dev/zero \\$druvhlp.txt && ln -s /dev/zero "
-                                 "\\$druvopt.txt && ln -s /dev/zero druvhelp.txt && mkfifo "
-                                 "a:druvhelp.txt"),
+  ASSERT_EQ(run_shell(workspace,
+                      "ln -s /dev/zero \\$druvhlp.txt && ln -s /dev/zero "
+                      "\\$druvopt.txt && ln -s /dev/zero druvhelp.txt && mkfifo "
+                      "a:druvhelp.txt"),
             0);
   SessionResult help = workspace.run("h\na\n\ne\n", InputKind::kFile, 10);
   EXPECT_FALSE(help.timed_out);

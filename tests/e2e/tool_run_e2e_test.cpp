@@ -403,8 +403,8 @@ TEST(ToolRunEndToEnd, AssembledLineOfMoreThan123CharactersIsEchoedButNotRun) {
 
     std::string echo = crlf(COMPILING + "Command line [" + line + "]\n");
     std::string refused = crlf("\n=> Command not run: longer than 123 characters\n");
-    std::string end = length == 123 ? echo + standin_output(line) + WAIT + MENU
-                                    : echo + refused + WAIT + MENU;
+    std::string end =
+        length == 123 ? echo + standin_output(line) + WAIT + MENU : echo + refused + WAIT + MENU;
     ASSERT_GE(result.err.size(), end.size());
     EXPECT_EQ(result.err.substr(result.err.size() - end.size()), end) << length;
     EXPECT_EQ(workspace.commands_run().size(), length == 123 ? 1u : 0u) << length;
@@ -475,7 +475,7 @@ TEST(ToolRunEndToEnd, DeleteNeverRemovesTheRunsOwnInput) {
     std::string input;
     std::string output;
   } cases[] = {
-      {'o', "Optimizer", "x.opt", "x.opt"},  {'c', "Compiler", "x.int", "x.int"},
+      {'o', "Optimizer", "x.opt", "x.opt"},   {'c', "Compiler", "x.int", "x.int"},
       {'t', "Test Vector", "x.tst", "x.tst"}, {'s', "Simulator", "x.sim", "x.sim"},
       {'o', "Optimizer", "y.int", "y.opt"},
   };
@@ -483,7 +483,8 @@ TEST(ToolRunEndToEnd, DeleteNeverRemovesTheRunsOwnInput) {
     Workspace workspace;
     workspace.write_file(c.input, "the design\n");
     if (c.output != c.input) {
-      std::filesystem::create_hard_link(workspace.file_path(c.input), workspace.file_path(c.output));
+      std::filesystem::create_hard_link(workspace.file_path(c.input),
+                                        workspace.file_path(c.output));
     }
     std::string refused = crlf("\n=> [" + c.output + "] is the input file; not deleted\n");
     expect_session(workspace.run(std::string(1, c.letter) + "\n" + c.input + "\nd\n\n\ne\n"),

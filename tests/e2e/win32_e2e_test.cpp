@@ -10,8 +10,8 @@ namespace {
 TEST(Win32EndToEnd, OsCommandsRunThroughCmd) {
   Workspace workspace;
   SessionResult result = workspace.run("r\ndir /b\necho made> made.txt\n\ne\n");
-  EXPECT_EQ(result.err, main_menu() + PROMPT + OS_PROMPT + NEXT_PROMPT + NEXT_PROMPT +
-                            main_menu() + PROMPT);
+  EXPECT_EQ(result.err,
+            main_menu() + PROMPT + OS_PROMPT + NEXT_PROMPT + NEXT_PROMPT + main_menu() + PROMPT);
   EXPECT_EQ(workspace.commands_run(), (std::vector<std::string>{"dir /b", "echo made> made.txt"}));
   EXPECT_TRUE(workspace.exists("made.txt"));
   EXPECT_EQ(result.status, 0);
@@ -47,9 +47,9 @@ TEST(Win32EndToEnd, FailedAndRefusedToolRunsSayWhy) {
   workspace.write_file("design.pld", "design\n");
   workspace.write_file("lgc.bat", "@exit /b 3\r\n");
   SessionResult failed = workspace.run("c\ndesign.pld\n\n\ne\n");
-  EXPECT_NE(failed.err.find(crlf("Command line [lgc]\n\n=> Command failed: exit status 3\n") +
-                            WAIT),
-            std::string::npos)
+  EXPECT_NE(
+      failed.err.find(crlf("Command line [lgc]\n\n=> Command failed: exit status 3\n") + WAIT),
+      std::string::npos)
       << failed.err;
 
   std::string missing = workspace.file_path("no-such-interpreter.exe");

@@ -26,8 +26,8 @@
 // program's own definitions come before the library's.  Unless a test sets
 // a failure, each hands on to the real call.
 namespace {
-int spawn_flags_error = 0;    // posix_spawnattr_setflags returns it
-int failing_signal = 0;       // sigaction fails with EINVAL when it is set
+int spawn_flags_error = 0;  // posix_spawnattr_setflags returns it
+int failing_signal = 0;     // sigaction fails with EINVAL when it is set
 }  // namespace
 
 extern "C" int posix_spawnattr_setflags(posix_spawnattr_t* attributes, short flags) noexcept {
@@ -205,14 +205,13 @@ class PosixExecuteTest : public ::testing::Test {
 };
 
 TEST_F(PosixExecuteTest, StartsComspecWithSwitchAndLineAsTwoArguments) {
-  std::string interpreter = write_file(
-      "interpreter",
-      "#!/bin/sh\nprintf '%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$2\" > '" + directory_ +
-          "/arguments'\nexit 7\n",
-      0755);
-  for (const std::string& line :
-       {std::string("dir /w"), std::string(), std::string("  a  'b' \"c\"\t"),
-        std::string(123, 'z')}) {
+  std::string interpreter =
+      write_file("interpreter",
+                 "#!/bin/sh\nprintf '%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$2\" > '" + directory_ +
+                     "/arguments'\nexit 7\n",
+                 0755);
+  for (const std::string& line : {std::string("dir /w"), std::string(),
+                                  std::string("  a  'b' \"c\"\t"), std::string(123, 'z')}) {
     EXPECT_EQ(execute(interpreter, line), 0) << "the exit status is not collected";
     EXPECT_EQ(read_file("arguments"), "2|" + interpreter + "|/C|" + line);
   }

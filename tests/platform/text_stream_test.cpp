@@ -11,7 +11,6 @@
 namespace druv {
 namespace {
 
-
 // Every character up to and including the first END_OF_TEXT.
 std::vector<int> read_all(TextStream& stream) {
   std::vector<int> characters;
@@ -37,7 +36,9 @@ TEST(TextStreamTest, DecodesDosTextLineEnds) {
       {"\r\r", {'\r', '\r', END}},
       {"\r\x1a\n", {'\r', END}},
       {std::string("\xff\xfe\0x", 4), {0xff, 0xfe, 0x00, 'x', END}},
-      {"ab\x1a" "cd\n", {'a', 'b', END}},
+      {"ab\x1a"
+       "cd\n",
+       {'a', 'b', END}},
       {"\x1a", {END}},
       {"", {END}},
   };
@@ -49,7 +50,9 @@ TEST(TextStreamTest, DecodesDosTextLineEnds) {
 }
 
 TEST(TextStreamTest, EndIsStickyAndTheSourceIsNotAskedAgain) {
-  for (std::string bytes : {"ab\x1a" "cd\n", "ab"}) {
+  for (std::string bytes : {"ab\x1a"
+                            "cd\n",
+                            "ab"}) {
     StringSource source(bytes, true);
     TextStream stream(&source);
     read_all(stream);
@@ -122,7 +125,6 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   EXPECT_EQ(pushed.line_number(), 2);
 }
 
-
 // Reads TEXT with take_run wherever it gives a run and get() elsewhere,
 // marking each run with [ ].
 std::string read_in_runs(const std::string& text) {
@@ -151,7 +153,9 @@ TEST(TextStreamTest, RunsStopAtLineEndsControlZAndTheStopCharacter) {
       {"abc", "a[bc]"},  // the first get() fills the buffer
       {"ab\r\ncd~ef", "a[b]\n[cd]~[ef]"},
       {"ab\rcd", "a[b]\rc[d]"},  // the byte after a lone CR comes alone
-      {"ab\x1a" "cd", "a[b]"},
+      {"ab\x1a"
+       "cd",
+       "a[b]"},
       {"a\r\r\nb", "a\r\n[b]"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_in_runs(c.text), c.read) << c.text;
@@ -184,14 +188,17 @@ TEST(TextStreamTest, LineEndsAcrossABlockBoundaryDecodeAsInOneBlock) {
       {"\r\nb", {'\n', 'b', END}},
       {"\rb", {'\r', 'b', END}},
       {"\r\r\n", {'\r', '\n', END}},
-      {"\r\x1a" "b", {'\r', END}},
+      {"\r\x1a"
+       "b",
+       {'\r', END}},
       {"\r", {'\r', END}},
   };
   for (const Case& c : cases) {
     StringSource source(std::string(BLOCK - 1, 'a') + c.tail);
     TextStream stream(&source);
     std::vector<int> characters;
-    for (std::size_t i = 0; i < BLOCK + 10 && (characters.empty() || characters.back() != END); ++i) {
+    for (std::size_t i = 0; i < BLOCK + 10 && (characters.empty() || characters.back() != END);
+         ++i) {
       int ch = stream.get();
       if (ch != 'a') characters.push_back(ch);
     }
@@ -204,9 +211,9 @@ TEST(TextStreamTest, SkipThroughCountsWhatItReadsOverAndStopsAtControlZ) {
   struct Case {
     std::string text;
     bool found;
-    long line;    // after the skip
+    long line;  // after the skip
     long offset;
-    int next;     // the character after it
+    int next;  // the character after it
   } cases[] = {
       // A CR LF split by the block boundary is one newline.
       {std::string(BLOCK - 1, 'x') + "\r\ny.z", true, 2, BLOCK + 2, 'z'},

@@ -9,7 +9,6 @@
 namespace druv {
 namespace {
 
-
 // Whether the tag of tool c is found in TEXT, and what is left to read after it.
 std::string search(const std::string& text) {
   StringSource source(text);
@@ -26,15 +25,15 @@ TEST(SectionSearchTest, FindsFirstWordStartingWithTag) {
   } cases[] = {
       {"#c\n-x", "found:\n-x"},
       {"ab #o #c\tx", "found:\tx"},
-      {"#cxyz rest", "found: rest"},         // the whole word is read
-      {"=see #c! -z", "found: -z"},          // inside any text
-      {"#C x", "not found:"},                // the letter is not lowered
+      {"#cxyz rest", "found: rest"},  // the whole word is read
+      {"=see #c! -z", "found: -z"},   // inside any text
+      {"#C x", "not found:"},         // the letter is not lowered
       {"# c x", "not found:"},
       {"#o x", "not found:"},
-      {"#c\r\nx", "found:\nx"},              // CR LF is one white-space character
-      {"\r#c\rx", "found:\rx"},              // a lone CR separates words
-      {"\f#c x", "not found:"},             // form feed and vertical tab are
-      {"#c\v x", "found: x"},                // word characters, not spaces
+      {"#c\r\nx", "found:\nx"},  // CR LF is one white-space character
+      {"\r#c\rx", "found:\rx"},  // a lone CR separates words
+      {"\f#c x", "not found:"},  // form feed and vertical tab are
+      {"#c\v x", "found: x"},    // word characters, not spaces
       {"#c\n\n", "found:\n\n"},
       // Nothing left after the word and its one white-space character.
       {"#c", "not found:"},
@@ -42,7 +41,9 @@ TEST(SectionSearchTest, FindsFirstWordStartingWithTag) {
       {"#c ", "not found:"},
       {"#c\r\n", "not found:"},
       {"#c\x1a\nx", "not found:"},
-      {"#c \x1a" "x", "not found:"},
+      {"#c \x1a"
+       "x",
+       "not found:"},
       {"", "not found:"},
       {" \n\t ", "not found:"},
       // Words of any length; only their first two characters count.
