@@ -83,6 +83,19 @@ std::string sound(char letter) {
 const std::string SOUND_HELP =
     "#c\nC\n~\n#e\nE\n~\n#h\nH\n~\n#j\nJ\n~\n#o\nO\n~\n#r\nR\n~\n#s\nS\n~\n#t\nT\n~\n";
 
+// A sound section for each of LETTERS, in their order.
+std::string sound_sections(const std::string& letters) {
+  std::string sections;
+  for (char letter : letters) sections += sound(letter);
+  return sections;
+}
+
+// OPTIONS as the options list file, beside a sound help file.
+void write_data_files(const Workspace& workspace, const std::string& options) {
+  workspace.write_file("$druvopt.txt", options);
+  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+}
+
 TEST(DruvCheckEndToEnd, DemoWorkspaceIsClean) {
   Workspace scratch;
   CheckResult result = run_program(DRUV_CHECK_BINARY, {DEMO_DIR}, scratch.path(), scratch);
@@ -95,9 +108,7 @@ TEST(DruvCheckEndToEnd, DemoWorkspaceIsClean) {
 // without a word, and DRUV does just that.
 TEST(DruvCheckEndToEnd, StrayMarkAgreesWithDruv) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt", "#c\n-i 1 design-file.\n-o 1 output.\n~\n" + sound('o') +
-                                           sound('j') + sound('t') + sound('s'));
-  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  write_data_files(workspace, "#c\n-i 1 design-file.\n-o 1 output.\n~\n" + sound_sections("ojts"));
   workspace.write_file("design-file", "");
 
   CheckResult check = druv_check({}, workspace);
@@ -121,9 +132,7 @@ TEST(DruvCheckEndToEnd, StrayMarkAgreesWithDruv) {
 // "Specify File: " never reaches the command line, and DRUV runs without it.
 TEST(DruvCheckEndToEnd, UnmarkedInputEntryAgreesWithDruv) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt", "#c\n-i 1 design.\n-o 1 output.\n~\n" + sound('o') +
-                                           sound('j') + sound('t') + sound('s'));
-  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  write_data_files(workspace, "#c\n-i 1 design.\n-o 1 output.\n~\n" + sound_sections("ojts"));
   workspace.write_file("a.pld", "");
 
   CheckResult check = druv_check({}, workspace);
@@ -144,8 +153,7 @@ TEST(DruvCheckEndToEnd, UnmarkedInputEntryAgreesWithDruv) {
 // "Invalid option" and asks "Specify File: ", as DRUV does.
 TEST(DruvCheckEndToEnd, HeaderAsLastWordAgreesWithDruv) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') + sound('s') + "#c\n");
-  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  write_data_files(workspace, sound_sections("ojts") + "#c\n");
 
   CheckResult check = druv_check({"."}, workspace);
   EXPECT_EQ(check.out,
@@ -164,9 +172,8 @@ TEST(DruvCheckEndToEnd, HeaderAsLastWordAgreesWithDruv) {
 // it reads through, and DRUV's option list shows their entries.
 TEST(DruvCheckEndToEnd, SectionWithoutTildeAgreesWithDruv) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt", sound('o') + sound('j') + sound('t') +
-                                           "#c\n-i -1 in.\n-x 0 extra.\n#s\n-o 1 out.\n");
-  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  write_data_files(workspace,
+                   sound_sections("ojt") + "#c\n-i -1 in.\n-x 0 extra.\n#s\n-o 1 out.\n");
   workspace.write_file("a.pld", "");
 
   CheckResult check = druv_check({workspace.path()}, workspace);
@@ -205,9 +212,7 @@ TEST(DruvCheckEndToEnd, MissingFilesAreFindings) {
 
 TEST(DruvCheckEndToEnd, VerboseAddsNotes) {
   Workspace workspace;
-  workspace.write_file("$druvopt.txt",
-                       sound('c') + sound('o') + sound('j') + sound('t') + sound('s'));
-  workspace.write_file("$druvhlp.txt", SOUND_HELP);
+  write_data_files(workspace, sound_sections("cojts"));
   CheckResult check = druv_check({"-v"}, workspace);
   EXPECT_EQ(check.status, 0);
   EXPECT_NE(check.out.find("$druvopt.txt:1: note: section #c starts here: 2 entries, ends at the "

@@ -54,17 +54,16 @@ done
 sleep 600
 RUN
 
+file_holds() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
+last_line_is() { [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ]; }
+bell_flag_is() { [ "$(tmux_ display-message -p -t druv '#{window_bell_flag}')" = "$1" ]; }
+
 # Waits up to 15 s for FILE to hold the line TEXT, the check named STEP.
 wait_for_file() {
-  tries=0
-  while [ $tries -lt 150 ]; do
-    if [ "$(cat "$1" 2>/dev/null)" = "$2" ]; then
-      echo "ok: $3"
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  if keep_trying file_holds "$1" "$2"; then
+    echo "ok: $3"
+    return 0
+  fi
   echo "FAILED: $3; $1 does not hold \"$2\"" >&2
   failures=$((failures + 1))
   return 1
@@ -72,12 +71,7 @@ wait_for_file() {
 
 # Waits up to 15 s for the last line on the screen that is not empty to be TEXT.
 wait_for_last_line() {
-  tries=0
-  while [ $tries -lt 150 ]; do
-    [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  keep_trying last_line_is "$1" && return 0
   echo "FAILED: the last line is not \"$1\":" >&2
   screen | sed 's/^/  |/' >&2
   failures=$((failures + 1))
@@ -87,15 +81,10 @@ wait_for_last_line() {
 # Waits up to 15 s for tmux's bell flag of the window to be FLAG (1 once
 # the bell has rung), the check named STEP.
 expect_bell() {
-  tries=0
-  while [ $tries -lt 150 ]; do
-    if [ "$(tmux_ display-message -p -t druv '#{window_bell_flag}')" = "$1" ]; then
-      echo "ok: $2"
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  if keep_trying bell_flag_is "$1"; then
+    echo "ok: $2"
+    return 0
+  fi
   echo "FAILED: $2; the bell flag is not $1" >&2
   failures=$((failures + 1))
   return 1

@@ -45,19 +45,30 @@ expect() {
   while [ "$lines" -lt 25 ]; do echo >>"$work/expected"; lines=$((lines + 1)); done
 }
 
-# Waits up to 15 s for the screen to be the expected one.
-check_screen() {
-  step=$1
+# Runs the command given every 0.1 s until it succeeds, for up to 15 s;
+# false when it never did.
+keep_trying() {
   tries=0
   while [ $tries -lt 150 ]; do
-    screen >"$work/actual" 2>/dev/null
-    if cmp -s "$work/expected" "$work/actual"; then
-      echo "ok: $step"
-      return 0
-    fi
+    "$@" && return 0
     sleep 0.1
     tries=$((tries + 1))
   done
+  return 1
+}
+
+screen_is_expected() {
+  screen >"$work/actual" 2>/dev/null
+  cmp -s "$work/expected" "$work/actual"
+}
+
+# Waits up to 15 s for the screen to be the expected one.
+check_screen() {
+  step=$1
+  if keep_trying screen_is_expected; then
+    echo "ok: $step"
+    return 0
+  fi
   echo "FAILED: $step; expected screen, then actual:" >&2
   sed 's/^/  |/' "$work/expected" >&2
   echo "  ----" >&2
