@@ -59,5 +59,7 @@ cd "$workspace"
 trap : INT QUIT
 status=0
 PATH="$tools:$PATH" COMSPEC="$interpreter" "$druv" || status=$?
+# Fed by a script, nothing has echoed the last answer's line end.
+[ -t 0 ] || echo >&2
 echo "DRUV ended; its workspace stays in $workspace" >&2
 exit "$status"
