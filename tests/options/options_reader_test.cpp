@@ -231,6 +231,22 @@ TEST_F(OptionsReaderTest, ResultsPrintedTextsAndTable) {
   }
 }
 
+// A device or a FIFO named as the options list file could feed the reader
+// for ever: it is read as no file at all.
+TEST_F(OptionsReaderTest, FileThatIsNoRegularFileCountsAsMissing) {
+  for (LoadMode mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
+    std::string missing_printed;
+    set_file(std::nullopt);
+    int missing = load(mode, &missing_printed);
+    std::string device_printed;
+    set_file("#c\n-x 0 a.\n~\n");
+    fake->devices = {OPTIONS_FILE_NAME};
+    EXPECT_EQ(load(mode, &device_printed), missing) << mode;
+    EXPECT_EQ(device_printed, missing_printed) << mode;
+    fake->devices.clear();
+  }
+}
+
 TEST_F(OptionsReaderTest, EntriesAfterTheTwentiethAreDropped) {
   std::string file = "#c\n";
   std::vector<std::string> expected;

@@ -61,6 +61,36 @@ TEST_F(SecondLevelTest, DeleteThatFailsLeavesTheFileAndEndsTheRun) {
   EXPECT_EQ(fake->input_consumed(), 2u);
 }
 
+// D refuses to delete the run's own input, named alike or by another name
+// of the same file, and shows the dialog again; a file that is not the
+// input is deleted.
+TEST_F(SecondLevelTest, DeleteKeepsTheInputAndAsksAgain) {
+  struct Case {
+    const char* input;
+    const char* output;
+    const char* link_of_output;  // the file the output is another name of
+    bool deleted;
+  } cases[] = {
+      {"x.opt", "x.opt", nullptr, false},
+      {"y.int", "y.opt", "y.int", false},
+      {"z.int", "z.opt", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    fake->files = {{c.input, "design"}, {c.output, "design"}};
+    fake->links.clear();
+    if (c.link_of_output != nullptr) fake->links[c.output] = c.link_of_output;
+    give_input("d\n\n");
+    copy_string(shell.output_name, c.output);
+    std::string refused =
+        "\r\n=> [" + std::string(c.output) + "] is the input file; not deleted\r\n";
+    EXPECT_EQ(check_output_conflict('o', c.input, shell.output_name), c.deleted ? 1 : 0)
+        << c.output;
+    EXPECT_EQ(fake->output.find(refused) != std::string::npos, !c.deleted) << fake->output;
+    EXPECT_EQ(fake->deleted.size(), c.deleted ? 1u : 0u) << c.output;
+    EXPECT_EQ(fake->files.count(c.input), 1u) << c.output;
+  }
+}
+
 // A new name typed after N must fit the `o` value (79 characters) when
 // there is an `o` entry; output_name itself holds 80.
 TEST_F(SecondLevelTest, NewOutputNameMustFitTheOutputEntry) {
