@@ -641,6 +641,8 @@ class Editline : public LineEditor {
       libedit.el_deletestr(editline, static_cast<int>(std::strlen(word)));
       insert_text(editline, common);
       insert_text(editline, ending);
+      // Where the names part, the next Tab lists them, as in the shells.
+      if (!names.single()) editor.same_line_listed(libedit.el_wline(editline));
       return CC_REFRESH;
     }
     if (!editor.same_line_listed(line)) return CC_ERROR;

@@ -24,6 +24,8 @@ name="line editor test ($mode)"
 mkdir "$work/design" "$work/design/sub"
 echo "a small design" >"$work/design/d.pld"
 echo "a part" >"$work/design/sub/inner.pld"
+echo "one half" >"$work/design/part-a.pld"
+echo "the other" >"$work/design/part-b.pld"
 
 # A history of 600 lines from earlier runs, of which the last 500 count.
 if [ "$mode" = editor ]; then
@@ -164,6 +166,21 @@ if [ "$mode" = editor ]; then
   names_screen sub/inner.pld sub/inner.int
   check_or_stop "the completed name is used"
   cancel_run "main menu after the third run"
+
+  file_prompt "file prompt for names that part"
+  type_text par
+  press Tab
+  menu_rows "Enter Command: c" "" "Specify File: part-"
+  check_or_stop "Tab completes as far as the names agree"
+  press Tab
+  menu_rows "Enter Command: c" "" "Specify File: part-" "part-a.pld  part-b.pld" \
+    "Specify File: part-"
+  check_or_stop "a second Tab lists the names"
+  type_text b
+  press Tab Enter
+  names_screen part-b.pld part-b.int
+  check_or_stop "the name completed after the list is used"
+  cancel_run "main menu after the names that part"
 
   # "Specify File: " and 66 characters fill the first row.
   file_prompt "file prompt for a long name"
