@@ -8,6 +8,8 @@ namespace druv {
 
 namespace {
 
+static_assert(LINE_LENGTH <= LONGEST_EDITED_LINE, "the line editor gives every line DRUV asks for");
+
 constexpr int BLANK = ' ';
 constexpr int TAB = '\t';
 

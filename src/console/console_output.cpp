@@ -46,8 +46,6 @@ void console_printf(const char* format, ...) {
 
 void console_write(const char* text) { write_text(text, std::strlen(text)); }
 
-void console_write_bytes(const char* text, std::size_t length) { write_text(text, length); }
-
 // The help viewer writes line ends and the characters between its runs of
 // plain text one at a time: one character needs no search for a newline.
 void console_put_char(int c) {

@@ -8,8 +8,6 @@ namespace druv {
 
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void console_write(const char* text);
-// LENGTH bytes of TEXT, NULs included.
-void console_write_bytes(const char* text, std::size_t length);
 void console_put_char(int c);
 // LENGTH bytes of TEXT that hold no newline, written as they stand.
 void console_write_run(const char* text, std::size_t length);

@@ -52,8 +52,8 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE]) {
     int key = option_key(table, slot);
     // A '0' where a plain entry or a marked one keeps its count: a chosen
     // option without arguments still goes on the line as its switch alone.
-    bool zero_count = option_entry_char(shell.options, slot, COUNT_POSITION) == '0' ||
-                      option_entry_char(shell.options, slot, MARKED_COUNT_POSITION) == '0';
+    bool zero_count = option_entry_char(table, slot, COUNT_POSITION) == '0' ||
+                      option_entry_char(table, slot, MARKED_COUNT_POSITION) == '0';
     if (value[0] != '\0' && value[0] != CHOSEN_WITHOUT_ARGUMENTS[0]) {
       append_switch(line, key, value);
     } else if (value[0] == CHOSEN_WITHOUT_ARGUMENTS[0] && zero_count) {

@@ -83,6 +83,16 @@ class Workspace {
   std::string path_;
 };
 
+#ifndef _WIN32
+struct ShellResult {
+  int status;       // the exit status of LINE, or -1 when a signal ended it
+  std::string err;  // what it wrote to standard error
+};
+
+// Runs LINE with /bin/sh in WORKSPACE, its standard error captured.
+ShellResult run_shell(const Workspace& workspace, const std::string& line);
+#endif
+
 }  // namespace druv_test
 
 #endif  // DRUV_TESTS_E2E_DRUV_SESSION_H_

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -27,6 +28,12 @@ std::map<std::string, std::string> default_environment(const Workspace& workspac
   return {{"PATH", std::string(DRUV_STANDIN_DIR) + "/bin:/usr/bin:/bin"},
           {"COMSPEC", workspace.recording_interpreter()},
           {"LC_ALL", "C"}};
+}
+
+ShellResult run_shell(const Workspace& workspace, const std::string& line) {
+  std::string command = "cd '" + workspace.path() + "' && { " + line + "; } 2>.shell-stderr";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, workspace.read_file(".shell-stderr")};
 }
 
 std::string Workspace::recording_interpreter() const {

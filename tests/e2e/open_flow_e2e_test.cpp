@@ -63,18 +63,6 @@ void copy_workspace(const Workspace& workspace) {
   }
 }
 
-struct ShellResult {
-  int status;
-  std::string err;
-};
-
-// Runs LINE with /bin/sh in the workspace, standard error captured.
-ShellResult run_shell(const Workspace& workspace, const std::string& line) {
-  std::string command = "cd '" + workspace.path() + "' && { " + line + "; } 2>.shell-stderr";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, workspace.read_file(".shell-stderr")};
-}
-
 // LINE, which may chain commands, with the wrappers first on PATH.
 std::string with_wrappers(const std::string& line) {
   return "PATH='" + WRAPPER_DIR + ":" + search_path() + "'; export PATH; " + line;

@@ -1,11 +1,8 @@
 // DRUV's standard streams when they are not what a script expects: closed
 // at start, non-blocking, unreadable, or a pipe nobody reads any more.
 // POSIX only: the cases are built with /bin/sh redirections.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "druv_session.h"
@@ -16,12 +13,11 @@ namespace {
 const std::string INTERPRETER = std::string(DRUV_STANDIN_DIR) + "/druv-command";
 
 // Runs the sh command LINE in WORKSPACE, where "$DRUV" names the built druv
-// and COMSPEC the stand-in interpreter; gives the exit status of LINE.
-int run_shell(const Workspace& workspace, const std::string& line) {
-  std::string command = "cd '" + workspace.path() + "' && DRUV='" + DRUV_BINARY + "' COMSPEC='" +
-                        INTERPRETER + "' timeout 20 /bin/sh -c '" + line + "'";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// and COMSPEC the stand-in interpreter, for 20 s at most; its exit status.
+int run_druv_line(const Workspace& workspace, const std::string& line) {
+  return run_shell(workspace, "DRUV='" + std::string(DRUV_BINARY) + "' COMSPEC='" + INTERPRETER +
+                                  "' timeout 20 /bin/sh -c '" + line + "'")
+      .status;
 }
 
 TEST(StandardStreamsEndToEnd, ChildLeavingInputNonBlockingLosesNoLine) {
@@ -32,7 +28,7 @@ TEST(StandardStreamsEndToEnd, ChildLeavingInputNonBlockingLosesNoLine) {
                        "echo \"perl -MFcntl -e 'fcntl(STDIN, F_SETFL, O_NONBLOCK)'\"\n"
                        "sleep 1\n"
                        "printf 'touch after\\n\\ne\\n'\n");
-  EXPECT_EQ(run_shell(workspace, "sh feed | \"$DRUV\" 2>err; echo $? >status"), 0);
+  EXPECT_EQ(run_druv_line(workspace, "sh feed | \"$DRUV\" 2>err; echo $? >status"), 0);
   EXPECT_TRUE(workspace.exists("after")) << workspace.read_file("err");
   EXPECT_EQ(workspace.read_file("status"), "0\n");
 }
@@ -41,7 +37,7 @@ TEST(StandardStreamsEndToEnd, OutputToAClosedPipeIsDroppedAndDruvGoesOn) {
   Workspace workspace;
   // head has gone by the time the OS prompt is written.
   workspace.write_file("feed", "printf 'r\\n'\nsleep 1\nprintf 'touch made\\n\\ne\\n'\n");
-  run_shell(workspace, "sh feed | { \"$DRUV\"; echo $? >status; } 2>&1 | head -c 10 >head");
+  run_druv_line(workspace, "sh feed | { \"$DRUV\"; echo $? >status; } 2>&1 | head -c 10 >head");
   EXPECT_EQ(workspace.read_file("head").size(), 10u);
   EXPECT_TRUE(workspace.exists("made"));
   EXPECT_EQ(workspace.read_file("status"), "0\n");
@@ -52,17 +48,17 @@ TEST(StandardStreamsEndToEnd, ClosedStandardStreamsAreOpenedOnDevNull) {
   // With descriptor 2 closed, a child writing to it would fail, and the
   // options file DRUV opens would take its number.
   workspace.write_file("script", "r\necho hi >&2 && echo ok >result\n\ne\n");
-  EXPECT_EQ(run_shell(workspace, "\"$DRUV\" <script 2>&-"), 0);
+  EXPECT_EQ(run_druv_line(workspace, "\"$DRUV\" <script 2>&-"), 0);
   EXPECT_EQ(workspace.read_file("result"), "ok\n");
   // Standard input closed reads as its end.
-  EXPECT_EQ(run_shell(workspace, "\"$DRUV\" <&- 2>err"), 0);
+  EXPECT_EQ(run_druv_line(workspace, "\"$DRUV\" <&- 2>err"), 0);
   std::string err = workspace.read_file("err");
   EXPECT_EQ(err.substr(err.size() - 2), "\r\n");
 }
 
 TEST(StandardStreamsEndToEnd, UnreadableInputEndsWithTheReasonAndStatus2) {
   Workspace workspace;
-  EXPECT_EQ(run_shell(workspace, "\"$DRUV\" <. 2>err"), 2);
+  EXPECT_EQ(run_druv_line(workspace, "\"$DRUV\" <. 2>err"), 2);
   EXPECT_EQ(workspace.read_file("err"),
             MENU + "\r\n=> Cannot read standard input: Is a directory\r\n");
 }
@@ -71,10 +67,10 @@ TEST(StandardStreamsEndToEnd, UnreadableInputEndsWithTheReasonAndStatus2) {
 // as a file that cannot be opened.
 TEST(StandardStreamsEndToEnd, DataFilesThatNeverEndCountAsMissing) {
   Workspace workspace;
-  ASSERT_EQ(run_shell(workspace,
-                      "ln -s /dev/zero \\$druvhlp.txt && ln -s /dev/zero "
-                      "\\$druvopt.txt && ln -s /dev/zero druvhelp.txt && mkfifo "
-                      "a:druvhelp.txt"),
+  ASSERT_EQ(run_druv_line(workspace,
+                          "ln -s /dev/zero \\$druvhlp.txt && ln -s /dev/zero "
+                          "\\$druvopt.txt && ln -s /dev/zero druvhelp.txt && mkfifo "
+                          "a:druvhelp.txt"),
             0);
   SessionResult help = workspace.run("h\na\n\ne\n", InputKind::kFile, 10);
   EXPECT_FALSE(help.timed_out);
