@@ -71,7 +71,7 @@ int FakePlatform::execute_program(const char* path, const CommandTail& tail, Pro
 bool FakePlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
   slot.close();
   auto found = files.find(name);
-  if (found == files.end()) return false;
+  if (found == files.end() || unreadable.count(name) != 0) return false;
   if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return false;
   slot.place<FakeInputFile>(found->second, &open_files);
   return true;

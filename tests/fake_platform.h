@@ -76,6 +76,7 @@ struct FakeSetup {
   std::string input;  // the console input
   std::map<std::string, std::string> files;
   std::set<std::string> undeletable;
+  std::set<std::string> unreadable;  // files that exist but do not open
   std::set<std::string> directories;
   std::set<std::string> devices;             // files that are no regular files
   std::map<std::string, std::string> links;  // a name and the file it is another name of
@@ -126,6 +127,9 @@ class FakePlatform : public Platform, public FakeSetup {
   const char* environment_value(const char* name) override;
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
   bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
+  bool file_exists(const char* name) override {
+    return files.count(name) != 0 && directories.count(name) == 0;
+  }
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override { return directories.count(name) != 0; }

@@ -16,6 +16,10 @@ bool CheckPlatform::open_for_reading(const char* name, FileRule rule, InputFileS
   return machine_.open_for_reading(path_in_directory(directory_, name).c_str(), rule, slot);
 }
 
+bool CheckPlatform::file_exists(const char* name) {
+  return machine_.file_exists(path_in_directory(directory_, name).c_str());
+}
+
 bool CheckPlatform::same_file(const char* first, const char* second) {
   return machine_.same_file(path_in_directory(directory_, first).c_str(),
                             path_in_directory(directory_, second).c_str());

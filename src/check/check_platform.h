@@ -28,6 +28,7 @@ class CheckPlatform : public Platform {
   const char* environment_value(const char*) override { return nullptr; }
   int execute_program(const char*, const CommandTail&, ProgramEnd&) override { return 1; }
   bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
+  bool file_exists(const char* name) override;
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char*) override { return false; }
   bool is_directory(const char* name) override;

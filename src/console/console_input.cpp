@@ -40,12 +40,14 @@ int read_command_key() {
   return c;
 }
 
-bool read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) {
+LineRead read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) {
   int i = 0;
   int last = 0;
+  bool holds_nul = false;
   while (i < size && last != '\n') {
     int c = i == 0 ? read_first_char(kind, size) : read_next_char();
     last = c;
+    if (c == '\0') holds_nul = true;
     if (c == '\n') {
       buffer[i] = '\0';
     } else if ((c == BLANK || c == TAB) && keep_blanks != 1) {
@@ -57,11 +59,15 @@ bool read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) {
     }
     ++i;
   }
-  if (last == '\n') return true;
-  buffer[size] = '\0';
-  int next = read_next_char();
-  flush_line(next);
-  return next == '\n';
+  bool whole = last == '\n';
+  if (!whole) {
+    buffer[size] = '\0';
+    int next = read_next_char();
+    flush_line(next);
+    whole = next == '\n';
+  }
+  if (holds_nul) return LineRead::HOLDS_NUL;
+  return whole ? LineRead::WHOLE : LineRead::CUT;
 }
 
 void flush_line(int c) {

@@ -44,6 +44,17 @@ std::int16_t echo_and_run(const char* line, RunOutcome* outcome) {
   return run_command(line, outcome);
 }
 
+bool line_may_run(LineRead read) {
+  switch (read) {
+    case LineRead::WHOLE: return true;
+    case LineRead::CUT:
+      console_printf("\n=> Line not run: longer than %d characters\n", LINE_LENGTH);
+      return false;
+    case LineRead::HOLDS_NUL: console_write("\n=> Line not run: it holds a NUL byte\n"); return false;
+  }
+  return false;
+}
+
 void report_not_run(std::int16_t result, const RunOutcome& outcome) {
   if (result == 0) return;
   switch (outcome.refusal) {
@@ -68,7 +79,12 @@ void report_not_run(std::int16_t result, const RunOutcome& outcome) {
 
 void report_failure(std::int16_t result, const RunOutcome& outcome) {
   if (result != 0) return;
-  if (outcome.end.signal != 0) {
+  if (outcome.end.no_status != nullptr) {
+    // Never taken for a success: the tool may well have failed.
+    console_write("\n=> Command failed: no exit status (");
+    console_write(outcome.end.no_status);
+    console_write(")\n");
+  } else if (outcome.end.signal != 0) {
     console_printf("\n=> Command failed: ended by signal %d\n", outcome.end.signal);
   } else if (outcome.end.exit_status != 0) {
     console_printf("\n=> Command failed: exit status %d\n", outcome.end.exit_status);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/console_input.h"
 #include "platform/command_tail.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,11 @@ std::int16_t run_command(const char* line, RunOutcome* outcome = nullptr);
 
 // Writes "Command line [LINE]\n", then runs LINE as run_command does.
 std::int16_t echo_and_run(const char* line, RunOutcome* outcome = nullptr);
+
+// True when a typed line read as READ may be run; otherwise writes why
+// not.  A shell command cut short can do harm ("rm -r build-old" cut to
+// "rm -r build"), and so can one whose stored text ends at a NUL byte.
+bool line_may_run(LineRead read);
 
 // Writes why the run of RESULT and OUTCOME did not happen, if it did not.
 void report_not_run(std::int16_t result, const RunOutcome& outcome);

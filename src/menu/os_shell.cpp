@@ -9,25 +9,25 @@ namespace druv {
 
 namespace {
 
-// A cut shell command can do harm ("rm -r build-old" cut to "rm -r build"),
-// so a line that did not fit runs not at all.
-void run_whole_line(bool whole) {
-  if (!whole) {
-    console_printf("\n=> Line not run: longer than %d characters\n", LINE_LENGTH);
-    return;
-  }
+// Runs one typed line, unless it came in cut or holding a NUL.
+void run_typed_line(LineRead read) {
+  if (!line_may_run(read)) return;
   RunOutcome outcome;
   report_not_run(run_command(shell.command_line, &outcome), outcome);
+}
+
+LineRead read_command_line() {
+  return read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND);
 }
 
 }  // namespace
 
 void os_command_shell() {
   console_write("\nOS command (<CR> return to DRUV): ");
-  for (bool whole = read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND);
-       shell.command_line[0] != '\0';
-       whole = read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND)) {
-    run_whole_line(whole);
+  // A line whose first byte is a NUL reads as empty, yet is no empty line.
+  for (LineRead read = read_command_line();
+       shell.command_line[0] != '\0' || read != LineRead::WHOLE; read = read_command_line()) {
+    run_typed_line(read);
     console_write("System (<CR> to return)> ");
   }
 }

@@ -5,6 +5,7 @@
 #include "text/bounded_string.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/program_runner.h"
 #include "console/screen.h"
 #include "state/shell_state.h"
 #include "options/options_reader.h"
@@ -36,8 +37,8 @@ MenuResult option_menu(int letter, FileName& answer) {
   OptionsLoad loaded = load_tool_options(letter, LOAD_FOR_OPTION_MENU);
   if (loaded == OPTIONS_NOTHING_TO_LIST) return MENU_NOTHING_TO_LIST;
   if (loaded == OPTIONS_FILE_MISSING) {
-    read_line(shell.command_line, LINE_LENGTH, 1);
-    return MENU_COMMAND_TYPED;
+    LineRead read = read_line(shell.command_line, LINE_LENGTH, 1);
+    return line_may_run(read) ? MENU_COMMAND_TYPED : MENU_COMMAND_REFUSED;
   }
   show_available_options();
   console_write("\n\n");

@@ -23,6 +23,9 @@ struct CursorPosition {
 struct ProgramEnd {
   int exit_status = 0;
   int signal = 0;  // 0 unless a signal ended the program
+  // Why the wait for the program gave no status, or null when it did: then
+  // how it ended is not known.  Static text, good until the next run.
+  const char* no_status = nullptr;
 };
 
 constexpr int SCREEN_ROWS = 25;
@@ -42,6 +45,15 @@ enum class EditedLine { LINE, END, NO_EDITOR };
 constexpr int LONGEST_EDITED_LINE = 80;
 constexpr std::size_t EDITED_LINE_SIZE = LONGEST_EDITED_LINE + 1;
 using EditedText = char[EDITED_LINE_SIZE];
+
+// What goes before a file name built as "DRIVE:NAME".  POSIX has no drives:
+// "./" keeps the name in the current folder, where "/:NAME" would be at
+// the root.  On Windows the drive is a real one.
+#ifdef _WIN32
+constexpr char DRIVE_NAME_PREFIX[] = "";
+#else
+constexpr char DRIVE_NAME_PREFIX[] = "./";
+#endif
 
 // Which files an open accepts.  The data files DRUV reads to their end must
 // be regular files: a device or a FIFO there could feed it for ever.
@@ -132,6 +144,9 @@ class Platform {
   // NAME cannot be opened for reading, is a directory, or, under
   // REGULAR_ONLY, is not a regular file.
   virtual bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) = 0;
+
+  // True when a file NAME exists and is not a directory, readable or not.
+  virtual bool file_exists(const char* name) = 0;
 
   // True when FIRST and SECOND name the same existing file, by any of its
   // names (a hard link, say).

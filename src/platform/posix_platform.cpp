@@ -194,6 +194,10 @@ PosixPlatform::PosixPlatform() : output_(write_standard_error) {
   open_closed_standard_streams();
   // Output that nobody reads any more is dropped; DRUV goes on.
   ::signal(SIGPIPE, SIG_IGN);
+  // Ignored SIGCHLD, as a parent can hand it on, would have children reaped
+  // unwaited and their statuses lost.
+  ::signal(SIGCHLD, SIG_DFL);
+  input_flags_ = ::fcntl(STANDARD_INPUT, F_GETFL);
   video_on_terminal_ = ::isatty(STANDARD_ERROR) == 1;
 }
 
@@ -237,6 +241,12 @@ EditedLine PosixPlatform::edit_console_line(LineKind kind, int limit, EditedText
   EditedLine edited = line_editor_->read_line(prompt, kind, limit, line, &read_error);
   if (read_error != 0) fail_to_read(read_error);
   return edited;
+}
+
+void PosixPlatform::restore_input_flags() {
+  int flags = ::fcntl(STANDARD_INPUT, F_GETFL);
+  if (flags < 0 || input_flags_ < 0 || (flags & O_NONBLOCK) == (input_flags_ & O_NONBLOCK)) return;
+  ::fcntl(STANDARD_INPUT, F_SETFL, (flags & ~O_NONBLOCK) | (input_flags_ & O_NONBLOCK));
 }
 
 void PosixPlatform::fail_to_read(int error) {
@@ -310,14 +320,21 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   SpawnAttributes attributes(ignore_break.defaults_for_child());
   if (attributes.error() != 0) return exec_error_code(attributes.error());
 
+  // A child that left standard input non-blocking does not hand that on.
+  restore_input_flags();
   pid_t child;
   int error = posix_spawn(&child, path, nullptr, attributes.get(), arguments, environ);
   if (error != 0) return exec_error_code(error);
 
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  pid_t waited;
+  do waited = ::waitpid(child, &status, 0);
+  while (waited < 0 && errno == EINTR);
   end = ProgramEnd{};
+  if (waited < 0) {
+    end.no_status = std::strerror(errno);
+    return 0;
+  }
   if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return 0;
@@ -338,6 +355,11 @@ bool PosixPlatform::open_for_reading(const char* name, FileRule rule, InputFileS
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   slot.place<PosixInputFile>(fd);
   return true;
+}
+
+bool PosixPlatform::file_exists(const char* name) {
+  struct stat status;
+  return ::stat(name, &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool PosixPlatform::same_file(const char* first, const char* second) {

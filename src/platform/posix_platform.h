@@ -29,6 +29,7 @@ class PosixPlatform : public Platform {
   const char* environment_value(const char* name) override;
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
   bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
+  bool file_exists(const char* name) override;
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override;
@@ -41,11 +42,14 @@ class PosixPlatform : public Platform {
  private:
   // Ends DRUV, after saying why, when standard input fails with ERROR.
   [[noreturn]] void fail_to_read(int error);
+  // Puts standard input's O_NONBLOCK back as DRUV found it.
+  void restore_input_flags();
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 
   OutputBuffer output_;
   bool video_on_terminal_ = false;
+  int input_flags_ = -1;  // standard input's file status flags at start
   CursorPosition cursor_{0, 0};
   LineEditor* line_editor_ = nullptr;  // looked for at the first line read
   bool line_editor_looked_for_ = false;

@@ -173,11 +173,16 @@ int Win32Platform::execute_program(const char* path, const CommandTail& tail, Pr
   if (!started) {
     result = exec_error_code(GetLastError());
   } else {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    bool ended = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0;
     DWORD exit_code = 0;
     end = ProgramEnd{};
-    if (GetExitCodeProcess(process.hProcess, &exit_code))
+    if (!ended) {
+      end.no_status = "the wait for it failed";
+    } else if (GetExitCodeProcess(process.hProcess, &exit_code)) {
       end.exit_status = static_cast<int>(exit_code);
+    } else {
+      end.no_status = "its exit code cannot be read";
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
@@ -215,6 +220,11 @@ bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& information) {
   return known;
 }
 }  // namespace
+
+bool Win32Platform::file_exists(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 bool Win32Platform::same_file(const char* first, const char* second) {
   BY_HANDLE_FILE_INFORMATION one;

@@ -35,15 +35,9 @@ void show_conflict_menu(const char* output) {
   console_write("Enter: ");
 }
 
-bool output_file_exists(const char* output) {
-  OpenStream file(output, FileRule::NOT_A_DIRECTORY);
-  return file.is_open();
-}
-
-// True when OUTPUT is INPUT, by the same name or another name of the file.
-bool is_input_file(const char* input, const char* output) {
-  return std::strcmp(input, output) == 0 || platform().same_file(input, output);
-}
+// Readable or not: a file that cannot be read would otherwise be written
+// over unasked.
+bool output_file_exists(const char* output) { return platform().file_exists(output); }
 
 }  // namespace
 
@@ -122,10 +116,9 @@ void execute_prompt(int letter, const char* input, FileName& output) {
       return;
     }
     if (key == 'o') {
-      if (option_menu(letter, output) == MENU_COMMAND_TYPED) {
-        run_tool_line(shell.command_line);
-        return;
-      }
+      MenuResult menu = option_menu(letter, output);
+      if (menu == MENU_COMMAND_TYPED) run_tool_line(shell.command_line);
+      if (menu == MENU_COMMAND_TYPED || menu == MENU_COMMAND_REFUSED) return;
       show_filenames(letter, input, output);
       show_execute_menu();
     } else {

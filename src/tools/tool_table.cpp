@@ -14,6 +14,15 @@ namespace {
 constexpr char EXTENSION_DOT[] = ".";
 constexpr char NO_ARGUMENTS_VALUE[] = " ";
 
+// The `o` value without the blank after its answer; empty when there is
+// no `o` entry.
+void output_entry_name(FileName& name) {
+  int slot = find_option_slot(shell.options, 'o');
+  copy_string(name, slot < 0 ? "" : shell.options.value[slot]);
+  std::size_t length = std::strlen(name);
+  if (length > 0 && name[length - 1] == ' ') name[length - 1] = '\0';
+}
+
 }  // namespace
 
 const ToolEntry* find_tool(int letter) {
@@ -37,6 +46,10 @@ bool make_output_name(FileName& destination, const char* source, const char* ext
   if (fits) fits = append_string(name, extension);
   copy_string(destination, fits ? name : "");
   return fits;
+}
+
+bool is_input_file(const char* input, const char* name) {
+  return std::strcmp(input, name) == 0 || platform().same_file(input, name);
 }
 
 void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value) {
@@ -79,6 +92,14 @@ void execute_command(int letter) {
   }
   copy_string(shell.command_line, tool->program);
   console_write(tool->banner);
+  // An output name typed in the option menu is not tested for a conflict;
+  // still, the tool must not write over its own input.
+  FileName output;
+  output_entry_name(output);
+  if (output[0] != '\0' && is_input_file(shell.input_name, output)) {
+    console_printf("\n=> Command not run: the output file [%s] is the input file\n", output);
+    return;
+  }
   append_option_args(shell.command_line);
   run_tool_line(shell.command_line);
 }

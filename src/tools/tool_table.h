@@ -47,6 +47,10 @@ std::int16_t find_char(const char* text, int c);
 // DESTINATION empty, when the name would not fit.
 bool make_output_name(FileName& destination, const char* source, const char* extension);
 
+// True when NAME is the file INPUT, by the same name or another name of
+// the file (a hard link, say): a tool writing NAME would lose its input.
+bool is_input_file(const char* input, const char* name);
+
 // Appends " -LETTER VALUE" to LINE when it fits whole, else nothing.
 void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value);
 
@@ -57,7 +61,8 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE]);
 // was not run or the tool failed.
 void run_tool_line(const char* line);
 
-// Clears the screen, writes the tool's banner and runs its command line.
+// Clears the screen, writes the tool's banner and runs its command line,
+// unless the `o` value names the run's input file: then says so instead.
 void execute_command(int letter);
 
 }  // namespace druv

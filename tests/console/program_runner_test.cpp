@@ -191,6 +191,9 @@ TEST_F(ProgramRunnerTest, ReportFailureTellsAnExitStatusFromASignal) {
       {{2, 0}, 0, "\r\n=> Command failed: exit status 2\r\n"},
       {{0, 9}, 0, "\r\n=> Command failed: ended by signal 9\r\n"},
       {{4, 0}, 2, ""},  // never started: report_not_run speaks for it
+      // A wait that gave no status is no success.
+      {{0, 0, "No child processes"}, 0,
+       "\r\n=> Command failed: no exit status (No child processes)\r\n"},
   };
   for (const Case& c : cases) {
     fresh_run();

@@ -22,8 +22,9 @@ TEST(OsShellEndToEnd, EmptyFirstLineRunsNothing) {
   EXPECT_TRUE(workspace.commands_run().empty());
 }
 
-TEST(OsShellEndToEnd, LineRunsAsTypedUpTo80Characters) {
+TEST(OsShellEndToEnd, LineRunsAsTypedUpTo80CharactersWithoutANul) {
   const std::string not_run = crlf("\n=> Line not run: longer than 80 characters\n");
+  const std::string nul = crlf("\n=> Line not run: it holds a NUL byte\n");
   struct Case {
     std::string line;
     std::vector<std::string> runs;
@@ -36,6 +37,11 @@ TEST(OsShellEndToEnd, LineRunsAsTypedUpTo80Characters) {
       // Cut to 80 characters this would remove "build"; it runs not at all.
       {"rm -r build" + std::string(69, '-') + "old", {}, not_run},
       {"true " + std::string(76, 'x'), {}, not_run},
+      // Stored up to the NUL this would remove "build"; first, it would read
+      // as the empty line that ends R.
+      {std::string("rm -r build\0-old", 17), {}, nul},
+      {std::string("\0rm -r build", 12), {}, nul},
+      {std::string(90, '\0'), {}, nul},
   };
   for (const Case& c : cases) {
     Workspace workspace;

@@ -33,6 +33,41 @@ TEST(StandardStreamsEndToEnd, ChildLeavingInputNonBlockingLosesNoLine) {
   EXPECT_EQ(workspace.read_file("status"), "0\n");
 }
 
+// The flag is not handed on either: the next child blocks for its line.
+TEST(StandardStreamsEndToEnd, NextChildReadsWithTheFlagsDruvFound) {
+  Workspace workspace;
+  workspace.write_file("feed",
+                       "printf 'r\\n'\n"
+                       "echo \"perl -MFcntl -e 'fcntl(STDIN, F_SETFL, O_NONBLOCK)'\"\n"
+                       "echo 'head -n 1 >got'\n"
+                       "sleep 1\n"
+                       "printf 'payload\\n'\n"
+                       "sleep 1\n"
+                       "printf '\\ne\\n'\n");
+  EXPECT_EQ(run_druv_line(workspace, "sh feed | \"$DRUV\" 2>err; echo $? >status"), 0);
+  EXPECT_EQ(workspace.read_file("got"), "payload\n") << workspace.read_file("err");
+  EXPECT_EQ(workspace.read_file("err").find("payload"), std::string::npos);
+  EXPECT_EQ(workspace.read_file("status"), "0\n");
+}
+
+// A parent may hand SIGCHLD on ignored (dash never does; perl can); the
+// tool's failure still shows.
+TEST(StandardStreamsEndToEnd, FailureShowsWhenStartedWithSigchldIgnored) {
+  Workspace workspace;
+  workspace.write_file("fail", "#!/bin/sh\nexit 3\n");
+  workspace.write_file("start",
+                       "export COMSPEC=\"$PWD/fail\"\n"
+                       "exec perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV or die' \"$DRUV\" "
+                       "<script 2>err\n");
+  workspace.write_file("script", "c\ndesign.pld\n\n\ne\n");
+  workspace.write_file("design.pld", "design\n");
+  EXPECT_EQ(run_druv_line(workspace, "chmod +x fail && sh start"), 0);
+  EXPECT_NE(workspace.read_file("err").find(crlf("Command line [lgc]\n\n"
+                                                 "=> Command failed: exit status 3\n")),
+            std::string::npos)
+      << workspace.read_file("err");
+}
+
 TEST(StandardStreamsEndToEnd, OutputToAClosedPipeIsDroppedAndDruvGoesOn) {
   Workspace workspace;
   // head has gone by the time the OS prompt is written.

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "druv_session.h"
 
 namespace druv_test {
@@ -306,18 +310,74 @@ TEST(ToolRunEndToEnd, ExecutePromptCancelsOrAsksAgain) {
   }
 }
 
+// Without an options list file O asks for the whole command line, which
+// runs as typed without the banner, like a line at R: never cut, never
+// stored short of a NUL.
 TEST(ToolRunEndToEnd, OptionsWithoutOptionsFileRunTheTypedLineWithoutBanner) {
-  Workspace workspace;
-  prepare(workspace, "");
-  SessionResult result = workspace.run("c\ndesign.pld\nO\nlgc -q  typed\tline\n\ne\n");
-  EXPECT_EQ(result.err, MENU + SPECIFY_FILE + compiler_names("design.int") + EXECUTE_MENU +
-                            crlf("\n=> Options list file not available."
-                                 "\n\tType program name with options."
-                                 "\n\tRefer to manual for details."
-                                 "\n\nEnter: ") +
-                            crlf("Command line [lgc -q  typed\tline]\n") +
-                            "lgc (stand-in) called with: [-q] [typed] [line]\n" + WAIT + MENU);
-  EXPECT_EQ(workspace.commands_run(), std::vector<std::string>{"lgc -q  typed\tline"});
+  const std::string long_line = "lgc " + std::string(76, 'q');
+  const std::string not_run = crlf("\n=> Line not run: longer than 80 characters\n");
+  const std::string nul = crlf("\n=> Line not run: it holds a NUL byte\n");
+  struct Case {
+    std::string line;
+    std::string said;
+    std::vector<std::string> runs;
+  } cases[] = {
+      {"lgc -q  typed\tline",
+       crlf("Command line [lgc -q  typed\tline]\n") +
+           "lgc (stand-in) called with: [-q] [typed] [line]\n",
+       {"lgc -q  typed\tline"}},
+      {long_line, crlf("Command line [" + long_line + "]\n") + standin_output(long_line),
+       {long_line}},
+      // Cut to 80 characters this would remove "build".
+      {"rm -r build" + std::string(69, '-') + "old", not_run, {}},
+      {std::string("rm -r build\0-old", 17), nul, {}},
+      {std::string("\0rm -r build", 12), nul, {}},
+  };
+  for (const Case& c : cases) {
+    Workspace workspace;
+    prepare(workspace, "");
+    workspace.write_file("build", "kept\n");
+    SessionResult result = workspace.run("c\ndesign.pld\nO\n" + c.line + "\n\ne\n");
+    expect_session(result,
+                   MENU + SPECIFY_FILE + compiler_names("design.int") + EXECUTE_MENU +
+                       crlf("\n=> Options list file not available."
+                            "\n\tType program name with options."
+                            "\n\tRefer to manual for details."
+                            "\n\nEnter: ") +
+                       c.said + WAIT + MENU,
+                   c.line);
+    EXPECT_EQ(workspace.commands_run(), c.runs) << c.line;
+    EXPECT_TRUE(workspace.exists("build")) << c.line;
+  }
+}
+
+// The output name typed in the option menu is not tested for a conflict,
+// but a tool never runs to write over its own input, by any of its names.
+TEST(ToolRunEndToEnd, OptionMenuOutputNamingTheInputIsNotRun) {
+  struct Case {
+    std::string output;
+    bool runs;
+  } cases[] = {
+      {"design.pld", false},
+      {"link.pld", false},  // a hard link to design.pld
+      {"other.int", true},
+  };
+  for (const Case& c : cases) {
+    Workspace workspace;
+    prepare(workspace, section('c', MARKED_INPUT_BODY));
+    std::filesystem::create_hard_link(workspace.file_path("design.pld"),
+                                      workspace.file_path("link.pld"));
+    SessionResult result = workspace.run("c\ndesign.pld\no\no\n" + c.output + "\n\n\n\ne\n");
+    std::string line = "lgc -i design.pld  -o " + c.output + " ";
+    std::string after_banner =
+        c.runs ? crlf("Command line [" + line + "]\n") + standin_output(line)
+               : crlf("\n=> Command not run: the output file [" + c.output + "] is the input file\n");
+    EXPECT_NE(result.err.find(crlf(COMPILING) + after_banner + WAIT + MENU), std::string::npos)
+        << c.output << "\n"
+        << result.err;
+    EXPECT_EQ(workspace.commands_run().size(), c.runs ? 1u : 0u) << c.output;
+    EXPECT_EQ(workspace.read_file("design.pld"), "design\n") << c.output;
+  }
 }
 
 TEST(ToolRunEndToEnd, OptionMenuChoicesReachTheCommandLineOfThatRunOnly) {
@@ -468,6 +528,38 @@ TEST(ToolRunEndToEnd, FailedToolSaysHowItEnded) {
 
 // The tools whose output name is their input's own, and a hard link that
 // makes another name the same file: D keeps the input and asks again.
+// A file that exists but cannot be read is still an existing output file.
+// Root reads every file, so as root druv runs as nobody.
+TEST(ToolRunEndToEnd, UnreadableOutputFileBringsTheConflictDialog) {
+  SKIP_ON_WINDOWS("file modes are POSIX");
+#ifndef _WIN32
+  Workspace workspace;
+  prepare(workspace, "");
+  workspace.write_file("design.int", "old\n");
+  workspace.write_file("script", "c\ndesign.pld\n\n\ne\n");
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (run_shell(workspace, "command -v setpriv && id nobody").status != 0) {
+      GTEST_SKIP() << "running as root without setpriv or the user nobody";
+    }
+    as_user = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  }
+  ASSERT_EQ(run_shell(workspace, "chmod 755 . && chmod 644 design.pld && chmod 000 design.int")
+                .status,
+            0);
+  ShellResult run = run_shell(workspace, as_user + "'" + std::string(DRUV_BINARY) +
+                                             "' <script 2>err; echo $? >status");
+  ASSERT_EQ(workspace.read_file("status"), "0\n") << run.err;
+  if (workspace.read_file("err").find("does not exist") != std::string::npos) {
+    GTEST_SKIP() << "the user cannot reach the workspace";
+  }
+  EXPECT_EQ(workspace.read_file("err"), MENU + SPECIFY_FILE + compiler_names("design.int") +
+                                            conflict_dialog("design.int") + WAIT + MENU);
+  ASSERT_EQ(run_shell(workspace, "chmod 644 design.int").status, 0);
+  EXPECT_EQ(workspace.read_file("design.int"), "old\n");
+#endif
+}
+
 TEST(ToolRunEndToEnd, DeleteNeverRemovesTheRunsOwnInput) {
   struct Case {
     char letter;

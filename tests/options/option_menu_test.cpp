@@ -220,24 +220,33 @@ TEST_F(OptionMenuTest, NothingToList) {
 }
 
 TEST_F(OptionMenuTest, WithoutOptionsFileTheWholeCommandLineIsTyped) {
+  const std::string too_long = crlf("\n=> Line not run: longer than 80 characters\n");
+  const std::string holds_nul = crlf("\n=> Line not run: it holds a NUL byte\n");
   struct Case {
     std::string line;
     std::string command_line;
+    MenuResult result;
+    std::string said;
   } cases[] = {
-      {"lgc -x  a\tb ", "lgc -x  a\tb "},
-      {"", ""},
-      {" leading", " leading"},
-      {std::string(100, 'c'), std::string(80, 'c')},
+      {"lgc -x  a\tb ", "lgc -x  a\tb ", MENU_COMMAND_TYPED, ""},
+      {"", "", MENU_COMMAND_TYPED, ""},
+      {" leading", " leading", MENU_COMMAND_TYPED, ""},
+      {std::string(80, 'c'), std::string(80, 'c'), MENU_COMMAND_TYPED, ""},
+      // A cut line or one that ends early at a NUL is never run.
+      {std::string(81, 'c'), std::string(80, 'c'), MENU_COMMAND_REFUSED, too_long},
+      {std::string("rm -r build\0-old", 17), "rm -r build", MENU_COMMAND_REFUSED, holds_nul},
+      {std::string("\0rm", 3), "", MENU_COMMAND_REFUSED, holds_nul},
   };
   fake->files.clear();
   for (const Case& c : cases) {
     copy_string(shell.command_line, "old");
     give_input(c.line + "\nnext\n");
-    EXPECT_EQ(option_menu('c', answer), MENU_COMMAND_TYPED) << c.line;
+    EXPECT_EQ(option_menu('c', answer), c.result) << c.line;
     EXPECT_EQ(fake->output, crlf("\n=> Options list file not available."
                                  "\n\tType program name with options."
                                  "\n\tRefer to manual for details."
-                                 "\n\nEnter: "));
+                                 "\n\nEnter: ") +
+                                c.said);
     EXPECT_EQ(shell.command_line, c.command_line);
     EXPECT_EQ(fake->input_consumed(), c.line.size() + 1) << "one line only";
     EXPECT_STREQ(answer, UNCHANGED);
