@@ -20,7 +20,8 @@ bool open_help_file(TextFile& help, char (&word)[LINE_LENGTH + 1]) {
   if (help.open(HELP_FILE_NAME, FileRule::REGULAR_ONLY)) return true;
   console_write("\n=> No help file on disk; specify drive: ");
   shell.command_key = static_cast<char>(read_command_key());
-  std::snprintf(word, sizeof word, "%c:%s", shell.command_key, DRIVE_HELP_FILE_NAME);
+  std::snprintf(word, sizeof word, "%s%c:%s", DRIVE_NAME_PREFIX, shell.command_key,
+                DRIVE_HELP_FILE_NAME);
   if (help.open(word, FileRule::REGULAR_ONLY)) return true;
   console_printf("\nNo help file on drive %c:", shell.command_key);
   return false;

@@ -31,7 +31,8 @@ class HelpViewerTest : public FakePlatformTest {
 // read in command_key and reads no line that it did not ask for.
 TEST_F(HelpViewerTest, ClosesFileAndLeavesLastKeyOnEveryPath) {
   const std::map<std::string, std::string> here = {{HELP_FILE_NAME, long_section()}};
-  const std::map<std::string, std::string> on_a = {{"a:druvhelp.txt", "#c\ntext\n~\n"}};
+  const std::map<std::string, std::string> on_a = {
+      {std::string(DRIVE_NAME_PREFIX) + "a:druvhelp.txt", "#c\ntext\n~\n"}};
   const std::map<std::string, std::string> short_here = {{HELP_FILE_NAME, "#c\ntext"}};
   struct Case {
     const char* name;
@@ -76,6 +77,15 @@ TEST_F(HelpViewerTest, LongPauseAnswerIsReadAsOneLine) {
     EXPECT_EQ(fake->output.find("line 44") == std::string::npos, stopped) << first;
     EXPECT_EQ(fake->input_consumed(), 2 + answer.size() + 1 + (stopped ? 0 : 1)) << first;
   }
+}
+
+// The drive's help file is looked for in the current folder, whatever the
+// drive: "/" names no file at the root.
+TEST_F(HelpViewerTest, DriveHelpFileIsInTheCurrentFolder) {
+  help({{"/:druvhelp.txt", "#c\ntext\n~\n"}}, "/\n");
+  EXPECT_EQ(fake->output, crlf("\n=> No help file on disk; specify drive: \nNo help file on drive /:"));
+  help({{std::string(DRIVE_NAME_PREFIX) + "/:druvhelp.txt", "#c\nroot text\n~\n"}}, "/\nc\n");
+  EXPECT_NE(fake->output.find("root text"), std::string::npos);
 }
 
 }  // namespace
