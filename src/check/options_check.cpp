@@ -336,8 +336,9 @@ void check_file_selection(const SectionCheck& section, const SectionSite& site, 
 }
 
 // The entry of SLOT with the file-selection mark before its count, a
-// count of 0 or none made 1, on one line: "-i -1 input file.".
-std::string marked_form(int slot) {
+// count of 0 or none made 1, on one line: "-i -1 input file.".  An entry
+// that DRUV cut (CUT) ends in "..." where it was cut, not as if whole.
+std::string marked_form(int slot, bool cut) {
   const char* spec = shell.options.spec[slot];
   std::size_t length = std::strlen(spec);
   char count = length > COUNT_POSITION ? spec[COUNT_POSITION] : '\0';
@@ -352,13 +353,16 @@ std::string marked_form(int slot) {
     if (static_cast<unsigned char>(c) < ' ') c = ' ';
   }
   char asked = is_digit(count) && count != '0' ? count : '1';
-  return std::string("-") + spec[KEY_POSITION] + " " + FILE_SELECTION_MARK + asked + rest + ".";
+  return std::string("-") + spec[KEY_POSITION] + " " + FILE_SELECTION_MARK + asked + rest +
+         (cut ? "..." : ".");
 }
 
 // The names reach the command line only as the values of the 'i' and 'o'
-// entries, and the 'i' value only from a marked entry.
+// entries, and the 'i' value only from a marked entry.  File selection
+// stops at the empty entry that ends the list (END): marking an entry
+// after it alone would make it ask nothing.
 void check_file_name_entries(const SectionCheck& section, const SectionSite& site, int loaded,
-                             FileFindings& out) {
+                             int end, FileFindings& out) {
   std::string tag = tag_name(site.letter);
   int input = find_option_slot(shell.options, 'i');
   if (input < 0) {
@@ -368,9 +372,13 @@ void check_file_name_entries(const SectionCheck& section, const SectionSite& sit
     std::string asked = loaded == OPTIONS_UNMARKED
                             ? "file selection asks \"Specify File: \", but the name typed there"
                             : "file selection does not ask for it, so the input file name";
+    std::string fix = input > end ? "remove the empty entry on " +
+                                        line_text(section.entry_line(end)) + " and mark it: \""
+                                  : "mark it: \"";
+    bool cut = section.entry(input).length > OPTION_TEXT_SIZE - 1;
     out.add(section.entry_line(input), Severity::ERROR, "unmarked-input-entry",
             "the 'i' entry of " + tag + " is not marked: " + asked +
-                " never reaches the command line; mark it: \"" + marked_form(input) + "\"");
+                " never reaches the command line; " + fix + marked_form(input, cut) + "\"");
   }
   if (find_option_slot(shell.options, 'o') < 0) {
     out.add(site.tag.line, Severity::WARNING, "no-output-entry",
@@ -425,7 +433,7 @@ void check_section(SectionRecord& section, const std::vector<SectionSite>& sites
   int end = list_end(section.filled);
   check_entries(texts, section.site.letter, end, section.filled, end_of_own, out);
   check_file_selection(texts, section.site, loaded, end, out);
-  check_file_name_entries(texts, section.site, loaded, out);
+  check_file_name_entries(texts, section.site, loaded, end, out);
 }
 
 // A section without '~' reads on through the sections after it.

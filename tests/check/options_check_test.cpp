@@ -189,21 +189,28 @@ TEST_F(OptionsCheckTest, UnmarkedInputEntryNamesTheFix) {
             "for it, so the input file name never reaches the command line; mark it: \"-i -1 in.\" "
             "[unmarked-input-entry]");
   struct Case {
-    const char* entry;
-    const char* fix;
+    std::string entry;
+    std::string fix;
   } cases[] = {
       {"-I 2 Two Names.", "\"-i -2 two names.\""},
       {"-i 0 in.", "\"-i -1 in.\""},
       {"-i input file.", "\"-i -1 input file.\""},
       {"-i.", "\"-i -1.\""},
       {"-i 1 design\r\nfile\tname.", "\"-i -1 design file name.\""},
+      // DRUV keeps 79 characters of an entry: the fix says where it cut.
+      {"-i 1 " + std::string(90, 'n') + ".", "\"-i -1 " + std::string(75, 'n') + "...\""},
   };
   for (const Case& c : cases) {
     std::string found =
-        printed(check(with_others(std::string("#c\n") + c.entry + "\n-o 1 out.\n~\n")),
+        printed(check(with_others("#c\n" + c.entry + "\n-o 1 out.\n~\n")),
                 "unmarked-input-entry");
     EXPECT_NE(found.find(std::string("; mark it: ") + c.fix + " ["), std::string::npos) << found;
   }
+  // Behind an empty entry a mark alone makes file selection ask nothing.
+  EXPECT_NE(printed(check(with_others("#c\n-v 0 verbose.\n-.\n-i 1 in.\n-o 1 out.\n~\n")),
+                    "unmarked-input-entry")
+                .find("; remove the empty entry on line 3 and mark it: \"-i -1 in.\" ["),
+            std::string::npos);
 }
 
 TEST_F(OptionsCheckTest, NotesTellWhereEachSectionIs) {
