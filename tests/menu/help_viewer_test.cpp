@@ -82,6 +82,7 @@ TEST_F(HelpViewerTest, LongPauseAnswerIsReadAsOneLine) {
 // The drive's help file is looked for in the current folder, whatever the
 // drive: "/" names no file at the root.
 TEST_F(HelpViewerTest, DriveHelpFileIsInTheCurrentFolder) {
+  if (DRIVE_NAME_PREFIX[0] == '\0') GTEST_SKIP() << "the drive named is a real one here";
   help({{"/:druvhelp.txt", "#c\ntext\n~\n"}}, "/\n");
   EXPECT_EQ(fake->output, crlf("\n=> No help file on disk; specify drive: \nNo help file on drive /:"));
   help({{std::string(DRIVE_NAME_PREFIX) + "/:druvhelp.txt", "#c\nroot text\n~\n"}}, "/\nc\n");
