@@ -3,6 +3,7 @@
 // drive's "X:druvhelp.txt" among the files of the input.
 #include <string>
 
+#include "console/console_input.h"
 #include "fuzz_input.h"
 #include "menu/help_viewer.h"
 #include "state/shell_state.h"
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakePlatform fake(input.head);
   install_files(fake, input);
   set_platform(&fake);
+  reset_console_input();
   clear_shell_state();
 
   bool ended = false;

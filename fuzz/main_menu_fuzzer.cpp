@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/program_runner.h"
+#include "console/console_input.h"
 #include "fuzz_input.h"
 #include "menu/main_loop.h"
 #include "state/shell_state.h"
@@ -100,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.open_any = flags.find('a') != std::string::npos;
   std::size_t files_before = fake.files.size();
   set_platform(&fake);
+  reset_console_input();
   clear_shell_state();
 
   int status = -1;

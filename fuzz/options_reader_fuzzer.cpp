@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakePlatform fake;
   install_files(fake, input);
   set_platform(&fake);
+  reset_console_input();
   clear_shell_state();
   if (preset_values) {
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) std::strcpy(shell.options.value[slot], "kept ");

@@ -96,20 +96,21 @@ int FakePlatform::read_console_byte() {
   return static_cast<unsigned char>(input[next_input_++]);
 }
 
-EditedLine FakePlatform::edit_console_line(LineKind kind, int limit, EditedText& line) {
-  if (!line_editor) return EditedLine::NO_EDITOR;
-  // The editor draws what follows the last newline written: its prompt.
-  // The line it read ended with a newline of its own.
+LineReadResult FakeLineReader::read_line(LineKind kind, int limit, ConsoleLine& line) {
+  // The prompt is what follows the last newline written; the line read
+  // ended with a newline of its own.
+  const std::string& output = platform_.output;
   std::size_t line_start = output.rfind('\n');
   line_start = line_start == std::string::npos ? 0 : line_start + 1;
-  edited_reads.push_back({output.substr(std::max(line_start, prompt_start_)), kind, limit});
+  reads.push_back({output.substr(std::max(line_start, prompt_start_)), kind, limit});
   prompt_start_ = output.size();
-  if (next_edited_line_ >= edited_lines.size()) return EditedLine::END;
-  const std::string& next = edited_lines[next_edited_line_++];
-  std::size_t length = std::min(next.size(), sizeof line - 1);
-  next.copy(line, length);
-  line[length] = '\0';
-  return EditedLine::LINE;
+  if (next_line_ >= lines_.size()) return LineReadResult::END;
+  const std::string& next = lines_[next_line_++];
+  std::size_t length = std::min(next.size(), EDIT_CAPACITY);
+  next.copy(line.text, length);
+  line.text[length] = '\n';
+  line.length = length + 1;
+  return LineReadResult::LINE;
 }
 
 }  // namespace druv

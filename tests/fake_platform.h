@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/line_reader.h"
 #include "crlf.h"
 #include "platform/platform.h"
 
@@ -47,7 +48,7 @@ struct VideoCell {
   std::uint8_t attribute = 0x07;
 };
 
-// One line read with the fake line editor: what the prompt still unwritten
+// One line read with the fake line reader: what the prompt still unwritten
 // said, what the line was for and how long it could be.
 struct EditedRead {
   std::string prompt;
@@ -85,10 +86,6 @@ struct FakeSetup {
   int exec_result = 0;
   ProgramEnd program_end;  // how each program that runs ends
   std::function<void(const ExecutedProgram&)> on_execute;
-  // With a line editor, as at a terminal: each console line is the next of
-  // EDITED_LINES, and the end of input follows the last.
-  bool line_editor = false;
-  std::vector<std::string> edited_lines;
 };
 
 class FakePlatform : public Platform, public FakeSetup {
@@ -104,7 +101,6 @@ class FakePlatform : public Platform, public FakeSetup {
   int open_files = 0;
   int memory_probes = 0;
   std::vector<std::string> environment_lookups;
-  std::vector<EditedRead> edited_reads;
 
   explicit FakePlatform(std::string console_input = "");
   explicit FakePlatform(FakeSetup setup) : FakeSetup(std::move(setup)) {}
@@ -112,6 +108,8 @@ class FakePlatform : public Platform, public FakeSetup {
   // All that was set up, to copy whole.
   const FakeSetup& setup() const { return *this; }
 
+  int read_console_byte() override;
+  Terminal* terminal() override { return nullptr; }
   void write_console(const char* data, std::size_t length) override;
   void flush_console() override {
     ++flushes;
@@ -138,15 +136,26 @@ class FakePlatform : public Platform, public FakeSetup {
   // How much of the console input has been read.
   std::size_t input_consumed() const { return next_input_; }
 
- protected:
-  int read_console_byte() override;
-  EditedLine edit_console_line(LineKind kind, int limit, EditedText& line) override;
-
  private:
   std::size_t next_input_ = 0;
-  std::size_t next_edited_line_ = 0;
-  std::size_t prompt_start_ = 0;  // where the output after the last edited line starts
   CursorPosition cursor_{0, 0};
+};
+
+// A line reader, as DRUV's editor is at a terminal: each line is the next
+// of LINES, and the end of input follows the last.  Records each read.
+class FakeLineReader : public LineReader {
+ public:
+  FakeLineReader(FakePlatform& platform, std::vector<std::string> lines)
+      : platform_(platform), lines_(std::move(lines)) {}
+  LineReadResult read_line(LineKind kind, int limit, ConsoleLine& line) override;
+
+  std::vector<EditedRead> reads;
+
+ private:
+  FakePlatform& platform_;
+  std::vector<std::string> lines_;
+  std::size_t next_line_ = 0;
+  std::size_t prompt_start_ = 0;  // where the output after the last line read starts
 };
 
 }  // namespace druv

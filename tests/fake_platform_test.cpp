@@ -1,5 +1,6 @@
 #include "fake_platform_test.h"
 
+#include "console/console_input.h"
 #include "state/shell_state.h"
 
 namespace druv {
@@ -10,6 +11,7 @@ void FakePlatformTest::SetUp() {
 }
 
 void FakePlatformTest::TearDown() {
+  set_line_reader(nullptr);
   set_platform(nullptr);
   fake.reset();
 }
@@ -19,6 +21,7 @@ void FakePlatformTest::give_input(const std::string& input) {
   setup.input = input;
   fake = std::make_unique<FakePlatform>(std::move(setup));
   set_platform(fake.get());
+  reset_console_input();
 }
 
 int FakePlatformTest::run_until_exit(const std::function<void()>& body) {

@@ -19,6 +19,8 @@ class CheckPlatform : public Platform {
   // Opens files in DIRECTORY through MACHINE, the platform of the machine.
   CheckPlatform(std::string directory, Platform& machine);
 
+  int read_console_byte() override { return END_OF_TEXT; }
+  Terminal* terminal() override { return nullptr; }
   void write_console(const char*, std::size_t) override {}
   void flush_console() override {}
   void set_cursor_position(CursorPosition) override {}
@@ -33,9 +35,6 @@ class CheckPlatform : public Platform {
   bool delete_file(const char*) override { return false; }
   bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override { std::exit(status); }
-
- protected:
-  int read_console_byte() override { return END_OF_TEXT; }
 
  private:
   std::string directory_;

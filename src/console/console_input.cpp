@@ -1,24 +1,76 @@
 #include "console/console_input.h"
 
-#include "text/bounded_string.h"
+#include <new>
+
 #include "console/console_output.h"
+#include "console/line_editor.h"
 #include "platform/platform.h"
+#include "text/bounded_string.h"
 
 namespace druv {
 
 namespace {
 
-static_assert(LINE_LENGTH <= LONGEST_EDITED_LINE, "the line editor gives every line DRUV asks for");
+static_assert(LINE_LENGTH < EDIT_CAPACITY, "a line read whole holds every line DRUV asks for");
 
 constexpr int BLANK = ' ';
 constexpr int TAB = '\t';
 
-// The first character of a line of KIND and at most LIMIT characters.  A
-// prompt that meets the end of input ends the program: no line can come
-// any more.
+// Standard input's bytes: those of the line a line reader gave, while any
+// are left, else those of the console, read one at a time after all that
+// was written has been shown.
+class ConsoleSource : public ByteSource {
+ public:
+  std::size_t read(unsigned char* buffer, std::size_t) override {
+    if (next_ < line_.length) {
+      buffer[0] = static_cast<unsigned char>(line_.text[next_++]);
+      return 1;
+    }
+    platform().flush_console();
+    int byte = platform().read_console_byte();
+    if (byte == END_OF_TEXT) return 0;
+    buffer[0] = static_cast<unsigned char>(byte);
+    return 1;
+  }
+
+  bool line_pending() const { return next_ < line_.length; }
+  ConsoleLine& line() { return line_; }
+  void begin_line() { next_ = 0; }
+
+ private:
+  ConsoleLine line_ = {};
+  std::size_t next_ = 0;
+};
+
+// What has been read of standard input, as a DOS text stream.
+struct ConsoleInput {
+  ConsoleSource source;
+  TextStream stream{&source};
+};
+
+alignas(ConsoleInput) unsigned char input_storage[sizeof(ConsoleInput)];
+ConsoleInput* input = nullptr;
+LineReader* reader_for_tests = nullptr;
+
+ConsoleInput& console_input() {
+  if (input == nullptr) input = new (input_storage) ConsoleInput();
+  return *input;
+}
+
+// The first character of a line of KIND, of which LIMIT characters are
+// kept; at a terminal the editor reads the whole line first.  A prompt
+// that meets the end of input ends the program: no line can come any more.
 int read_first_char(LineKind kind, int limit) {
-  platform().expect_console_line(kind, limit);
-  int c = platform().standard_input().get();
+  ConsoleInput& in = console_input();
+  LineReader* reader = line_reader();
+  if (reader != nullptr && !in.source.line_pending()) {
+    if (reader->read_line(kind, limit, in.source.line()) == LineReadResult::END) {
+      console_write("\n");
+      end_program(0);
+    }
+    in.source.begin_line();
+  }
+  int c = in.stream.get();
   if (c == END_OF_TEXT) {
     console_write("\n");
     end_program(0);
@@ -28,11 +80,19 @@ int read_first_char(LineKind kind, int limit) {
 
 // A later character of a line; a last line without a newline still ends.
 int read_next_char() {
-  int c = platform().standard_input().get();
+  int c = console_input().stream.get();
   return c == END_OF_TEXT ? '\n' : c;
 }
 
 }  // namespace
+
+LineReader* line_reader() {
+  return reader_for_tests != nullptr ? reader_for_tests : terminal_line_editor();
+}
+
+void set_line_reader(LineReader* reader) { reader_for_tests = reader; }
+
+void reset_console_input() { input = new (input_storage) ConsoleInput(); }
 
 int read_command_key() {
   int c = lower_case(read_first_char(LineKind::KEY, LINE_LENGTH));

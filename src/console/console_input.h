@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/platform.h"
+#include "console/line_reader.h"
 
 namespace druv {
 
@@ -33,13 +33,17 @@ LineRead read_line_into(char* buffer, int size, int keep_blanks, LineKind kind);
 // beyond the buffer is held to it.  KIND says what the line is for: at a
 // terminal it picks the history that Up and Down recall and whether Tab
 // completes file names (an OS command line, a one-key answer, or any
-// other answer), and the editor takes no more than SIZE characters.
+// other answer), and the editor rings the bell once past SIZE characters.
 template <std::size_t N>
 LineRead read_line(char (&buffer)[N], int size, int keep_blanks, LineKind kind = LineKind::ANSWER) {
   static_assert(N > LINE_LENGTH, "a line buffer holds 80 characters and the terminator");
   int room = static_cast<int>(N - 1);
   return read_line_into(buffer, size < room ? size : room, keep_blanks, kind);
 }
+
+// Forgets all that was read of standard input: for a new platform, as in
+// a test.
+void reset_console_input();
 
 // Drops the rest of the line unless C, just read, is its newline.
 void flush_line(int c);

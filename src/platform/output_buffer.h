@@ -29,7 +29,7 @@ class OutputBuffer {
     if (length > SIZE - length_) {
       flush();
       if (length > SIZE) {
-        sink_(data, length);
+        hand_over(data, length);
         return;
       }
     }
@@ -39,23 +39,42 @@ class OutputBuffer {
 
   // Takes out what follows the last newline still held into LINE, as a
   // string: the start of the screen line that a line editor then draws as
-  // its prompt.
-  void take_unfinished_line(UnfinishedLine& line) {
+  // its prompt.  True when it starts a line: a newline came before it, and
+  // nothing else wrote to the console since.
+  bool take_unfinished_line(UnfinishedLine& line) {
     std::size_t start = length_;
     while (start > 0 && data_[start - 1] != '\n') --start;
     std::memcpy(line, data_ + start, length_ - start);
     line[length_ - start] = '\0';
     length_ = start;
+    return start > 0 || at_line_start_;
   }
+
+  // Writes LENGTH bytes of DATA after all that is held, at once.
+  void write_through(const char* data, std::size_t length) {
+    flush();
+    hand_over(data, length);
+  }
+
+  // A program is about to write to the console too: where a line starts
+  // is not known any more.
+  void forget_line_start() { at_line_start_ = false; }
 
   void flush() {
     if (length_ == 0) return;
-    sink_(data_, length_);
+    hand_over(data_, length_);
     length_ = 0;
   }
 
  private:
+  void hand_over(const char* data, std::size_t length) {
+    if (length == 0) return;
+    sink_(data, length);
+    at_line_start_ = data[length - 1] == '\n';
+  }
+
   Sink sink_;
+  bool at_line_start_ = false;  // the last byte handed over was a newline
   char data_[SIZE];
   std::size_t length_ = 0;
 };

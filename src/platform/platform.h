@@ -1,6 +1,7 @@
-// The machine services DRUV needs: console bytes, the BIOS video page,
-// free memory, the environment, program execution and files.  The system's
-// code talks only to this interface; POSIX and the test doubles implement it.
+// The machine services DRUV needs: console bytes and the terminal to edit
+// lines at, the BIOS video page, free memory, the environment, program
+// execution and files.  The system's code talks only to this interface;
+// POSIX, Win32, druv-check's and the test doubles implement it.
 #ifndef DRUV_PLATFORM_PLATFORM_H_
 #define DRUV_PLATFORM_PLATFORM_H_
 
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "platform/command_tail.h"
+#include "platform/terminal.h"
 #include "platform/text_stream.h"
 
 namespace druv {
@@ -30,21 +32,6 @@ struct ProgramEnd {
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
-
-// What a line read at a terminal is for.  A platform that edits lines there
-// keeps one history of OS command lines and one of other typed answers, and
-// completes file names in both; one-key answers join no history.
-enum class LineKind { KEY, ANSWER, COMMAND };
-
-// What a line editor at the terminal gave: a line, the end of input, or
-// nothing because no editor reads this console.
-enum class EditedLine { LINE, END, NO_EDITOR };
-
-// The longest line a line editor gives, the longest DRUV asks for, and
-// the room it takes with its terminator.
-constexpr int LONGEST_EDITED_LINE = 80;
-constexpr std::size_t EDITED_LINE_SIZE = LONGEST_EDITED_LINE + 1;
-using EditedText = char[EDITED_LINE_SIZE];
 
 // What goes before a file name built as "DRIVE:NAME".  POSIX has no drives:
 // "./" keeps the name in the current folder, where "/:NAME" would be at
@@ -102,22 +89,19 @@ class InputFileSlot {
 
 class Platform {
  public:
-  Platform();
+  Platform() = default;
   virtual ~Platform() = default;
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  // Standard input as a DOS text stream.  Every byte is pulled with
-  // read_console_byte() after the console output has been flushed, or at a
-  // terminal with a line editor taken from the line edit_console_line() read.
-  TextStream& standard_input() { return standard_input_; }
+  // One byte of standard input, 0 to 255, or -1 at its end; read one at a
+  // time, so that a program started later reads what follows.
+  virtual int read_console_byte() = 0;
 
-  // Says what the next console line is for and how many characters it may
-  // hold, for a line editor at the terminal.  Without one it changes nothing.
-  void expect_console_line(LineKind kind, int limit) {
-    line_kind_ = kind;
-    line_limit_ = limit;
-  }
+  // The terminal to edit lines at, or null when standard input and standard
+  // error are no terminal, or editing is off (DRUV_NO_EDIT=1, TERM unset or
+  // "dumb"), or the console edits its lines itself.
+  virtual Terminal* terminal() = 0;
 
   // Console output: bytes for standard error, collected until flushed.
   virtual void write_console(const char* data, std::size_t length) = 0;
@@ -160,41 +144,6 @@ class Platform {
 
   // Ends the program with STATUS.  The console has been flushed already.
   [[noreturn]] virtual void exit_program(int status) = 0;
-
- protected:
-  // One byte of standard input, 0 to 255, or -1 at its end.
-  virtual int read_console_byte() = 0;
-
-  // Reads one whole line of at most LIMIT characters into LINE, as a
-  // string without its newline, with the line editor at the terminal, if
-  // there is one.  It draws the part of the prompt that is still unwritten
-  // after the last newline itself.
-  virtual EditedLine edit_console_line(LineKind, int /*limit*/, EditedText& /*line*/) {
-    return EditedLine::NO_EDITOR;
-  }
-
- private:
-  class ConsoleSource : public ByteSource {
-   public:
-    explicit ConsoleSource(Platform* platform) : platform_(platform) {}
-    std::size_t read(unsigned char* buffer, std::size_t size) override;
-
-   private:
-    Platform* platform_;
-  };
-
-  // The next byte for standard input: from the line the editor gave, or
-  // else read from the console.
-  int next_console_byte();
-  int next_edited_byte();
-
-  ConsoleSource console_source_;
-  TextStream standard_input_;
-  LineKind line_kind_ = LineKind::KEY;
-  int line_limit_ = 0;
-  EditedText edited_line_ = {};  // the line the editor gave
-  std::size_t edited_next_ = 0;
-  bool edited_pending_ = false;  // some of it, or its newline, is still to come
 };
 
 // The platform in use; set once at start-up, or by a test.

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/line_editor.h"
+#include "platform/posix_terminal.h"
 
 extern char** environ;
 
@@ -201,10 +201,7 @@ PosixPlatform::PosixPlatform() : output_(write_standard_error) {
   video_on_terminal_ = ::isatty(STANDARD_ERROR) == 1;
 }
 
-PosixPlatform::~PosixPlatform() {
-  flush_console();
-  close_line_editor();
-}
+PosixPlatform::~PosixPlatform() { flush_console(); }
 
 void PosixPlatform::write_console(const char* data, std::size_t length) {
   output_.write(data, length);
@@ -227,20 +224,17 @@ int PosixPlatform::read_console_byte() {
   }
 }
 
-EditedLine PosixPlatform::edit_console_line(LineKind kind, int limit, EditedText& line) {
-  if (!line_editor_looked_for_) {
-    line_editor_ = open_line_editor();
-    line_editor_looked_for_ = true;
+// The terminal's failure to read ends DRUV as the console's does.
+namespace {
+void fail_reading(int error) { static_cast<PosixPlatform&>(system_platform()).fail_to_read(error); }
+}  // namespace
+
+Terminal* PosixPlatform::terminal() {
+  if (!terminal_looked_for_) {
+    terminal_ = PosixTerminal::open(output_, fail_reading);
+    terminal_looked_for_ = true;
   }
-  if (line_editor_ == nullptr) return EditedLine::NO_EDITOR;
-  // The editor draws the prompt's last screen line itself.
-  OutputBuffer::UnfinishedLine prompt;
-  output_.take_unfinished_line(prompt);
-  flush_console();
-  int read_error = 0;
-  EditedLine edited = line_editor_->read_line(prompt, kind, limit, line, &read_error);
-  if (read_error != 0) fail_to_read(read_error);
-  return edited;
+  return terminal_;
 }
 
 void PosixPlatform::restore_input_flags() {
@@ -322,6 +316,8 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
 
   // A child that left standard input non-blocking does not hand that on.
   restore_input_flags();
+  // The child writes to the console too: where DRUV's line starts is unknown.
+  output_.forget_line_start();
   pid_t child;
   int error = posix_spawn(&child, path, nullptr, attributes.get(), arguments, environ);
   if (error != 0) return exec_error_code(error);

@@ -11,13 +11,13 @@
 
 namespace druv {
 
-class LineEditor;
-
 class PosixPlatform : public Platform {
  public:
   PosixPlatform();
   ~PosixPlatform() override;
 
+  int read_console_byte() override;
+  Terminal* terminal() override;
   void write_console(const char* data, std::size_t length) override;
   void flush_console() override;
 
@@ -35,13 +35,10 @@ class PosixPlatform : public Platform {
   bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override;
 
- protected:
-  int read_console_byte() override;
-  EditedLine edit_console_line(LineKind kind, int limit, EditedText& line) override;
-
- private:
   // Ends DRUV, after saying why, when standard input fails with ERROR.
   [[noreturn]] void fail_to_read(int error);
+
+ private:
   // Puts standard input's O_NONBLOCK back as DRUV found it.
   void restore_input_flags();
   void write_video(const char* data, std::size_t length);
@@ -51,8 +48,8 @@ class PosixPlatform : public Platform {
   bool video_on_terminal_ = false;
   int input_flags_ = -1;  // standard input's file status flags at start
   CursorPosition cursor_{0, 0};
-  LineEditor* line_editor_ = nullptr;  // looked for at the first line read
-  bool line_editor_looked_for_ = false;
+  Terminal* terminal_ = nullptr;  // looked for at the first line read
+  bool terminal_looked_for_ = false;
 };
 
 }  // namespace druv

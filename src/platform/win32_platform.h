@@ -18,6 +18,9 @@ class Win32Platform : public Platform {
   Win32Platform();
   ~Win32Platform() override;
 
+  int read_console_byte() override;
+  // The console's own line input edits and recalls lines.
+  Terminal* terminal() override { return nullptr; }
   void write_console(const char* data, std::size_t length) override;
   void flush_console() override;
 
@@ -34,9 +37,6 @@ class Win32Platform : public Platform {
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override;
-
- protected:
-  int read_console_byte() override;
 
  private:
   OutputBuffer output_;

@@ -190,11 +190,13 @@ TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
       {"a\rb", 1, "a\rb"},
       {"ab\x1a", 1, "ab"},
       {std::string(80, 'x'), 1, std::string(80, 'x')},
+      // The editor never cuts: the line is cut here, as a typed one is.
+      {std::string(100, 'x'), 1, std::string(80, 'x')},
   };
   for (const Case& c : cases) {
     give_input("never read\n");
-    fake->line_editor = true;
-    fake->edited_lines = {c.line, "Quit"};
+    FakeLineReader reader(*fake, {c.line, "Quit"});
+    set_line_reader(&reader);
     char buffer[LINE_LENGTH + 1];
     read_line(buffer, LINE_LENGTH, c.keep_blanks);
     EXPECT_EQ(std::string(buffer), c.expected) << c.line;
@@ -211,8 +213,8 @@ TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
 // Each read tells the editor what its line is for and how long it may be,
 // after the prompt that the editor then draws.
 TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {
-  fake->line_editor = true;
-  fake->edited_lines = {"c", "d.pld", "ls", "s", ""};
+  FakeLineReader reader(*fake, {"c", "d.pld", "ls", "s", ""});
+  set_line_reader(&reader);
   char buffer[LINE_LENGTH + 1];
   console_write("Enter Command: ");
   read_command_key();
@@ -223,7 +225,7 @@ TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {
   read_line(buffer, 20, 1, LineKind::KEY);
   wait_for_return();
   std::vector<std::string> reads;
-  for (const EditedRead& read : fake->edited_reads) reads.push_back(read.text());
+  for (const EditedRead& read : reader.reads) reads.push_back(read.text());
   EXPECT_EQ(reads, (std::vector<std::string>{
                        "KEY 80 [Enter Command: ]",
                        "ANSWER 80 [Specify File: ]",

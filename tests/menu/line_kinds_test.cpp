@@ -26,7 +26,6 @@ TEST_F(LineKindsTest, EveryPromptSaysWhatItsLineIsFor) {
                  {OPTIONS_FILE_NAME, "#c\n-o 1 output file.\n=The output!\n~\n"},
                  {HELP_FILE_NAME, help_with_a_pause()}};
   fake->environment["COMSPEC"] = "/bin/command";
-  fake->line_editor = true;
   struct Read {
     const char* answer;
     const char* read;
@@ -50,14 +49,17 @@ TEST_F(LineKindsTest, EveryPromptSaysWhatItsLineIsFor) {
       {"", "KEY 80 [Hit return to continue ...]"},
       {"e", "KEY 80 [Enter Command: ]"},
   };
+  std::vector<std::string> answers;
   std::vector<std::string> expected;
   for (const Read& read : session) {
-    fake->edited_lines.push_back(read.answer);
+    answers.push_back(read.answer);
     expected.push_back(read.read);
   }
+  FakeLineReader reader(*fake, answers);
+  set_line_reader(&reader);
   EXPECT_EQ(run_until_exit(run_main_loop), 0);
   std::vector<std::string> reads;
-  for (const EditedRead& read : fake->edited_reads) reads.push_back(read.text());
+  for (const EditedRead& read : reader.reads) reads.push_back(read.text());
   EXPECT_EQ(reads, expected);
   ASSERT_EQ(fake->executed.size(), 2u);
   EXPECT_EQ(fake->executed[0].line(), "lgc -o f.int ");

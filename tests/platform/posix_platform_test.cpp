@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/screen.h"
 
@@ -85,6 +86,7 @@ std::string error_output_of(ErrorStream kind, const std::function<void()>& body)
     {
       PosixPlatform posix;
       set_platform(&posix);
+      reset_console_input();
       body();
       posix.flush_console();
       set_platform(nullptr);

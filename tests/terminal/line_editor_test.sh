@@ -1,15 +1,18 @@
 #!/bin/sh
-# Line input at a terminal, under tmux on an 80 x 25 screen, in four runs
-# of druv, each after the last.  With the line editor: Left and a typed
+# Line input at a terminal, under tmux on an 80 x 25 screen, in runs of
+# druv, each after the last.  With the line editor: Left and a typed
 # character insert mid-line, Up recalls the last answer, Tab completes file
-# names, F3 repeats the last line, an 81st character is refused, an arrow
-# key at R does not reach the shell, and the R history survives a second
-# start.  Without it (a build without libedit, or DRUV_NO_EDIT=1) the
-# terminal's own line input reads, as it always has: an arrow key is typed
-# into the line.  Either way a child sees the terminal as it was, lines
-# typed ahead reach the child or the shell after druv, and Ctrl-C at a
-# prompt, the end of input and kill -TERM leave the terminal as it was.
-#   line_editor_test.sh DRUV STANDIN_DIR editor|no-edit|none
+# names, F3 repeats the last line, an 81st character rings the bell and is
+# kept, an arrow key at R does not reach the shell, and the R history, a
+# plain file cut to its last 500 lines past 1,000, survives a second start;
+# a fifth run pastes, resizes the window, clears a line with Esc, types and
+# deletes a UTF-8 character, presses Tab at a one-key prompt and ends with
+# SIGUSR1.  Without it (DRUV_NO_EDIT=1) the terminal's own line input
+# reads, as it always has: an arrow key is typed into the line.  Either way
+# a child sees the terminal as it was, lines typed ahead reach the child
+# or the shell after druv, and Ctrl-C at a prompt, the end of input and
+# kill -TERM leave the terminal as it was.
+#   line_editor_test.sh DRUV STANDIN_DIR editor|no-edit
 set -u
 druv=$1
 standins=$2
@@ -17,7 +20,8 @@ mode=$3
 
 . "$(dirname "$0")/tmux_screen.sh"
 
-no_edit=""
+# The editor's runs read UTF-8 characters whole.
+no_edit="LC_ALL=C.UTF-8"
 [ "$mode" = no-edit ] && no_edit="DRUV_NO_EDIT=1"
 name="line editor test ($mode)"
 
@@ -27,14 +31,12 @@ echo "a part" >"$work/design/sub/inner.pld"
 echo "one half" >"$work/design/part-a.pld"
 echo "the other" >"$work/design/part-b.pld"
 
-# A history of 600 lines from earlier runs, of which the last 500 count.
+# A history of 999 lines from earlier runs: the second line the first run
+# adds makes it pass 1,000, and it is cut to its last 500.
 if [ "$mode" = editor ]; then
   mkdir -p "$work/state/druv"
-  {
-    echo _HiStOrY_V2_
-    i=0
-    while [ $i -lt 600 ]; do i=$((i + 1)); printf 'echo\\040old\\040%d\n' $i; done
-  } >"$work/state/druv/history"
+  i=0
+  while [ $i -lt 999 ]; do i=$((i + 1)); echo "echo old $i"; done >"$work/state/druv/history"
 fi
 
 # Each run of druv writes its pid for kill, then how it ended and whether
@@ -45,7 +47,7 @@ cat >"$work/run.sh" <<RUN
 trap 'true' INT
 cd '$work/design' || exit 1
 stty -a >'$work/before'
-for state in '$work/state' '$work/state' '$work/state' /dev/null/state; do
+for state in '$work/state' '$work/state' '$work/state' /dev/null/state '$work/state'; do
   sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit XDG_STATE_HOME="\$0" \
     COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state"
   echo "druv ended with status \$?"
@@ -190,11 +192,12 @@ if [ "$mode" = editor ]; then
   expect_bell 0 "no bell so far"
   type_text b
   expect_bell 1 "the 81st character rings the bell"
-  check_or_stop "an 81st character is refused"
+  menu_rows "Enter Command: c" "" "Specify File: $(letters a 66)" "$(letters a 14)b"
+  check_or_stop "an 81st character is kept, as without the editor"
   press Enter
-  menu_rows "Enter Command: c" "" "Specify File: $(letters a 66)" "$(letters a 14)" "" \
+  menu_rows "Enter Command: c" "" "Specify File: $(letters a 66)" "$(letters a 14)b" "" \
     "[$(letters a 79)" "a] does not exist" "Hit return to continue ..."
-  check_or_stop "the 80 characters are the name, whole"
+  check_or_stop "the name is cut to 80 characters, as a typed one is"
   answer ""
   menu_rows "Enter Command:"
   check_or_stop "main menu after the long name"
@@ -275,9 +278,9 @@ if [ "$mode" = editor ]; then
   answer 'wc -l <"$XDG_STATE_HOME/druv/history"'
   os_shell_rows "OS command (<CR> return to DRUV): echo arrow ok" "arrow ok" \
     "System (<CR> to return)> stat -c %a \"\$XDG_STATE_HOME/druv/history\"" "600" \
-    "System (<CR> to return)> wc -l <\"\$XDG_STATE_HOME/druv/history\"" "501" \
+    "System (<CR> to return)> wc -l <\"\$XDG_STATE_HOME/druv/history\"" "503" \
     "System (<CR> to return)>"
-  check_or_stop "the history file holds its header and the last 500 lines"
+  check_or_stop "the history file was cut to 500 lines and holds the 3 added since"
 else
   answer 'echo $XDG_STATE_HOME/druv/*'
   os_shell_rows "OS command (<CR> return to DRUV): echo \$XDG_STATE_HOME/druv/*" \
@@ -337,5 +340,98 @@ kill -TERM "$(cat "$work/pid")"
 os_shell_rows "OS command (<CR> return to DRUV): echo no file" "no file" \
   "System (<CR> to return)> Terminated" "druv ended with status 143" "terminal as before"
 check_or_stop "kill -TERM at a prompt gives the terminal back"
+if [ "$mode" != editor ]; then
+  finish "$name"
+  exit 0
+fi
+
+# Fifth run, with the editor only.
+pasted() {
+  tmux_ set-buffer -b druv-paste -- "$1"
+  tmux_ paste-buffer -p -d -b druv-paste -t druv
+}
+width_is() { [ "$(tmux_ display-message -p -t druv '#{pane_width}')" = "$1" ]; }
+resize_to() {
+  tmux_ resize-window -t druv -x "$1" -y 25
+  keep_trying width_is "$1" || { echo "FAILED: the window is not $1 wide" >&2; exit 1; }
+}
+clear_rows() {
+  answer "printf '\033[H\033[J'"
+  expect "System (<CR> to return)>"
+  check_or_stop "$1"
+}
+
+press Enter
+menu_rows "Enter Command:"
+check_or_stop "main menu of the fifth run"
+press Tab
+press Enter
+menu_rows "Enter Command:" "Enter Command:"
+check_or_stop "Tab at a one-key prompt is no answer"
+answer r
+menu_rows "Enter Command:" "Enter Command: r" "" "OS command (<CR> return to DRUV):"
+check_or_stop "OS command prompt of the fifth run"
+
+long="touch ../pasted$(letters x 75)"
+pasted "$long
+"
+menu_rows "Enter Command:" "Enter Command: r" "" \
+  "OS command (<CR> return to DRUV): $(echo "$long" | cut -c1-46)" "$(echo "$long" | cut -c47-)" \
+  "" "=> Line not run: longer than 80 characters" "System (<CR> to return)>"
+check_or_stop "a pasted line of 90 characters is not run, not even cut"
+if ls "$work"/pasted* >/dev/null 2>&1; then
+  echo "FAILED: the long pasted line ran" >&2
+  failures=$((failures + 1))
+fi
+
+pasted "head -n 2 >../two
+one
+two
+"
+wait_for_file "$work/two" "one
+two" "a paste of three lines: the first runs, the child reads the other two" || exit 1
+wait_for_last_line "System (<CR> to return)>" || exit 1
+clear_rows "screen cleared after the pastes"
+
+# "System (<CR> to return)> " is 25 columns: at 50 the line wraps.
+type_text "cho $(letters y 40)"
+press Home
+resize_to 50
+expect "System (<CR> to return)> cho $(letters y 21)" "$(letters y 19)"
+check_or_stop "the line is drawn whole at the new width"
+type_text e
+expect "System (<CR> to return)> echo $(letters y 20)" "$(letters y 20)"
+check_or_stop "the cursor is where the screen shows it"
+press Enter
+expect "System (<CR> to return)> echo $(letters y 20)" "$(letters y 20)" "$(letters y 40)" \
+  "System (<CR> to return)>"
+check_or_stop "what runs is what the screen showed"
+resize_to 80
+clear_rows "screen cleared after the resize"
+
+type_text "echo foo"
+press Escape
+sleep 0.3  # a lone Esc: nothing follows it at once
+expect "System (<CR> to return)>"
+check_or_stop "Esc clears the line, as in DOS"
+answer "echo bar"
+expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)>"
+check_or_stop "the line typed after Esc runs alone"
+
+type_text "é"
+expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)> é"
+check_or_stop "a UTF-8 character shows as itself"
+press BSpace
+answer "echo clean"
+expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)> echo clean" "clean" \
+  "System (<CR> to return)>"
+check_or_stop "Backspace deletes the whole character"
+
+type_text "echo unfinished"
+kill -USR1 "$(cat "$work/pid")"
+expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)> echo clean" "clean" \
+  "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
+  "terminal as before"
+check_or_stop "kill -USR1 mid-line gives the terminal back, the shell's word on a line of its own"
 
 finish "$name"

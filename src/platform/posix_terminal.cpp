@@ -1,0 +1,292 @@
+#include "platform/posix_terminal.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+#include <new>
+
+namespace druv {
+
+namespace {
+
+constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_ERROR = 2;
+constexpr int DEFAULT_COLUMNS = 80;
+
+// Bracketed paste: on while a line is edited, off before anything else runs.
+constexpr char PASTE_ON[] = "\x1b[?2004h";
+constexpr char PASTE_OFF[] = "\x1b[?2004l";
+
+struct HandledSignal {
+  int number;
+  SignalAction action;
+};
+
+// The signals whose default action ends or stops DRUV, and the two that
+// ask for a redraw.  Faults (SEGV and the like) are left alone.
+constexpr HandledSignal HANDLED[] = {
+    {SIGINT, SignalAction::END},      {SIGQUIT, SignalAction::END},
+    {SIGTERM, SignalAction::END},     {SIGHUP, SignalAction::END},
+    {SIGUSR1, SignalAction::END},     {SIGUSR2, SignalAction::END},
+    {SIGALRM, SignalAction::END},     {SIGVTALRM, SignalAction::END},
+    {SIGPROF, SignalAction::END},     {SIGXCPU, SignalAction::END},
+    {SIGXFSZ, SignalAction::END},     {SIGTSTP, SignalAction::STOP},
+    {SIGTTIN, SignalAction::STOP},    {SIGTTOU, SignalAction::STOP},
+    {SIGCONT, SignalAction::CONTINUE}, {SIGWINCH, SignalAction::RESIZE},
+};
+constexpr std::size_t HANDLED_COUNT = sizeof HANDLED / sizeof HANDLED[0];
+
+// What the handlers record, and the actions they stand in for.
+volatile sig_atomic_t recorded[HANDLED_COUNT];
+struct sigaction saved_actions[HANDLED_COUNT];
+bool installed[HANDLED_COUNT];
+
+// A handler only records the signal; the reading loop acts on it.
+extern "C" void record_signal(int number) {
+  for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
+    if (HANDLED[i].number == number) recorded[i] = 1;
+  }
+}
+
+sigset_t handled_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const HandledSignal& handled : HANDLED) sigaddset(&set, handled.number);
+  return set;
+}
+
+bool editing_turned_off() {
+  const char* no_edit = std::getenv("DRUV_NO_EDIT");
+  return no_edit != nullptr && std::strcmp(no_edit, "1") == 0;
+}
+
+// A terminal that cannot move its cursor gets no editor.
+bool terminal_can_edit() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+// The locale of character classes, as the C library picks it.
+const char* character_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+bool names_utf8(const char* locale) {
+  for (const char* at = locale; *at != '\0'; ++at) {
+    if ((at[0] == 'u' || at[0] == 'U') && (at[1] == 't' || at[1] == 'T') &&
+        (at[2] == 'f' || at[2] == 'F') &&
+        (at[3] == '8' || (at[3] == '-' && at[4] == '8'))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Widths come from the user's UTF-8 locale, used for that alone: DRUV's
+// own locale stays as it is.
+locale_t width_locale = static_cast<locale_t>(0);
+
+int utf8_width(std::uint32_t code_point) {
+  if (width_locale == static_cast<locale_t>(0)) return code_point < 0xA0 ? -1 : 1;
+  locale_t before = ::uselocale(width_locale);
+  int width = ::wcwidth(static_cast<wchar_t>(code_point));
+  ::uselocale(before);
+  return width;
+}
+
+bool holds_control(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (static_cast<unsigned char>(*text) < 0x20) return true;
+  }
+  return false;
+}
+
+bool in_background() {
+  pid_t foreground = ::tcgetpgrp(STANDARD_INPUT);
+  return foreground != -1 && foreground != ::getpgrp();
+}
+
+bool ignored(int number) {
+  struct sigaction action;
+  return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
+alignas(PosixTerminal) unsigned char terminal_storage[sizeof(PosixTerminal)];
+
+}  // namespace
+
+PosixTerminal* PosixTerminal::open(OutputBuffer& output, ReadFailure fail) {
+  if (::isatty(STANDARD_INPUT) != 1 || ::isatty(STANDARD_ERROR) != 1) return nullptr;
+  if (editing_turned_off() || !terminal_can_edit()) return nullptr;
+  struct termios found;
+  if (::tcgetattr(STANDARD_INPUT, &found) != 0) return nullptr;
+  return new (terminal_storage) PosixTerminal(output, fail, found);
+}
+
+PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, const struct termios& found)
+    : output_(output), fail_(fail), found_(found), editing_(found), history_(PosixHistoryFile::of_user()) {
+  // Only the line discipline's own editing and echo go; ISIG stays, so the
+  // break keys act as ever, and the input flags stay as found.
+  editing_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  editing_.c_cc[VMIN] = 1;
+  editing_.c_cc[VTIME] = 0;
+  const char* locale = character_locale();
+  if (names_utf8(locale)) {
+    width_locale = ::newlocale(LC_CTYPE_MASK, locale, static_cast<locale_t>(0));
+    if (width_locale == static_cast<locale_t>(0)) {
+      width_locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    }
+    rules_.utf8 = true;
+    rules_.width = utf8_width;
+  }
+}
+
+int PosixTerminal::columns() {
+  struct winsize size;
+  if (::ioctl(STANDARD_ERROR, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return DEFAULT_COLUMNS;
+}
+
+int PosixTerminal::take_prompt(PromptText& prompt) {
+  bool starts_line = output_.take_unfinished_line(prompt);
+  if (holds_control(prompt)) {
+    // Cursor moves and the like are written as they are; the editor then
+    // draws no prompt of its own.
+    output_.write_through(prompt, std::strlen(prompt));
+    prompt[0] = '\0';
+    return -1;
+  }
+  output_.flush();
+  return starts_line ? 0 : -1;
+}
+
+void PosixTerminal::begin_editing() {
+  if (!editing_now_) {
+    // In the background DRUV stops, as the terminal's own input stops it,
+    // until it is brought to the foreground.
+    while (in_background() && !ignored(SIGTTIN)) ::raise(SIGTTIN);
+    sigset_t handled = handled_set();
+    ::sigprocmask(SIG_BLOCK, &handled, &mask_outside_);
+    mask_waiting_ = mask_outside_;
+    for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
+      sigdelset(&mask_waiting_, HANDLED[i].number);
+      recorded[i] = 0;
+      ::sigaction(HANDLED[i].number, nullptr, &saved_actions[i]);
+      // A signal ignored when DRUV started stays ignored.
+      installed[i] = saved_actions[i].sa_handler != SIG_IGN;
+      if (!installed[i]) continue;
+      struct sigaction record {};
+      record.sa_handler = record_signal;
+      sigemptyset(&record.sa_mask);
+      ::sigaction(HANDLED[i].number, &record, nullptr);
+    }
+    editing_now_ = true;
+  }
+  // Also after a stop, when the shell may have set the mode its own way.
+  ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &editing_);
+  write(PASTE_ON, sizeof PASTE_ON - 1);
+}
+
+void PosixTerminal::end_editing() {
+  if (!editing_now_) return;
+  write(PASTE_OFF, sizeof PASTE_OFF - 1);
+  ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &found_);
+  for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
+    if (installed[i]) ::sigaction(HANDLED[i].number, &saved_actions[i], nullptr);
+  }
+  editing_now_ = false;
+  // A signal that came while the line was acted on arrives now, and acts
+  // as it always does.
+  ::sigprocmask(SIG_SETMASK, &mask_outside_, nullptr);
+}
+
+TerminalInput PosixTerminal::read(int timeout_ms) {
+  for (;;) {
+    for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
+      if (recorded[i] == 0) continue;
+      recorded[i] = 0;
+      return {TerminalInput::SIGNAL, 0, HANDLED[i].number, HANDLED[i].action};
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(STANDARD_INPUT, &readable);
+    struct timespec wait {
+      timeout_ms / 1000, (timeout_ms % 1000) * 1000000L
+    };
+    // The handled signals get through only here, so none is missed
+    // between a look at what was recorded and the wait.
+    int ready = ::pselect(STANDARD_INPUT + 1, &readable, nullptr, nullptr,
+                          timeout_ms < 0 ? nullptr : &wait, &mask_waiting_);
+    if (ready == 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+    if (ready > 0) {
+      unsigned char byte;
+      ssize_t got = ::read(STANDARD_INPUT, &byte, 1);
+      if (got == 1) return {TerminalInput::BYTE, byte, 0, SignalAction::END};
+      if (got == 0) return {TerminalInput::END, 0, 0, SignalAction::END};
+    }
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+    int error = errno;
+    end_editing();
+    fail_(error);
+  }
+}
+
+bool PosixTerminal::input_pending() {
+  struct pollfd input {
+    STANDARD_INPUT, POLLIN, 0
+  };
+  return ::poll(&input, 1, 0) > 0;
+}
+
+void PosixTerminal::write(const char* data, std::size_t length) { output_.write_through(data, length); }
+
+void PosixTerminal::deliver(int signal, SignalAction action) {
+  struct sigaction own;
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  ::sigaction(signal, &by_default, &own);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);  // ends DRUV, or stops it until continued
+  if (action == SignalAction::END) std::exit(128 + signal);
+  ::sigaction(signal, &own, nullptr);
+}
+
+void PosixTerminal::list_folder(const char* folder, FolderVisitor& visitor) {
+  DIR* entries = ::opendir(folder[0] != '\0' ? folder : ".");
+  if (entries == nullptr) return;
+  while (const struct dirent* entry = ::readdir(entries)) {
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      char path[PATH_MAX];
+      struct stat status;
+      int length = std::snprintf(path, sizeof path, "%s%s", folder, entry->d_name);
+      is_folder = length > 0 && static_cast<std::size_t>(length) < sizeof path &&
+                  ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    visitor.entry(entry->d_name, is_folder);
+  }
+  ::closedir(entries);
+}
+
+const char* PosixTerminal::home_folder() { return std::getenv("HOME"); }
+
+}  // namespace druv

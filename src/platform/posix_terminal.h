@@ -1,0 +1,59 @@
+// The terminal on POSIX, for DRUV's line editor: termios with TCSADRAIN
+// (typed-ahead bytes always survive), signal handlers that only record,
+// reads that wait in pselect with those signals let through, VT100 output
+// through DRUV's own output buffer.
+#ifndef DRUV_PLATFORM_POSIX_TERMINAL_H_
+#define DRUV_PLATFORM_POSIX_TERMINAL_H_
+
+#include <signal.h>
+#include <termios.h>
+
+#include "platform/output_buffer.h"
+#include "platform/posix_history_file.h"
+#include "platform/terminal.h"
+
+namespace druv {
+
+class PosixTerminal : public Terminal {
+ public:
+  // Ends DRUV, after saying why, when standard input fails with an errno.
+  using ReadFailure = void (*)(int error);
+
+  // The terminal of standard input and standard error, or null when they
+  // are none, TERM is unset or "dumb", or DRUV_NO_EDIT is 1.  There is one,
+  // kept in static storage.
+  static PosixTerminal* open(OutputBuffer& output, ReadFailure fail);
+
+  TextRules text_rules() override { return rules_; }
+  int columns() override;
+  int take_prompt(PromptText& prompt) override;
+  void begin_editing() override;
+  void end_editing() override;
+  TerminalInput read(int timeout_ms) override;
+  bool input_pending() override;
+  void write(const char* data, std::size_t length) override;
+  void deliver(int signal, SignalAction action) override;
+  void list_folder(const char* folder, FolderVisitor& visitor) override;
+  const char* home_folder() override;
+  void load_history(HistoryVisitor& visitor) override { history_.load(visitor); }
+  void save_history(const char* text, std::size_t length) override {
+    history_.append(text, length);
+  }
+
+ private:
+  PosixTerminal(OutputBuffer& output, ReadFailure fail, const struct termios& found);
+
+  OutputBuffer& output_;
+  ReadFailure fail_;
+  struct termios found_;    // the mode DRUV found and gives back
+  struct termios editing_;  // no canonical input, no echo; all else as found
+  TextRules rules_;
+  PosixHistoryFile history_;
+  bool editing_now_ = false;
+  sigset_t mask_outside_ {};  // the signal mask before editing
+  sigset_t mask_waiting_ {};  // the mask while waiting for a byte
+};
+
+}  // namespace druv
+
+#endif  // DRUV_PLATFORM_POSIX_TERMINAL_H_
