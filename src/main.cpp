@@ -1,8 +1,59 @@
 // DRUV: a menu front end that runs a logic design tool chain.
+#include <cstring>
+
 #include "menu/main_loop.h"
 #include "platform/platform.h"
 
-int main() {
+namespace {
+
+constexpr char USAGE[] =
+    "Usage: druv\n"
+    "       druv --help | --version\n"
+    "DRUV is a text-mode menu front end for a programmable-logic design tool\n"
+    "chain. From one main menu it runs the five tools (lgc, optimize, jm, testv,\n"
+    "sim) through the command interpreter, runs operating-system commands typed\n"
+    "one per line and pages help text.\n"
+    "\n"
+    "DRUV reads its answers from standard input, a line at a time, and writes\n"
+    "every prompt and message to standard error. Other arguments are ignored.\n"
+    "\n"
+    "Environment:\n"
+    "  COMSPEC         the command interpreter, started as: COMSPEC /C LINE\n"
+    "  DRUV_NO_EDIT    1 turns the line editor off at a terminal\n"
+    "  XDG_STATE_HOME  the history of R lines is kept in its druv/history\n"
+    "                  (default ~/.local/state/druv/history)\n"
+    "\n"
+    "Data files, in the current directory:\n"
+    "  $druvopt.txt    the options list file: each tool's switches\n"
+    "  $druvhlp.txt    the help file\n"
+    "\n"
+    "Options:\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "See 'man druv' for the rest.\n";
+
+constexpr char VERSION[] = "druv " DRUV_VERSION "\n";
+
+// What druv writes to standard output, instead of starting, for each
+// argument that is given alone.
+struct Answer {
+  const char* argument;
+  const char* text;
+};
+constexpr Answer ANSWERS[] = {{"--help", USAGE}, {"--version", VERSION}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2) {
+    for (const Answer& answer : ANSWERS) {
+      if (std::strcmp(argv[1], answer.argument) == 0) {
+        druv::write_standard_output(answer.text, std::strlen(answer.text));
+        return 0;
+      }
+    }
+  }
   druv::set_platform(&druv::system_platform());
   druv::run_main_loop();
 }

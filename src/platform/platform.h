@@ -153,6 +153,10 @@ void set_platform(Platform* platform);
 // The platform of the machine DRUV was built for.
 Platform& system_platform();
 
+// Writes all of DATA to standard output at once, each "\n" as the system's
+// text files end a line.  DRUV writes there only for --help and --version.
+void write_standard_output(const char* data, std::size_t length);
+
 }  // namespace druv
 
 #endif  // DRUV_PLATFORM_PLATFORM_H_

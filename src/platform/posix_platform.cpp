@@ -23,6 +23,7 @@ namespace druv {
 namespace {
 
 constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
 constexpr int READ_ERROR_STATUS = 2;
 constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
@@ -377,6 +378,10 @@ bool PosixPlatform::is_directory(const char* name) {
 }
 
 void PosixPlatform::exit_program(int status) { std::exit(status); }
+
+void write_standard_output(const char* data, std::size_t length) {
+  write_all(STANDARD_OUTPUT, data, length);
+}
 
 Platform& system_platform() {
   static PosixPlatform posix;

@@ -243,6 +243,20 @@ bool Win32Platform::is_directory(const char* name) {
 
 void Win32Platform::exit_program(int status) { std::exit(status); }
 
+void write_standard_output(const char* data, std::size_t length) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  // Text on Windows ends its lines with CR LF.
+  while (length > 0) {
+    const void* line_end = std::memchr(data, '\n', length);
+    std::size_t line = line_end ? static_cast<const char*>(line_end) - data : length;
+    write_all(output, data, line);
+    if (line == length) return;
+    write_all(output, "\r\n", 2);
+    data += line + 1;
+    length -= line + 1;
+  }
+}
+
 Platform& system_platform() {
   static Win32Platform win32;
   return win32;

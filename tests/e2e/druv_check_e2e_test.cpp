@@ -295,7 +295,7 @@ TEST(DruvCheckEndToEnd, ArgumentsAndExitStatus) {
     std::string out_start;
     std::string err;
   } cases[] = {
-      {{"--version"}, 0, "druv-check 2.2.0\n", ""},
+      {{"--version"}, 0, "druv-check " DRUV_VERSION "\n", ""},
       {{"-h"}, 0, "Usage: druv-check [-v] [DIR]\n", ""},
       {{"--help"}, 0, "Usage: druv-check [-v] [DIR]\n", ""},
       {{"/nonexistent/druv"}, 2, "", "druv-check: /nonexistent/druv: no such directory\n"},

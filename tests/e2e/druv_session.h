@@ -36,7 +36,7 @@ inline const std::string EXECUTE_MENU = crlf(
 
 struct SessionResult {
   std::string err;  // standard error, byte for byte
-  std::string out;  // standard output; druv never writes it
+  std::string out;  // standard output; druv writes it only for --help, --version
   int status = -1;  // exit status, or -1 when killed
   bool timed_out = false;
 };

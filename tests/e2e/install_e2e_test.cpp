@@ -97,8 +97,10 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
 
   std::string out = destination.file_path("out");
   std::string err = destination.file_path("err");
-  ASSERT_EQ(shell(in_quotes(usr + "/bin/druv-check") + " --version > " + in_quotes(out)), 0);
-  EXPECT_EQ(read_whole(out), "druv-check 2.2.0\n");
+  for (const char* program : {"druv", "druv-check"}) {
+    ASSERT_EQ(shell(in_quotes(usr + "/bin/" + program) + " --version > " + in_quotes(out)), 0);
+    EXPECT_EQ(read_whole(out), std::string(program) + " " DRUV_VERSION "\n");
+  }
   EXPECT_EQ(shell(in_quotes(usr + "/bin/druv-check") + " " + in_quotes(usr + "/share/druv/demo") +
                   " > " + in_quotes(out)),
             0);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "druv_session.h"
 
 namespace druv_test {
@@ -118,14 +122,55 @@ TEST(MainLoopEndToEnd, CrLfLineEndsActLikeLineFeeds) {
   EXPECT_EQ(dos_workspace.commands_run(), std::vector<std::string>{"echo hi >&2"});
 }
 
-TEST(MainLoopEndToEnd, CommandLineArgumentsAreIgnored) {
+// Lines as druv writes them to standard output: CR LF on Windows.
+std::string output_lines(const std::string& text) {
+#ifdef _WIN32
+  return crlf(text);
+#else
+  return text;
+#endif
+}
+
+TEST(MainLoopEndToEnd, HelpOrVersionAloneAnswersOnStandardOutputAndEnds) {
+  Workspace workspace;
+  workspace.arguments = {"--version"};
+  SessionResult version = workspace.run("e\n");
+  EXPECT_EQ(version.out, output_lines("druv " DRUV_VERSION "\n"));
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.status, 0);
+
+  workspace.arguments = {"--help"};
+  SessionResult help = workspace.run("e\n");
+  EXPECT_EQ(help.out.rfind(output_lines("Usage: druv\n"), 0), 0u) << help.out;
+  for (const char* named : {"standard input", "standard error", "COMSPEC", "DRUV_NO_EDIT",
+                            "XDG_STATE_HOME", "$druvopt.txt", "$druvhlp.txt", "man druv"}) {
+    EXPECT_NE(help.out.find(named), std::string::npos) << named;
+  }
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.status, 0);
+}
+
+TEST(MainLoopEndToEnd, OtherArgumentsAreIgnored) {
   Workspace workspace;
   std::string script = "x\n\nr\n\ne\n";
   SessionResult plain = workspace.run(script);
-  workspace.arguments = {"e", "-h", "--version", "$druvopt.txt", ""};
-  expect_session(workspace.run(script), plain.err);
   EXPECT_EQ(plain.err, main_menu() + PROMPT + unknown("x") + WAIT + main_menu() + PROMPT +
                            OS_PROMPT + main_menu() + PROMPT);
+  const std::vector<std::string> cases[] = {
+      {"foo"},         {"e", "-h", "--version", "$druvopt.txt", ""},
+      {"--help", "x"}, {"--version", "--help"},
+      {"-h"},          {"-V"},
+      {"--HELP"},      {"--versions"},
+      {"help"},        {"--"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    workspace.arguments = arguments;
+    expect_session(workspace.run(script), plain.err, arguments[0]);
+  }
 }
 
 TEST(MainLoopEndToEnd, NoScreenControlWhenStandardErrorIsAFile) {

@@ -1,0 +1,142 @@
+#!/bin/sh
+# Makes the Debian packages of the build with CPack, under a umask that
+# would leave group-writable files, and checks them: their fields, the
+# owner and mode of every file, the doc folders and the man pages; then
+# unpacks them into a scratch root with dpkg -x and runs what they hold:
+# druv --version, druv-check on the demo workspace, run-demo.sh fed "e".
+# Skipped (exit status 77) where dpkg-deb or dpkg-shlibdeps is missing.
+#   packages_test.sh CPACK CPACK_CONFIG VERSION
+set -u
+cpack=$1
+config=$2
+version=$3
+
+for tool in dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "package test skipped: $tool is not installed (apt-get install dpkg-dev)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/druv-packages.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# Fails unless the text $2 is $3; $1 says what it is.
+expect() {
+  [ "$2" = "$3" ] || fail "$1: [$2], expected [$3]"
+}
+
+umask 002
+if ! "$cpack" --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack"
+  exit 1
+fi
+
+arch=$(dpkg --print-architecture)
+made=$(cd "$work/out" && ls ./*.deb)
+wanted=$(printf './druv-demo_%s_%s.deb\n./druv-examples_%s_all.deb\n./druv_%s_%s.deb' \
+  "$version" "$arch" "$version" "$version" "$arch")
+if [ "$made" != "$wanted" ]; then
+  printf 'FAIL: cpack made\n%s\ninstead of\n%s\n' "$made" "$wanted"
+  exit 1
+fi
+deb() {
+  case $1 in
+    druv-examples) echo "$work/out/$1_${version}_all.deb" ;;
+    *) echo "$work/out/$1_${version}_$arch.deb" ;;
+  esac
+}
+
+# The fields: the version, the dependencies between the packages and the
+# computed ones of the programs.
+for package in druv druv-demo druv-examples; do
+  expect "$package: Package" "$(dpkg-deb -f "$(deb $package)" Package)" "$package"
+  expect "$package: Version" "$(dpkg-deb -f "$(deb $package)" Version)" "$version"
+  case $(dpkg-deb -f "$(deb $package)" Maintainer) in
+    ?*" <"?*@?*">") ;;
+    *) fail "$package: no Maintainer with an address" ;;
+  esac
+  [ "$(dpkg-deb -f "$(deb $package)" Description | wc -l)" -gt 3 ] ||
+    fail "$package: the Description has no long text"
+done
+case $(dpkg-deb -f "$(deb druv)" Depends) in
+  *"libc6 (>= "*) ;;
+  *) fail "druv: Depends holds no computed libc6: $(dpkg-deb -f "$(deb druv)" Depends)" ;;
+esac
+case $(dpkg-deb -f "$(deb druv-demo)" Depends) in
+  "druv (= $version), "*) ;;
+  *) fail "druv-demo: Depends: $(dpkg-deb -f "$(deb druv-demo)" Depends)" ;;
+esac
+expect "druv-examples: Depends" "$(dpkg-deb -f "$(deb druv-examples)" Depends)" \
+  "druv-demo (= $version)"
+expect "druv-examples: Recommends" "$(dpkg-deb -f "$(deb druv-examples)" Recommends)" \
+  "yosys, berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm, fpga-icestorm-chipdb"
+
+# Every file owned by root, folders and programs 0755, the rest 0644; the
+# programs are the files of bin/ and libexec/, the scripts of the demo and
+# of the open flow, and nothing else.
+is_program() {
+  case $1 in
+    ./usr/bin/* | ./usr/libexec/* | ./usr/share/druv/run-demo.sh) return 0 ;;
+    ./usr/share/druv/examples/open-flow/run.sh | ./usr/share/druv/examples/open-flow/bin/*) return 0 ;;
+  esac
+  return 1
+}
+for package in druv druv-demo druv-examples; do
+  dpkg-deb -c "$(deb $package)" >"$work/$package.list"
+  while read -r mode owner size day time path; do
+    expect "$package: owner of $path" "$owner" root/root
+    case $mode in
+      d*) want=drwxr-xr-x ;;
+      *) if is_program "$path"; then want=-rwxr-xr-x; else want=-rw-r--r--; fi ;;
+    esac
+    expect "$package: mode of $path" "$mode" "$want"
+  done <"$work/$package.list"
+done
+
+root=$work/root
+for package in druv druv-demo druv-examples; do
+  dpkg -x "$(deb $package)" "$root" || fail "dpkg -x $package"
+done
+usr=$root/usr
+
+# Debian's doc layout: each package's copyright and changelog, man pages
+# and changelogs compressed without a time stamp, no other licence file.
+gzip_time() { od -An -tx1 -j4 -N4 "$1" | tr -d ' '; }
+for package in druv druv-demo druv-examples; do
+  doc=$usr/share/doc/$package
+  expect "$package: files in its doc folder" "$(ls "$doc")" "$(printf 'changelog.gz\ncopyright')"
+  expect "$package: copyright" "$(head -n 1 "$doc/copyright")" \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+  grep -q "^License: Expat$" "$doc/copyright" || fail "$package: copyright names no licence"
+  expect "$package: changelog" "$(gzip -dc "$doc/changelog.gz" | head -n 1 | cut -d ' ' -f 1-2)" \
+    "druv ($version)"
+  expect "$package: changelog.gz time stamp" "$(gzip_time "$doc/changelog.gz")" 00000000
+done
+expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.gz\ndruv.1.gz')"
+for page in "$usr"/share/man/man1/*; do
+  expect "$page: time stamp" "$(gzip_time "$page")" 00000000
+  gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is no man page"
+done
+
+# What they hold runs from where they were unpacked.
+expect "druv --version" "$("$usr/bin/druv" --version)" "druv $version"
+check=$("$usr/bin/druv-check" "$usr/share/druv/demo")
+expect "druv-check on the demo, status $?" "$check" "druv-check: no findings in 2 files"
+printf 'e\n' | TMPDIR=$work PATH=/usr/bin:/bin "$usr/share/druv/run-demo.sh" >"$work/out.txt" \
+  2>"$work/err.txt"
+expect "run-demo.sh fed e: status" "$?" 0
+grep -q "Main Menu" "$work/err.txt" || fail "run-demo.sh showed no menu: $(cat "$work/err.txt")"
+grep -q "^DRUV ended; its workspace stays in $work/" "$work/err.txt" ||
+  fail "run-demo.sh did not end as it should: $(cat "$work/err.txt")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "the packages hold what they should and run"
