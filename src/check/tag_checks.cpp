@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 
 namespace druv {
 

@@ -5,7 +5,7 @@
 #include "console/console_output.h"
 #include "console/line_editor.h"
 #include "platform/platform.h"
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 
 namespace druv {
 

@@ -6,7 +6,15 @@
 
 namespace druv {
 
-void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The compiler checks the arguments of a printf-like function where it can.
+#if defined(__GNUC__) || defined(__clang__)
+#define DRUV_PRINTF_LIKE(format_index, first_argument) \
+  __attribute__((format(printf, format_index, first_argument)))
+#else
+#define DRUV_PRINTF_LIKE(format_index, first_argument)
+#endif
+
+void console_printf(const char* format, ...) DRUV_PRINTF_LIKE(1, 2);
 void console_write(const char* text);
 void console_put_char(int c);
 // LENGTH bytes of TEXT that hold no newline, written as they stand.

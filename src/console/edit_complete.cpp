@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/bounded_string.h"
 #include "console/edit_text.h"
 
 namespace druv {
@@ -22,16 +23,6 @@ bool shell_takes_as_is(unsigned char c) {
   if (c >= 0x80) return true;
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return std::strchr("-_./+,:@%^", c) != nullptr && c != '\0';
-}
-
-// Appends LENGTH bytes of TEXT to TO of SIZE, holding *USED; false when
-// they do not fit.
-bool append(char* to, std::size_t size, std::size_t* used, const char* text, std::size_t length) {
-  if (length > size - 1 - *used) return false;
-  std::memcpy(to + *used, text, length);
-  *used += length;
-  to[*used] = '\0';
-  return true;
 }
 
 int compare_names(const void* one, const void* other) {
@@ -57,10 +48,11 @@ void FileNameCompletion::find(Terminal& terminal, const TextRules& rules, const 
   std::size_t from = 0;
   const char* home = terminal.home_folder();
   if (std::strncmp(word_, HOME_PREFIX, 2) == 0 && folder_length_ >= 2 && home != nullptr) {
-    if (!append(folder, sizeof folder, &folder_used, home, std::strlen(home))) return;
+    if (!append_bytes(folder, sizeof folder, &folder_used, home, std::strlen(home))) return;
     from = 1;  // keeps the '/'
   }
-  if (!append(folder, sizeof folder, &folder_used, word_ + from, folder_length_ - from)) return;
+  if (!append_bytes(folder, sizeof folder, &folder_used, word_ + from, folder_length_ - from))
+    return;
   terminal.list_folder(folder, *this);
   build_replacement();
 }
@@ -124,7 +116,7 @@ void FileNameCompletion::entry(const char* name, bool is_folder) {
   std::size_t length = std::strlen(name);
   if (!offered(name, length)) return;
   if (count_ == 0) {
-    std::memcpy(common_, name, length);
+    if (!copy_bytes(common_, name, length)) return;
     common_length_ = length;
     single_is_folder_ = is_folder;
   } else {
@@ -154,29 +146,33 @@ void FileNameCompletion::build_replacement() {
   if (count_ == 0) return;
   if (count_ > 1 && rules_.utf8) {
     // What they share ends with a whole character.
-    while (common_length_ > 0 && (static_cast<unsigned char>(common_[common_length_]) & 0xC0) == 0x80) {
+    while (common_length_ > 0 &&
+           (static_cast<unsigned char>(common_[common_length_]) & 0xC0) == 0x80) {
       --common_length_;
     }
   }
   char name[WORD_ROOM];
   std::size_t used = 0;
-  bool fits = append(name, sizeof name, &used, word_, folder_length_) &&
-              append(name, sizeof name, &used, common_, common_length_) &&
-              (count_ > 1 || !single_is_folder_ || append(name, sizeof name, &used, "/", 1));
+  bool fits = append_bytes(name, sizeof name, &used, word_, folder_length_) &&
+              append_bytes(name, sizeof name, &used, common_, common_length_) &&
+              (count_ > 1 || !single_is_folder_ || append_bytes(name, sizeof name, &used, "/", 1));
   bool quote = false;
   for (std::size_t i = 0; command_line_ && i < used; ++i) {
     quote = quote || !shell_takes_as_is(static_cast<unsigned char>(name[i]));
   }
-  if (quote) fits = fits && append(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
+  if (quote)
+    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
   for (std::size_t i = 0; fits && i < used; ++i) {
     fits = quote && name[i] == QUOTE
-               ? append(replacement_, sizeof replacement_, &replacement_length_, ESCAPED_QUOTE, 4)
-               : append(replacement_, sizeof replacement_, &replacement_length_, name + i, 1);
+               ? append_bytes(replacement_, sizeof replacement_, &replacement_length_,
+                              ESCAPED_QUOTE, 4)
+               : append_bytes(replacement_, sizeof replacement_, &replacement_length_, name + i, 1);
   }
-  if (quote) fits = fits && append(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
+  if (quote)
+    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
   // A file's name in an R line is a whole word: the next one can follow.
   if (count_ == 1 && !single_is_folder_ && command_line_) {
-    fits = fits && append(replacement_, sizeof replacement_, &replacement_length_, " ", 1);
+    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, " ", 1);
   }
   if (!fits) count_ = 0;  // a name longer than any line: nothing to offer
 }

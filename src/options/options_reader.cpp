@@ -1,6 +1,6 @@
 #include "options/options_reader.h"
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 #include "console/console_output.h"
 #include "state/shell_state.h"
 #include "text/section_search.h"

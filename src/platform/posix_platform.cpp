@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/bounded_string.h"
 #include "platform/posix_terminal.h"
 
 extern char** environ;
@@ -48,14 +49,6 @@ void write_all(int fd, const char* data, std::size_t length) {
     data += written;
     length -= static_cast<std::size_t>(written);
   }
-}
-
-// Copies LENGTH bytes of PART, as a string, into TO.  A part of a command
-// tail always fits; the bound only keeps the copy inside TO.
-void copy_part(char (&to)[COMMAND_TAIL_SIZE], const char* part, std::size_t length) {
-  length = std::min(length, COMMAND_TAIL_SIZE - 1);
-  std::memcpy(to, part, length);
-  to[length] = '\0';
 }
 
 // The DOS EXEC error code for a failure to start a program.
@@ -304,8 +297,9 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   CommandTailParts parts = split_command_tail(tail);
   char switch_word[COMMAND_TAIL_SIZE];
   char line[COMMAND_TAIL_SIZE];
-  copy_part(switch_word, parts.switch_word, parts.switch_length);
-  copy_part(line, parts.line, parts.line_length);
+  // A part of a command tail always fits.
+  copy_bytes(switch_word, parts.switch_word, parts.switch_length);
+  copy_bytes(line, parts.line, parts.line_length);
   char* arguments[] = {const_cast<char*>(path), switch_word, line, nullptr};
 
   // Signals that cannot be set up are a failure to start: the break key

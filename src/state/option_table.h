@@ -3,7 +3,7 @@
 #ifndef DRUV_STATE_OPTION_TABLE_H_
 #define DRUV_STATE_OPTION_TABLE_H_
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 
 namespace druv {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
 #include "console/screen.h"

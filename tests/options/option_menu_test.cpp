@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 #include "fake_platform_test.h"
 #include "state/shell_state.h"
 #include "state/option_table.h"

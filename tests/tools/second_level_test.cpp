@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 #include "fake_platform_test.h"
 #include "tools/tool_command.h"
 #include "tools/tool_table.h"

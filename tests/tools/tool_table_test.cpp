@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/bounded_string.h"
+#include "base/bounded_string.h"
 #include "fake_platform_test.h"
 
 namespace druv {

@@ -1,7 +1,7 @@
 // The one way to write into a fixed character buffer: every helper takes
 // the buffer with its size and never writes past it.
-#ifndef DRUV_TEXT_BOUNDED_STRING_H_
-#define DRUV_TEXT_BOUNDED_STRING_H_
+#ifndef DRUV_BASE_BOUNDED_STRING_H_
+#define DRUV_BASE_BOUNDED_STRING_H_
 
 #include <cstddef>
 #include <cstring>
@@ -46,6 +46,27 @@ bool append_all(char (&destination)[N], std::initializer_list<const char*> piece
   return true;
 }
 
+// Appends LENGTH bytes of BYTES, which need hold no terminator, to the
+// string of *USED bytes in DESTINATION of SIZE, when they fit with the
+// terminator; otherwise leaves it as it was.  True when appended.
+inline bool append_bytes(char* destination, std::size_t size, std::size_t* used, const char* bytes,
+                         std::size_t length) {
+  if (*used >= size || length > size - 1 - *used) return false;
+  std::memcpy(destination + *used, bytes, length);
+  *used += length;
+  destination[*used] = '\0';
+  return true;
+}
+
+// DESTINATION becomes the LENGTH bytes of BYTES as a string, when they fit
+// with the terminator; otherwise it is left as it was.  True when copied.
+template <std::size_t N>
+bool copy_bytes(char (&destination)[N], const char* bytes, std::size_t length) {
+  std::size_t used = 0;
+  if (length >= N) return false;
+  return append_bytes(destination, N, &used, bytes, length);
+}
+
 // A key as the unsigned code 0 to 255 that read_command_key gives for it.
 constexpr int key_code(char key) { return static_cast<unsigned char>(key); }
 
@@ -54,4 +75,4 @@ constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') 
 
 }  // namespace druv
 
-#endif  // DRUV_TEXT_BOUNDED_STRING_H_
+#endif  // DRUV_BASE_BOUNDED_STRING_H_
