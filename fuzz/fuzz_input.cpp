@@ -71,7 +71,7 @@ bool shell_strings_terminated() {
     return false;
   }
   for (int slot = 0; slot < druv::OPTION_SLOTS; ++slot) {
-    if (!terminated(s.options.spec[slot], druv::OPTION_TEXT_SIZE) ||
+    if (!terminated(s.options.entry[slot], druv::OPTION_TEXT_SIZE) ||
         !terminated(s.options.description[slot], druv::OPTION_TEXT_SIZE) ||
         !terminated(s.options.value[slot], druv::OPTION_TEXT_SIZE)) {
       return false;

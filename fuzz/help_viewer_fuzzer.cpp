@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakePlatform fake(input.head);
   install_files(fake, input);
   set_platform(&fake);
+  set_file_system(&fake);
   reset_console_input();
   clear_shell_state();
 
@@ -52,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check(fake.open_files == 0, "the help file is closed on every way out");
-  check(shell.open_stream == nullptr, "the help viewer keeps its own stream");
   check(consumed_whole_lines(input.head, fake.input_consumed()), "each prompt takes whole lines");
   check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
   check(fake.executed.empty() && fake.deleted.empty(), "help runs nothing and deletes nothing");
@@ -73,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the text shown comes from the help file");
   }
   set_platform(nullptr);
+  set_file_system(nullptr);
   return 0;
 }

@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.open_any = flags.find('a') != std::string::npos;
   std::size_t files_before = fake.files.size();
   set_platform(&fake);
+  set_file_system(&fake);
   reset_console_input();
   clear_shell_state();
 
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(status == 0, "the menu ends with status 0: no internal error is reachable");
   check(consumed_whole_lines(input.head, fake.input_consumed()), "the run ends on a whole line");
-  check(fake.open_files == 0 && shell.open_stream == nullptr, "every file is closed at the end");
+  check(fake.open_files == 0, "every file is closed at the end");
   check(shell_strings_terminated(), "every text ends inside its buffer");
   check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
   if (flags.find_first_of("cm") != std::string::npos)
@@ -125,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : fake.deleted)
     check(!fake.undeletable.count(name), "undeletable stays");
   set_platform(nullptr);
+  set_file_system(nullptr);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "options/option_menu.h"
 #include "state/option_table.h"
 #include "options/options_reader.h"
+#include "tools/command_line.h"
 #include "tools/tool_table.h"
 
 using namespace druv;
@@ -32,7 +33,7 @@ bool any_slot_holds(const char (&texts)[OPTION_SLOTS][OPTION_TEXT_SIZE], char c)
 
 bool entries_lower_case() {
   for (char c = 'A'; c <= 'Z'; ++c) {
-    if (any_slot_holds(shell.options.spec, c)) return false;
+    if (any_slot_holds(shell.options.entry, c)) return false;
   }
   return true;
 }
@@ -48,7 +49,7 @@ void use_table() {
     std::strcpy(shell.options.value[slot], slot % 2 == 0 ? "#" : "a ");
   }
   std::strcpy(shell.command_line, "lgc");
-  append_option_args(shell.command_line);
+  append_option_args(shell.command_line, shell.options);
   check(shell_strings_terminated(), "command line ends inside its buffer");
 }
 
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakePlatform fake;
   install_files(fake, input);
   set_platform(&fake);
+  set_file_system(&fake);
   reset_console_input();
   clear_shell_state();
   if (preset_values) {
@@ -75,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int result = load_tool_options(letter, mode);
 
   check(fake.input_consumed() == 0, "the reader never reads the console");
-  check(fake.open_files == 0 && shell.open_stream == nullptr, "the file is closed");
+  check(fake.open_files == 0, "the file is closed");
   check(shell_strings_terminated(), "every text ends inside its slot");
   check(std::memcmp(before.value, shell.options.value, sizeof before.value) == 0,
         "the values are never touched");
-  check(!any_slot_holds(shell.options.spec, '.') && !any_slot_holds(shell.options.description, '!'),
-        "end marks are not stored");
+  check(
+      !any_slot_holds(shell.options.entry, '.') && !any_slot_holds(shell.options.description, '!'),
+      "end marks are not stored");
   check(entries_lower_case(), "entries are stored in lower case");
   check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
 
@@ -97,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(fake.output.empty(), "a found section prints nothing");
     if (mode == LOAD_FOR_FILE_SELECTION) {
-      check(result == (any_slot_holds(shell.options.spec, '-') ? OPTIONS_MAY_BE_MARKED
-                                                               : OPTIONS_UNMARKED),
+      check(result == (any_slot_holds(shell.options.entry, '-') ? OPTIONS_MAY_BE_MARKED
+                                                                : OPTIONS_UNMARKED),
             "mode 0 gives 1 exactly when a stored entry holds a '-'");
     } else {
       check(result == OPTIONS_LISTED || result == OPTIONS_NOTHING_TO_LIST, "mode 1 gives 0 or 1");
@@ -107,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   use_table();
   set_platform(nullptr);
+  set_file_system(nullptr);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "menu/main_loop.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace {
@@ -55,5 +56,6 @@ int main(int argc, char** argv) {
     }
   }
   druv::set_platform(&druv::system_platform());
+  druv::set_file_system(&druv::system_file_system());
   druv::run_main_loop();
 }

@@ -17,6 +17,7 @@
 
 #include "console/line_reader.h"
 #include "crlf.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace druv {
@@ -88,7 +89,8 @@ struct FakeSetup {
   std::function<void(const ExecutedProgram&)> on_execute;
 };
 
-class FakePlatform : public Platform, public FakeSetup {
+// The machine and its files at once, as a test sets them up.
+class FakePlatform : public Platform, public FileSystem, public FakeSetup {
  public:
   // What a test looks at.
   std::string output;

@@ -13,6 +13,7 @@ void FakePlatformTest::SetUp() {
 void FakePlatformTest::TearDown() {
   set_line_reader(nullptr);
   set_platform(nullptr);
+  set_file_system(nullptr);
   fake.reset();
 }
 
@@ -21,6 +22,7 @@ void FakePlatformTest::give_input(const std::string& input) {
   setup.input = input;
   fake = std::make_unique<FakePlatform>(std::move(setup));
   set_platform(fake.get());
+  set_file_system(fake.get());
   reset_console_input();
 }
 

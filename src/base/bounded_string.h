@@ -70,6 +70,8 @@ bool copy_bytes(char (&destination)[N], const char* bytes, std::size_t length) {
 // A key as the unsigned code 0 to 255 that read_command_key gives for it.
 constexpr int key_code(char key) { return static_cast<unsigned char>(key); }
 
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is.
 constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 

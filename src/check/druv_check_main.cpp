@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "check/check_platform.h"
+#include "check/check_file_system.h"
 #include "check/findings.h"
 #include "check/help_check.h"
 #include "check/options_check.h"
 #include "menu/help_viewer.h"
-#include "state/shell_state.h"
 #include "options/options_reader.h"
 
 namespace {
@@ -74,15 +73,15 @@ Arguments parse_arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Arguments arguments = parse_arguments(argc, argv);
-  druv::Platform& machine = druv::system_platform();
+  druv::FileSystem& machine = druv::system_file_system();
   std::string directory = arguments.directory.empty() ? "." : arguments.directory;
   if (!machine.is_directory(directory.c_str())) {
     std::fprintf(stderr, "druv-check: %s: no such directory\n", directory.c_str());
     return CANNOT_RUN;
   }
-  druv::CheckPlatform platform(arguments.directory, machine);
-  druv::set_platform(&platform);
-  druv::reset_shell_state();
+  // DRUV's readers open files and write nothing: druv-check needs no more.
+  druv::CheckFileSystem files_checked(arguments.directory, machine);
+  druv::set_file_system(&files_checked);
 
   std::vector<druv::FileFindings> files(2);
   files[0].file = druv::path_in_directory(arguments.directory, druv::OPTIONS_FILE_NAME);

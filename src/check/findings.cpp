@@ -55,8 +55,9 @@ void FileFindings::drop_last_kept(KindTally& tally) {
   }
 }
 
-void FileFindings::add(long line, Severity severity, const std::string& kind,
-                       const std::string& text) {
+void FileFindings::add(long line, FindingKind found, const std::string& text) {
+  const std::string kind = info_of(found).name;
+  Severity severity = info_of(found).severity;
   KindTally& tally = tally_of(kind, severity);
   // The common case on a huge file: past the kept ones, nothing to compare.
   if (tally.kept == KEPT_PER_KIND && line > tally.last_kept_line) {

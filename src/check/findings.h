@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace druv {
+#include "check/finding_kinds.h"
 
-// Notes say what DRUV makes of a sound file; they are not findings.
-enum class Severity { NOTE, WARNING, ERROR };
+namespace druv {
 
 // A file can hold millions of findings of one kind: the first ones by line
 // are kept, and the rest only counted, so memory stays bounded.  No kind
@@ -20,7 +19,7 @@ constexpr int KEPT_PER_KIND = 100;
 struct Finding {
   long line;  // 0 when the finding is about the file as a whole
   Severity severity;
-  std::string kind;
+  std::string kind;  // its name
   std::string text;
 };
 
@@ -41,7 +40,7 @@ struct FileFindings {
 
   // Adds the finding unless the same one is kept already.  Past
   // KEPT_PER_KIND of its kind, the one with the last line is dropped.
-  void add(long line, Severity severity, const std::string& kind, const std::string& text);
+  void add(long line, FindingKind kind, const std::string& text);
   // The findings in the order of their lines, the file's own first.
   void sort_by_line();
   // Kept and dropped alike.

@@ -52,7 +52,7 @@ void note_section(const HelpSection& section, FileFindings& out) {
   long pages = section.newlines / HELP_PAGE_LINES + 1;
   std::string ending = site.at_tilde ? "ends at the '~' on line " + std::to_string(site.end_line)
                                      : "runs to the end of the file";
-  out.add(site.tag.line, Severity::NOTE, "section",
+  out.add(site.tag.line, FindingKind::SECTION,
           "section " + tag_name(site.letter) + " starts here, " + ending + "; H on " +
               command_name(site.letter) + " shows " + std::to_string(pages) +
               (pages == 1 ? " page" : " pages"));
@@ -64,13 +64,13 @@ void check_section_places(const std::vector<SectionSite>& sites, FileFindings& o
     if (!other.found) continue;
     if (!other.at_tilde) {
       std::string through = inside.empty() ? "" : ", " + list_sections(inside) + " included";
-      out.add(other.tag.line, Severity::WARNING, "no-tilde",
+      out.add(other.tag.line, FindingKind::NO_TILDE,
               tag_name(other.letter) + " has no '~': H on " + command_name(other.letter) +
                   " shows the rest of the file" + through);
       continue;
     }
     for (const SectionSite* site : inside) {
-      out.add(site->tag.line, Severity::WARNING, "tag-in-text",
+      out.add(site->tag.line, FindingKind::TAG_IN_TEXT,
               tag_name(site->letter) + " stands inside the text of " + tag_name(other.letter) +
                   " (line " + std::to_string(other.tag.line) + "): H on " +
                   command_name(site->letter) + " starts here, and H on " +
@@ -84,7 +84,7 @@ void check_section_places(const std::vector<SectionSite>& sites, FileFindings& o
 void check_help_file(FileFindings& out) {
   HelpText help;
   if (!help.is_open()) {
-    out.add(0, Severity::WARNING, "no-file",
+    out.add(0, FindingKind::NO_FILE,
             std::string("no help file: H asks for a drive and looks for ") + DRIVE_HELP_FILE_NAME +
                 " there");
     return;

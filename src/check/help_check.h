@@ -7,7 +7,7 @@
 
 namespace druv {
 
-// Checks "$druvhlp.txt" as platform() opens it.
+// Checks "$druvhlp.txt" as the file system in use opens it.
 void check_help_file(FileFindings& out);
 
 }  // namespace druv

@@ -7,8 +7,7 @@
 
 namespace druv {
 
-// Checks "$druvopt.txt" as platform() opens it.  Leaves the option table
-// holding the last tool's section.
+// Checks "$druvopt.txt" as the file system in use opens it.
 void check_options_file(FileFindings& out);
 
 }  // namespace druv

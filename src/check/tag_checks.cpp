@@ -34,12 +34,12 @@ int upper_case_letter(const WordRead& word, const TagTerms& terms) {
 void check_missing(const SectionSite& site, const TagTerms& terms, FileFindings& out) {
   std::string tag = tag_name(site.letter);
   if (site.last_word.last && is_tag(site.last_word, site.letter)) {
-    out.add(site.last_word.line, Severity::WARNING, "tag-last-word",
+    out.add(site.last_word.line, FindingKind::TAG_LAST_WORD,
             tag + " is the last word of the file, which DRUV takes for the end: " +
                 command_name(site.letter) + " " + terms.when_missing);
     return;
   }
-  out.add(0, Severity::WARNING, "no-section",
+  out.add(0, FindingKind::NO_SECTION,
           std::string("no ") + tag + " " + terms.tag + ": " + command_name(site.letter) + " " +
               terms.when_missing);
 }
@@ -59,7 +59,7 @@ class TagWordCheck : public SectionSearchObserver {
 
 void TagWordCheck::word_read(const WordRead& word) {
   if (int letter = upper_case_letter(word, terms_)) {
-    out_.add(word.line, Severity::WARNING, "tag-upper-case",
+    out_.add(word.line, FindingKind::TAG_UPPER_CASE,
              std::string("#") + static_cast<char>(word.second) + "... never starts a section: " +
                  terms_.tag + "s are told by the lower-case letter, " + tag_name(letter));
     return;
@@ -67,7 +67,7 @@ void TagWordCheck::word_read(const WordRead& word) {
   if (word.first != TAG_MARK || !is_one_of(word.second, terms_.letters)) return;
   const SectionSite* site = site_of(word.second, sections_);
   if (site != nullptr && site->found && word.offset > site->tag.offset) {
-    out_.add(word.line, Severity::WARNING, "tag-unused",
+    out_.add(word.line, FindingKind::TAG_UNUSED,
              "this " + tag_name(word.second) + " " + terms_.tag +
                  " is never used: the section starts at the first one, on line " +
                  std::to_string(site->tag.line));
@@ -102,6 +102,8 @@ std::string list_sections(const std::vector<const SectionSite*>& sections) {
 }
 
 std::string tag_name(int letter) { return std::string("#") + static_cast<char>(letter); }
+
+std::string line_text(long line) { return "line " + std::to_string(line); }
 
 std::string command_name(int letter) {
   return std::string(1, static_cast<char>(upper_case(letter)));

@@ -50,6 +50,9 @@ std::string list_sections(const std::vector<const SectionSite*>& sections);
 std::string tag_name(int letter);
 std::string command_name(int letter);
 
+// "line 12".
+std::string line_text(long line);
+
 // Missing sections, tags as the last word, then upper-case tags and tags
 // that come after the one that counts, word by word as the search reads IN.
 void check_tags(TextStream& in, const std::vector<SectionSite>& sections, const TagTerms& terms,

@@ -100,7 +100,7 @@ int read_command_key() {
   return c;
 }
 
-LineRead read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) {
+LineRead read_line_into(char* buffer, int size, ReadMode mode, LineKind kind) {
   int i = 0;
   int last = 0;
   bool holds_nul = false;
@@ -110,7 +110,7 @@ LineRead read_line_into(char* buffer, int size, int keep_blanks, LineKind kind) 
     if (c == '\0') holds_nul = true;
     if (c == '\n') {
       buffer[i] = '\0';
-    } else if ((c == BLANK || c == TAB) && keep_blanks != 1) {
+    } else if ((c == BLANK || c == TAB) && mode == ReadMode::WORD) {
       buffer[i] = '\0';
       flush_line(c);
       last = '\n';

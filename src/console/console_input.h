@@ -22,23 +22,27 @@ int read_command_key();
 // both counts as holding the NUL.
 enum class LineRead { WHOLE, CUT, HOLDS_NUL };
 
+// Whether a line is read as one word, up to its first blank or tab, or as
+// the whole line, blanks and tabs kept.
+enum class ReadMode { WORD, WHOLE_LINE };
+
 // The line reader behind read_line: BUFFER has room for SIZE + 1.
-LineRead read_line_into(char* buffer, int size, int keep_blanks, LineKind kind);
+LineRead read_line_into(char* buffer, int size, ReadMode mode, LineKind kind);
 
 // Reads the next line into BUFFER as a string of at most SIZE characters.
-// With KEEP_BLANKS 1 blanks and tabs are kept; otherwise the text ends at
-// the first of them.  Says whether the line was stored whole, was longer
+// In WHOLE_LINE mode blanks and tabs are kept; in WORD mode the text ends
+// at the first of them.  Says whether the line was stored whole, was longer
 // than SIZE and has been cut, or held a NUL among what was stored (a NUL
-// in the part dropped after a blank does not count).  Every buffer must hold a whole 80-character line; a SIZE
-// beyond the buffer is held to it.  KIND says what the line is for: at a
-// terminal it picks the history that Up and Down recall and whether Tab
-// completes file names (an OS command line, a one-key answer, or any
-// other answer), and the editor rings the bell once past SIZE characters.
+// in the part dropped after a blank does not count).  Every buffer must hold a whole 80-character
+// line; a SIZE beyond the buffer is held to it.  KIND says what the line is for: at a terminal it
+// picks the history that Up and Down recall and whether Tab completes file names (an OS command
+// line, a one-key answer, or any other answer), and the editor rings the bell once past SIZE
+// characters.
 template <std::size_t N>
-LineRead read_line(char (&buffer)[N], int size, int keep_blanks, LineKind kind = LineKind::ANSWER) {
+LineRead read_line(char (&buffer)[N], int size, ReadMode mode, LineKind kind = LineKind::ANSWER) {
   static_assert(N > LINE_LENGTH, "a line buffer holds 80 characters and the terminator");
   int room = static_cast<int>(N - 1);
-  return read_line_into(buffer, size < room ? size : room, keep_blanks, kind);
+  return read_line_into(buffer, size < room ? size : room, mode, kind);
 }
 
 // Forgets all that was read of standard input: for a new platform, as in

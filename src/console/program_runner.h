@@ -15,31 +15,37 @@ constexpr std::uint32_t MIN_FREE_PARAGRAPHS = 0x440;
 // Why a line was not handed to the interpreter.
 enum class RunRefusal { NONE, LINE_TOO_LONG, NO_INTERPRETER, MEMORY_SHORT };
 
-// What a run came to beyond its result: why it was refused, or how the
-// program ended once it ran.
-struct RunOutcome {
+// What a run came to: refused (and why), its interpreter not started (the
+// DOS EXEC error code), or run, and how the program ended.
+struct RunResult {
   RunRefusal refusal = RunRefusal::NONE;
+  int start_error = 0;
   ProgramEnd end;
+
+  bool ran() const { return refusal == RunRefusal::NONE && start_error == 0; }
+  // The design's small integer: -1 refused, 0 run, else the error code.
+  std::int16_t code() const {
+    return refusal != RunRefusal::NONE ? -1 : static_cast<std::int16_t>(start_error);
+  }
 };
 
-// -1 when refused (line too long, memory short, no COMSPEC), 0 once the
-// interpreter has run, otherwise the error code of starting it.  OUTCOME,
-// when given, is told the rest.  Writes nothing in any case.
-std::int16_t run_command(const char* line, RunOutcome* outcome = nullptr);
+// Runs LINE through COMSPEC /C, refused when it is too long, memory is
+// short or COMSPEC is not set.  Writes nothing in any case.
+RunResult run_command(const char* line);
 
 // Writes "Command line [LINE]\n", then runs LINE as run_command does.
-std::int16_t echo_and_run(const char* line, RunOutcome* outcome = nullptr);
+RunResult echo_and_run(const char* line);
 
 // True when a typed line read as READ may be run; otherwise writes why
 // not.  A shell command cut short can do harm ("rm -r build-old" cut to
 // "rm -r build"), and so can one whose stored text ends at a NUL byte.
 bool line_may_run(LineRead read);
 
-// Writes why the run of RESULT and OUTCOME did not happen, if it did not.
-void report_not_run(std::int16_t result, const RunOutcome& outcome);
+// Writes why the run did not happen, if it did not.
+void report_not_run(const RunResult& run);
 
 // Writes that the program of a run that happened failed, if it did.
-void report_failure(std::int16_t result, const RunOutcome& outcome);
+void report_failure(const RunResult& run);
 
 }  // namespace druv
 

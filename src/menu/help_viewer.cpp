@@ -5,7 +5,7 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
-#include "state/shell_state.h"
+#include "platform/text_file.h"
 #include "text/section_search.h"
 
 namespace druv {
@@ -15,15 +15,16 @@ namespace {
 bool has_help_section(int key) { return key != '\0' && std::strchr(HELP_LETTERS, key) != nullptr; }
 
 // Opens the help file of the current directory, else the one on the drive
-// the user names.  False, after the message, when neither opens.
-bool open_help_file(TextFile& help, char (&word)[LINE_LENGTH + 1]) {
+// the user names, whose key goes into *KEY.  False, after the message,
+// when neither opens.
+bool open_help_file(TextFile& help, char (&word)[LINE_LENGTH + 1], int* key) {
   if (help.open(HELP_FILE_NAME, FileRule::REGULAR_ONLY)) return true;
   console_write("\n=> No help file on disk; specify drive: ");
-  shell.command_key = static_cast<char>(read_command_key());
-  std::snprintf(word, sizeof word, "%s%c:%s", DRIVE_NAME_PREFIX, shell.command_key,
-                DRIVE_HELP_FILE_NAME);
+  *key = read_command_key();
+  char drive = static_cast<char>(*key);
+  std::snprintf(word, sizeof word, "%s%c:%s", DRIVE_NAME_PREFIX, drive, DRIVE_HELP_FILE_NAME);
   if (help.open(word, FileRule::REGULAR_ONLY)) return true;
-  console_printf("\nNo help file on drive %c:", shell.command_key);
+  console_printf("\nNo help file on drive %c:", drive);
   return false;
 }
 
@@ -45,7 +46,7 @@ void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
     console_put_char(c);
     if (lines == HELP_PAGE_LINES) {
       console_write("\n<CR> to continue, S to stop: ");
-      read_line(word, LINE_LENGTH, 1, LineKind::KEY);
+      read_line(word, LINE_LENGTH, ReadMode::WHOLE_LINE, LineKind::KEY);
       if (word[0] == 's' || word[0] == 'S') return;
       lines = 0;
     }
@@ -54,19 +55,20 @@ void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
 
 }  // namespace
 
-void show_help() {
+int show_help() {
   char word[LINE_LENGTH + 1];
   TextFile help;
-  if (!open_help_file(help, word)) return;
+  int key = '\n';
+  if (!open_help_file(help, word, &key)) return key;
   console_write("\nHelp on what command: ");
-  shell.command_key = static_cast<char>(read_command_key());
-  int key = key_code(shell.command_key);
-  if (!has_help_section(key)) return;
+  key = read_command_key();
+  if (!has_help_section(key)) return key;
   if (!find_section_tag(help.text(), key)) {
     console_write("No help message for this command");
-    return;
+    return key;
   }
   page_section(help.text(), word);
+  return key;
 }
 
 }  // namespace druv

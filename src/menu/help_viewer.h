@@ -10,8 +10,9 @@ constexpr int HELP_PAGE_LINES = 20;
 // The commands whose section the help file may hold.
 constexpr char HELP_LETTERS[] = "cehjorst";
 
-// Leaves the last key read at its prompts in command_key.
-void show_help();
+// Gives the last key read at its prompts (the drive, or the command to
+// explain), lowered as read_command_key gives it.
+int show_help();
 
 }  // namespace druv
 

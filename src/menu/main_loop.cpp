@@ -25,11 +25,13 @@ constexpr const char* MAIN_MENU[] = {
     "             S : Simulator\n\n",
 };
 
-void dispatch(int key) {
-  if (key == '\n') return;
+// Runs the command of KEY; the key it ends on: KEY, or for H the last key
+// the help viewer read.
+int dispatch(int key) {
+  if (key == '\n') return key;
   if (key == 'e') end_program(0);
   if (key == 'h') {
-    show_help();
+    return show_help();
   } else if (key == 'r') {
     os_command_shell();
   } else if (find_tool(key) != nullptr) {
@@ -37,6 +39,7 @@ void dispatch(int key) {
   } else {
     console_printf("\n=> Unknown command [%c]", key);
   }
+  return key;
 }
 
 }  // namespace
@@ -52,12 +55,11 @@ void run_main_loop() {
   for (;;) {
     if (shell.command_key != '\n') show_main_menu();
     console_write("Enter Command: ");
-    shell.command_key = static_cast<char>(read_command_key());
-    bool help = shell.command_key == 'h';
-    dispatch(key_code(shell.command_key));
-    // The help viewer leaves its own last key here: help on R waits too, so
-    // that it can be read before the menu comes back.
-    bool waits = shell.command_key != '\n' && (help || shell.command_key != 'r');
+    int key = read_command_key();
+    // The key held afterwards is the help viewer's last one after H: help
+    // on R waits too, so that it can be read before the menu comes back.
+    shell.command_key = static_cast<char>(dispatch(key));
+    bool waits = shell.command_key != '\n' && (key == 'h' || shell.command_key != 'r');
     if (waits) wait_for_return();
   }
 }

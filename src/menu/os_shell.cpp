@@ -12,12 +12,11 @@ namespace {
 // Runs one typed line, unless it came in cut or holding a NUL.
 void run_typed_line(LineRead read) {
   if (!line_may_run(read)) return;
-  RunOutcome outcome;
-  report_not_run(run_command(shell.command_line, &outcome), outcome);
+  report_not_run(run_command(shell.command_line));
 }
 
 LineRead read_command_line() {
-  return read_line(shell.command_line, LINE_LENGTH, 1, LineKind::COMMAND);
+  return read_line(shell.command_line, LINE_LENGTH, ReadMode::WHOLE_LINE, LineKind::COMMAND);
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ namespace {
 constexpr char ARGUMENTS_TOO_LONG[] = "\nArguments too long for option [%c]\n";
 
 // The entry text from position 2 on, without any '-'.
-void form_list_text(const char* spec, char (&list_text)[OPTION_TEXT_SIZE]) {
-  std::size_t spec_length = std::strlen(spec);
+void form_list_text(const char* entry, char (&list_text)[OPTION_TEXT_SIZE]) {
+  std::size_t entry_length = std::strlen(entry);
   int length = 0;
-  for (std::size_t i = COUNT_POSITION; i < spec_length; ++i) {
-    if (spec[i] != FILE_SELECTION_MARK) list_text[length++] = spec[i];
+  for (std::size_t i = COUNT_POSITION; i < entry_length; ++i) {
+    if (entry[i] != FILE_SELECTION_MARK) list_text[length++] = entry[i];
   }
   list_text[length] = '\0';
 }
@@ -34,11 +34,15 @@ bool append_answer(char (&value)[OPTION_TEXT_SIZE], const char* answer) {
 }  // namespace
 
 MenuResult option_menu(int letter, FileName& answer) {
-  OptionsLoad loaded = load_tool_options(letter, LOAD_FOR_OPTION_MENU);
-  if (loaded == OPTIONS_NOTHING_TO_LIST) return MENU_NOTHING_TO_LIST;
-  if (loaded == OPTIONS_FILE_MISSING) {
-    LineRead read = read_line(shell.command_line, LINE_LENGTH, 1);
-    return line_may_run(read) ? MENU_COMMAND_TYPED : MENU_COMMAND_REFUSED;
+  switch (load_for_option_menu(shell.options, letter)) {
+    case OptionMenuLoad::FILE_MISSING: {
+      console_write(NO_OPTIONS_FILE_MESSAGE);
+      LineRead read = read_line(shell.command_line, LINE_LENGTH, ReadMode::WHOLE_LINE);
+      return line_may_run(read) ? MENU_COMMAND_TYPED : MENU_COMMAND_REFUSED;
+    }
+    case OptionMenuLoad::NO_SECTION: console_write(NO_SECTION_MESSAGE); return MENU_NOTHING_TO_LIST;
+    case OptionMenuLoad::NOTHING_TO_LIST: return MENU_NOTHING_TO_LIST;
+    case OptionMenuLoad::LISTED: break;
   }
   show_available_options();
   console_write("\n\n");
@@ -46,26 +50,26 @@ MenuResult option_menu(int letter, FileName& answer) {
     console_write("Enter: ");
     int key = read_command_key();
     if (key == '\n') return MENU_LEFT;
-    if (enter_option_args(key, answer) == 0) console_printf("\nInvalid option [%c]\n", key);
+    if (!enter_option_args(key, answer)) console_printf("\nInvalid option [%c]\n", key);
   }
 }
 
 void show_available_options() {
   clear_screen();
   console_write("\nAvailable Options\n");
-  for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
-    const char* spec = shell.options.spec[slot];
+  for (int slot = 0; slot < OPTION_SLOTS && shell.options.entry[slot][0] != '\0'; ++slot) {
+    const char* entry = shell.options.entry[slot];
     char list_text[OPTION_TEXT_SIZE];
-    form_list_text(spec, list_text);
-    console_printf("\n  [%c]   ", spec[KEY_POSITION]);
+    form_list_text(entry, list_text);
+    console_printf("\n  [%c]   ", entry[KEY_POSITION]);
     console_printf("%s", list_text);
   }
   console_write("\n  <CR> to return to previous menu");
 }
 
-int enter_option_args(int key, FileName& answer) {
+bool enter_option_args(int key, FileName& answer) {
   int slot = find_option_slot(shell.options, key);
-  if (slot < 0) return 0;
+  if (slot < 0) return false;
   char(&value)[OPTION_TEXT_SIZE] = shell.options.value[slot];
   value[0] = '\0';
   int count = option_argument_count(shell.options, slot);
@@ -77,11 +81,11 @@ int enter_option_args(int key, FileName& answer) {
   for (int k = 1; k <= count; ++k) {
     console_printf("Enter [arg %d]: ", k);
     FileName typed;
-    read_line(typed, LINE_LENGTH, 0);
+    read_line(typed, LINE_LENGTH, ReadMode::WORD);
     copy_string(answer, typed);
     if (typed[0] == '\0') {
       value[0] = '\0';
-      return 1;
+      return true;
     }
     if (!append_answer(value, typed)) {
       // Never a value cut short: the option is left unchosen, as after an
@@ -89,10 +93,10 @@ int enter_option_args(int key, FileName& answer) {
       value[0] = '\0';
       answer[0] = '\0';
       console_printf(ARGUMENTS_TOO_LONG, key);
-      return 1;
+      return true;
     }
   }
-  return 1;
+  return true;
 }
 
 }  // namespace druv

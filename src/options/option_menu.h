@@ -11,7 +11,7 @@ namespace druv {
 enum MenuResult : int {
   MENU_NOTHING_TO_LIST = 0,
   MENU_LEFT = 1,
-  MENU_COMMAND_TYPED = 2,  // no options list file: command_line typed
+  MENU_COMMAND_TYPED = 2,    // no options list file: command_line typed
   MENU_COMMAND_REFUSED = 3,  // the same, but the line may not run: said why
 };
 
@@ -21,9 +21,9 @@ MenuResult option_menu(int letter, FileName& answer);
 void show_available_options();
 
 // Asks the arguments of the first option with KEY and stores them in its
-// value; ANSWER ends holding the last answer read.  0 when no option has
-// that key, else 1.
-int enter_option_args(int key, FileName& answer);
+// value; ANSWER ends holding the last answer read.  False when no option
+// has that key.
+bool enter_option_args(int key, FileName& answer);
 
 }  // namespace druv
 

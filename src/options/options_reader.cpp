@@ -1,8 +1,7 @@
 #include "options/options_reader.h"
 
 #include "base/bounded_string.h"
-#include "console/console_output.h"
-#include "state/shell_state.h"
+#include "platform/text_file.h"
 #include "text/section_search.h"
 
 namespace druv {
@@ -14,13 +13,6 @@ constexpr int ENTRY_END = '.';
 constexpr int DESCRIPTION_START = '=';
 constexpr int DESCRIPTION_END = '!';
 constexpr int LAST_TEXT_POSITION = OPTION_TEXT_SIZE - 1;
-
-constexpr char NO_OPTIONS_FILE[] =
-    "\n=> Options list file not available."
-    "\n\tType program name with options."
-    "\n\tRefer to manual for details."
-    "\n\nEnter: ";
-constexpr char NO_SECTION[] = "Invalid option";
 
 // Reads up to END (not stored) or the end of the file into TEXT, keeping the
 // first 79 characters; TEXT is null for a text that has no slot to go to.
@@ -67,42 +59,25 @@ void tell_section_ended(OptionsReadObserver* observer, bool at_tilde, const Text
   observer->section_ended(at_tilde, in.line_number(), at_tilde ? in.offset() - 1 : in.offset());
 }
 
-OptionsLoad result_at_section_end(LoadMode mode, bool marked) {
-  if (mode == LOAD_FOR_OPTION_MENU) return OPTIONS_LISTED;
-  return marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
-}
-
-OptionsLoad result_at_file_end(LoadMode mode, bool marked) {
-  if (mode == LOAD_FOR_OPTION_MENU) return OPTIONS_NOTHING_TO_LIST;
-  return marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
-}
-
 }  // namespace
 
-OptionsLoad load_tool_options(int letter, LoadMode mode, OptionsReadObserver* observer) {
-  OpenStream file(OPTIONS_FILE_NAME, FileRule::REGULAR_ONLY);
-  if (!file.is_open()) {
-    if (mode == LOAD_FOR_OPTION_MENU) console_write(NO_OPTIONS_FILE);
-    return OPTIONS_FILE_MISSING;
-  }
+OptionsRead load_tool_options(OptionTable& table, int letter, OptionsReadObserver* observer) {
+  TextFile file(OPTIONS_FILE_NAME, FileRule::REGULAR_ONLY);
+  if (!file.is_open()) return {SectionFound::NO_FILE, false};
   TextStream& in = file.text();
-  if (!find_section_tag(in, letter, observer)) {
-    console_write(NO_SECTION);
-    return mode == LOAD_FOR_OPTION_MENU ? OPTIONS_NOTHING_TO_LIST : OPTIONS_UNMARKED;
-  }
+  if (!find_section_tag(in, letter, observer)) return {SectionFound::NO_SECTION, false};
 
-  OptionTable& table = shell.options;
   int slot = -1;  // no slot is current before the first entry
   bool marked = false;
   for (int c = in.get(); c != END_OF_TEXT; c = in.get()) {
     if (c == SECTION_END) {
       tell_section_ended(observer, true, in);
-      return result_at_section_end(mode, marked);
+      return {SectionFound::TO_TILDE, marked};
     }
     if (c == ENTRY_START) {
       // Entries past the 20th are read over and dropped.
       if (slot < OPTION_SLOTS) ++slot;
-      char* entry = slot < OPTION_SLOTS ? table.spec[slot] : nullptr;
+      char* entry = slot < OPTION_SLOTS ? table.entry[slot] : nullptr;
       OptionTextRead read = text_started(OptionTextKind::ENTRY, slot, in);
       if (read_text(in, entry, ENTRY_END, true, read, observer)) marked = true;
     } else if (c == DESCRIPTION_START) {
@@ -113,7 +88,27 @@ OptionsLoad load_tool_options(int letter, LoadMode mode, OptionsReadObserver* ob
     }
   }
   tell_section_ended(observer, false, in);
-  return result_at_file_end(mode, marked);
+  return {SectionFound::TO_FILE_END, marked};
+}
+
+// File selection asks the marked entries when some entry holds a '-',
+// whether or not the section ends with its '~'.
+FileSelectionLoad load_for_file_selection(OptionTable& table, int letter,
+                                          OptionsReadObserver* observer) {
+  OptionsRead read = load_tool_options(table, letter, observer);
+  if (read.found == SectionFound::NO_SECTION) return FileSelectionLoad::NO_SECTION;
+  return read.marked ? FileSelectionLoad::MAY_BE_MARKED : FileSelectionLoad::UNMARKED;
+}
+
+// The option menu lists a section only up to its '~'.
+OptionMenuLoad load_for_option_menu(OptionTable& table, int letter, OptionsReadObserver* observer) {
+  switch (load_tool_options(table, letter, observer).found) {
+    case SectionFound::NO_FILE: return OptionMenuLoad::FILE_MISSING;
+    case SectionFound::NO_SECTION: return OptionMenuLoad::NO_SECTION;
+    case SectionFound::TO_FILE_END: return OptionMenuLoad::NOTHING_TO_LIST;
+    case SectionFound::TO_TILDE: return OptionMenuLoad::LISTED;
+  }
+  return OptionMenuLoad::NOTHING_TO_LIST;
 }
 
 }  // namespace druv

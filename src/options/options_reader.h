@@ -2,24 +2,38 @@
 #ifndef DRUV_OPTIONS_OPTIONS_READER_H_
 #define DRUV_OPTIONS_OPTIONS_READER_H_
 
+#include "state/option_table.h"
 #include "text/section_search.h"
 
 namespace druv {
 
 constexpr char OPTIONS_FILE_NAME[] = "$druvopt.txt";
 
-// The modes of load_tool_options.
-enum LoadMode : int { LOAD_FOR_FILE_SELECTION = 0, LOAD_FOR_OPTION_MENU = 1 };
+// What the options list reader found of a tool's section.
+enum class SectionFound { NO_FILE, NO_SECTION, TO_FILE_END, TO_TILDE };
 
-// The results of load_tool_options; each mode reads them its own way, so
-// values are shared between the two.
-enum OptionsLoad : int {
-  OPTIONS_NOTHING_TO_LIST = 0,  // menu mode: no section, or no '~'
-  OPTIONS_LISTED = 1,           // menu mode: read up to '~'
-  OPTIONS_MAY_BE_MARKED = 1,    // file selection: some entry holds a '-'
-  OPTIONS_UNMARKED = 2,         // file selection: ask the name plainly
-  OPTIONS_FILE_MISSING = 2,     // menu mode: no options list file
+struct OptionsRead {
+  SectionFound found;
+  bool marked;  // a stored character of an entry is a '-'
 };
+
+// What file selection makes of the section: ask the marked entries, or ask
+// "Specify File: " (after "Invalid option" when there is no section).
+enum class FileSelectionLoad { MAY_BE_MARKED, UNMARKED, NO_SECTION };
+
+// What the option menu makes of it: list the options, list nothing (after
+// "Invalid option" when there is no section), or, with no options list
+// file, have the whole command line typed.
+enum class OptionMenuLoad { LISTED, NOTHING_TO_LIST, NO_SECTION, FILE_MISSING };
+
+// The message of a missing section, and of a missing options list file at
+// the option menu, which is then followed by the typed command line.
+constexpr char NO_SECTION_MESSAGE[] = "Invalid option";
+constexpr char NO_OPTIONS_FILE_MESSAGE[] =
+    "\n=> Options list file not available."
+    "\n\tType program name with options."
+    "\n\tRefer to manual for details."
+    "\n\nEnter: ";
 
 enum class OptionTextKind { ENTRY, DESCRIPTION };
 
@@ -46,10 +60,18 @@ class OptionsReadObserver : public SectionSearchObserver {
   virtual void section_ended(bool at_tilde, long line, long offset) = 0;
 };
 
-// Fills the entry and description texts from slot 0 with the section of
-// tool LETTER; the values and the slots beyond the section are untouched.
-// OBSERVER, when given, hears of each step.
-OptionsLoad load_tool_options(int letter, LoadMode mode, OptionsReadObserver* observer = nullptr);
+// Fills the entry and description texts of TABLE from slot 0 with the
+// section of tool LETTER; the values and the slots beyond the section are
+// untouched.  OBSERVER, when given, hears of each step.  Writes nothing.
+OptionsRead load_tool_options(OptionTable& table, int letter,
+                              OptionsReadObserver* observer = nullptr);
+
+// The section of LETTER read into TABLE for file selection and for the
+// option menu, the two ways the design reads it.
+FileSelectionLoad load_for_file_selection(OptionTable& table, int letter,
+                                          OptionsReadObserver* observer = nullptr);
+OptionMenuLoad load_for_option_menu(OptionTable& table, int letter,
+                                    OptionsReadObserver* observer = nullptr);
 
 }  // namespace druv
 

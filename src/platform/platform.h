@@ -1,13 +1,13 @@
-// The machine services DRUV needs: console bytes and the terminal to edit
-// lines at, the BIOS video page, free memory, the environment, program
-// execution and files.  The system's code talks only to this interface;
-// POSIX, Win32, druv-check's and the test doubles implement it.
+// The machine services DRUV needs, but for the files (file_system.h):
+// console bytes and the terminal to edit lines at, the BIOS video page,
+// free memory, the environment and program execution.  The system's code
+// talks only to this interface; POSIX, Win32 and the test double
+// implement it.
 #ifndef DRUV_PLATFORM_PLATFORM_H_
 #define DRUV_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "platform/command_tail.h"
 #include "platform/terminal.h"
@@ -32,60 +32,6 @@ struct ProgramEnd {
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
-
-// What goes before a file name built as "DRIVE:NAME".  POSIX has no drives:
-// "./" keeps the name in the current folder, where "/:NAME" would be at
-// the root.  On Windows the drive is a real one.
-#ifdef _WIN32
-constexpr char DRIVE_NAME_PREFIX[] = "";
-#else
-constexpr char DRIVE_NAME_PREFIX[] = "./";
-#endif
-
-// Which files an open accepts.  The data files DRUV reads to their end must
-// be regular files: a device or a FIFO there could feed it for ever.
-enum class FileRule { NOT_A_DIRECTORY, REGULAR_ONLY };
-
-// A file opened for reading; closed when the object goes away.
-class InputFile : public ByteSource {
- public:
-  ~InputFile() override = default;
-};
-
-// Room for one open file, in which a platform builds the file it opens, so
-// that an open takes nothing from the heap.  Closes the file it holds when
-// it goes away.
-class InputFileSlot {
- public:
-  InputFileSlot() = default;
-  ~InputFileSlot() { close(); }
-  InputFileSlot(const InputFileSlot&) = delete;
-  InputFileSlot& operator=(const InputFileSlot&) = delete;
-
-  // Closes what the slot holds and builds a FILE from ARGUMENTS in it.
-  template <typename File, typename... Arguments>
-  void place(Arguments... arguments) {
-    static_assert(sizeof(File) <= SIZE && alignof(File) <= alignof(std::max_align_t),
-                  "the file type must fit the slot");
-    close();
-    file_ = new (storage_) File(arguments...);
-  }
-
-  // The file held, or null.
-  InputFile* get() const { return file_; }
-
-  void close() {
-    if (file_ == nullptr) return;
-    file_->~InputFile();
-    file_ = nullptr;
-  }
-
- private:
-  static constexpr std::size_t SIZE = 128;
-
-  alignas(std::max_align_t) unsigned char storage_[SIZE];
-  InputFile* file_ = nullptr;
-};
 
 class Platform {
  public:
@@ -123,24 +69,6 @@ class Platform {
   // Runs the program at PATH with TAIL and waits for it.  0 once the program
   // has run, with END telling how it ended; otherwise the DOS EXEC error code.
   virtual int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) = 0;
-
-  // Opens NAME into SLOT, closing what it held.  False, SLOT empty, when
-  // NAME cannot be opened for reading, is a directory, or, under
-  // REGULAR_ONLY, is not a regular file.
-  virtual bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) = 0;
-
-  // True when a file NAME exists and is not a directory, readable or not.
-  virtual bool file_exists(const char* name) = 0;
-
-  // True when FIRST and SECOND name the same existing file, by any of its
-  // names (a hard link, say).
-  virtual bool same_file(const char* first, const char* second) = 0;
-
-  // Removes the file NAME (never a directory); false when it could not.
-  virtual bool delete_file(const char* name) = 0;
-
-  // True when NAME is a directory.  DRUV never asks; druv-check does.
-  virtual bool is_directory(const char* name) = 0;
 
   // Ends the program with STATUS.  The console has been flushed already.
   [[noreturn]] virtual void exit_program(int status) = 0;

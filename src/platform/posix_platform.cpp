@@ -65,23 +65,6 @@ int exec_error_code(int error) {
   }
 }
 
-class PosixInputFile : public InputFile {
- public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
-  ~PosixInputFile() override { ::close(fd_); }
-
-  std::size_t read(unsigned char* buffer, std::size_t size) override {
-    ssize_t got;
-    do got = ::read(fd_, buffer, size);
-    while (got < 0 && errno == EINTR);
-    // A read error ends the file like its end does.
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
-  }
-
- private:
-  int fd_;
-};
-
 // Opens on /dev/null each of descriptors 0, 1 and 2 that is closed, so that
 // no file DRUV or a tool opens takes a standard stream's number.
 void open_closed_standard_streams() {
@@ -329,46 +312,6 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return 0;
-}
-
-bool PosixPlatform::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
-  slot.close();
-  // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
-  int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat status;
-  bool refused = ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
-                 (rule == FileRule::REGULAR_ONLY && !S_ISREG(status.st_mode));
-  if (refused) {
-    ::close(fd);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  slot.place<PosixInputFile>(fd);
-  return true;
-}
-
-bool PosixPlatform::file_exists(const char* name) {
-  struct stat status;
-  return ::stat(name, &status) == 0 && !S_ISDIR(status.st_mode);
-}
-
-bool PosixPlatform::same_file(const char* first, const char* second) {
-  struct stat one;
-  struct stat other;
-  return ::stat(first, &one) == 0 && ::stat(second, &other) == 0 && one.st_dev == other.st_dev &&
-         one.st_ino == other.st_ino;
-}
-
-bool PosixPlatform::delete_file(const char* name) {
-  struct stat status;
-  if (::lstat(name, &status) != 0 || S_ISDIR(status.st_mode)) return false;
-  return ::unlink(name) == 0;
-}
-
-bool PosixPlatform::is_directory(const char* name) {
-  struct stat status;
-  return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void PosixPlatform::exit_program(int status) { std::exit(status); }

@@ -28,11 +28,6 @@ class PosixPlatform : public Platform {
   std::uint32_t free_paragraphs() override;
   const char* environment_value(const char* name) override;
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
-  bool open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) override;
-  bool file_exists(const char* name) override;
-  bool same_file(const char* first, const char* second) override;
-  bool delete_file(const char* name) override;
-  bool is_directory(const char* name) override;
   [[noreturn]] void exit_program(int status) override;
 
   // Ends DRUV, after saying why, when standard input fails with ERROR.

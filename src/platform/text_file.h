@@ -3,7 +3,7 @@
 #ifndef DRUV_PLATFORM_TEXT_FILE_H_
 #define DRUV_PLATFORM_TEXT_FILE_H_
 
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 namespace druv {
 
@@ -16,7 +16,7 @@ class TextFile {
 
   // Closes the file held, if any, and opens NAME from its start.
   bool open(const char* name, FileRule rule) {
-    platform().open_for_reading(name, rule, file_);
+    file_system().open_for_reading(name, rule, file_);
     text_ = TextStream(file_.get());
     return is_open();
   }

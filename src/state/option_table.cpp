@@ -4,7 +4,7 @@ namespace druv {
 
 void clear_option_table(OptionTable& table) {
   for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-    table.spec[slot][0] = '\0';
+    table.entry[slot][0] = '\0';
     table.description[slot][0] = '\0';
     table.value[slot][0] = '\0';
   }
@@ -19,11 +19,11 @@ int find_option_slot(const OptionTable& table, int key) {
 }
 
 char option_entry_char(const OptionTable& table, int slot, int position) {
-  const char* spec = table.spec[slot];
+  const char* entry = table.entry[slot];
   for (int i = 0; i < position; ++i) {
-    if (spec[i] == '\0') return '\0';
+    if (entry[i] == '\0') return '\0';
   }
-  return spec[position];
+  return entry[position];
 }
 
 bool is_marked_entry(const OptionTable& table, int slot) {

@@ -20,7 +20,7 @@ constexpr char FILE_SELECTION_MARK = '-';
 constexpr char CHOSEN_WITHOUT_ARGUMENTS[] = "#";
 
 struct OptionTable {
-  char spec[OPTION_SLOTS][OPTION_TEXT_SIZE];
+  char entry[OPTION_SLOTS][OPTION_TEXT_SIZE];
   char description[OPTION_SLOTS][OPTION_TEXT_SIZE];
   char value[OPTION_SLOTS][OPTION_TEXT_SIZE];
 };
@@ -34,7 +34,7 @@ int find_option_slot(const OptionTable& table, int key);
 
 // The key of SLOT as an unsigned code, as read_command_key gives a key.
 inline int option_key(const OptionTable& table, int slot) {
-  return key_code(table.spec[slot][KEY_POSITION]);
+  return key_code(table.entry[slot][KEY_POSITION]);
 }
 
 // The character at POSITION of the entry text of SLOT, or NUL past its end.

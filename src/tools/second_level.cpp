@@ -9,6 +9,8 @@
 #include "console/screen.h"
 #include "state/shell_state.h"
 #include "options/option_menu.h"
+#include "platform/file_system.h"
+#include "tools/command_line.h"
 #include "tools/tool_table.h"
 
 namespace druv {
@@ -37,7 +39,7 @@ void show_conflict_menu(const char* output) {
 
 // Readable or not: a file that cannot be read would otherwise be written
 // over unasked.
-bool output_file_exists(const char* output) { return platform().file_exists(output); }
+bool output_file_exists(const char* output) { return file_system().file_exists(output); }
 
 }  // namespace
 
@@ -66,19 +68,19 @@ void show_filenames(int letter, const char* input, const char* output) {
   show_name(output_slot >= 0 ? shell.options.value[output_slot] : output, NO_OUTPUT_FILE);
 }
 
-int check_output_conflict(int letter, const char* input, FileName& output) {
+bool check_output_conflict(int letter, const char* input, FileName& output) {
   for (;;) {
-    if (output[0] == '\0') return 0;
-    if (!output_file_exists(output)) return 1;
+    if (output[0] == '\0') return false;
+    if (!output_file_exists(output)) return true;
     show_conflict_menu(output);
     int key = read_command_key();
     if (key == 'n') {
       output[0] = '\0';
       console_write("Specify new destination filename: ");
-      read_line(output, LINE_LENGTH, 0);
+      read_line(output, LINE_LENGTH, ReadMode::WORD);
       if (!set_output_entry(output)) {
         console_write(OUTPUT_NAME_TOO_LONG);
-        return 0;
+        return false;
       }
       show_filenames(letter, input, output);
     } else if (key == 'd') {
@@ -87,14 +89,14 @@ int check_output_conflict(int letter, const char* input, FileName& output) {
         console_printf("\n=> [%s] is the input file; not deleted\n", output);
         continue;
       }
-      if (!platform().delete_file(output)) {
+      if (!file_system().delete_file(output)) {
         console_printf("Could not delete [%s]", output);
-        return 0;
+        return false;
       }
       show_filenames(letter, input, output);
-      return 1;
+      return true;
     } else if (key == '\n') {
-      return 0;
+      return false;
     }
   }
 }

@@ -17,8 +17,8 @@ bool set_output_entry(const char* name);
 
 void show_filenames(int letter, const char* input, const char* output);
 
-// 1 when the run may go on to the execute prompt, 0 when it ends here.
-int check_output_conflict(int letter, const char* input, FileName& output);
+// True when the run may go on to the execute prompt, false when it ends here.
+bool check_output_conflict(int letter, const char* input, FileName& output);
 
 void show_execute_menu();
 void execute_prompt(int letter, const char* input, FileName& output);

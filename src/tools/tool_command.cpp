@@ -5,6 +5,7 @@
 #include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "options/options_reader.h"
+#include "platform/text_file.h"
 #include "tools/second_level.h"
 #include "tools/tool_table.h"
 
@@ -18,7 +19,7 @@ bool forgets_names(int letter) { return letter == 'c' || letter == 't'; }
 void tool_command(int letter) {
   specify_file(letter, shell.input_name);
   if (shell.input_name[0] == '\0') return;
-  if (check_input_exists(shell.input_name) == 0) return;
+  if (!check_input_exists(shell.input_name)) return;
   menu_2_level(letter, shell.input_name, shell.output_name);
   if (forgets_names(letter)) {
     shell.input_name[0] = '\0';
@@ -28,26 +29,28 @@ void tool_command(int letter) {
 
 void specify_file(int letter, FileName& name) {
   clear_option_table(shell.options);
-  if (load_tool_options(letter, LOAD_FOR_FILE_SELECTION) == OPTIONS_MAY_BE_MARKED) {
-    for (int slot = 0; slot < OPTION_SLOTS && shell.options.spec[slot][0] != '\0'; ++slot) {
+  FileSelectionLoad loaded = load_for_file_selection(shell.options, letter);
+  if (loaded == FileSelectionLoad::NO_SECTION) console_write(NO_SECTION_MESSAGE);
+  if (loaded == FileSelectionLoad::MAY_BE_MARKED) {
+    for (int slot = 0; slot < OPTION_SLOTS && shell.options.entry[slot][0] != '\0'; ++slot) {
       int key = option_key(shell.options, slot);
       if (is_marked_entry(shell.options, slot)) enter_option_args(key, name);
     }
     return;
   }
   console_write("\nSpecify File: ");
-  read_line(name, LINE_LENGTH, 0);
+  read_line(name, LINE_LENGTH, ReadMode::WORD);
 }
 
-int check_input_exists(FileName& name) {
-  if (name[0] == '\0') return 0;
-  OpenStream file(name, FileRule::NOT_A_DIRECTORY);
+bool check_input_exists(FileName& name) {
+  if (name[0] == '\0') return false;
+  TextFile file(name, FileRule::NOT_A_DIRECTORY);
   if (!file.is_open()) {
     console_printf("\n[%s] does not exist", name);
     name[0] = '\0';
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 void menu_2_level(int letter, const char* input, FileName& output) {
@@ -61,7 +64,7 @@ void menu_2_level(int letter, const char* input, FileName& output) {
     return;
   }
   show_filenames(letter, input, output);
-  if (check_output_conflict(letter, input, output) == 0) return;
+  if (!check_output_conflict(letter, input, output)) return;
   execute_prompt(letter, input, output);
 }
 

@@ -14,8 +14,8 @@ void tool_command(int letter);
 // unchanged when file selection asked nothing.
 void specify_file(int letter, FileName& name);
 
-// 1 when NAME opens for reading; otherwise reports it, empties it, 0.
-int check_input_exists(FileName& name);
+// True when NAME opens for reading; otherwise reports it and empties it.
+bool check_input_exists(FileName& name);
 
 void menu_2_level(int letter, const char* input, FileName& output);
 

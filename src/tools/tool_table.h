@@ -1,4 +1,5 @@
-// The five tools DRUV drives and the building of a tool's command line.
+// The five tools DRUV drives: their letters, programs, banners,
+// extensions and names, and the names of a run's files.
 #ifndef DRUV_TOOLS_TOOL_TABLE_H_
 #define DRUV_TOOLS_TOOL_TABLE_H_
 
@@ -46,24 +47,6 @@ std::int16_t find_char(const char* text, int c);
 // first "." of the whole name, or "." added when it has none.  False, with
 // DESTINATION empty, when the name would not fit.
 bool make_output_name(FileName& destination, const char* source, const char* extension);
-
-// True when NAME is the file INPUT, by the same name or another name of
-// the file (a hard link, say): a tool writing NAME would lose its input.
-bool is_input_file(const char* input, const char* name);
-
-// Appends " -LETTER VALUE" to LINE when it fits whole, else nothing.
-void append_switch(char (&line)[COMMAND_LINE_SIZE], int letter, const char* value);
-
-// Appends the switches of the chosen options, in table order.
-void append_option_args(char (&line)[COMMAND_LINE_SIZE]);
-
-// Runs LINE as a tool's command line: shows it, runs it and says when it
-// was not run or the tool failed.
-void run_tool_line(const char* line);
-
-// Clears the screen, writes the tool's banner and runs its command line,
-// unless the `o` value names the run's input file: then says so instead.
-void execute_command(int letter);
 
 }  // namespace druv
 

@@ -47,10 +47,10 @@ TEST_F(HelpCheckTest, EachTrapIsFoundAtItsLine) {
        {"0 warning no-section", "22 warning tag-upper-case"}},
       {"tag as the last word", others_then("#c\n"), {"22 warning tag-last-word"}},
       {"tag as the last word, no line end", others_then("#c"), {"22 warning tag-last-word"}},
-      {"no '~' at the end", others_then("#c\ntext\n"), {"22 warning no-tilde"}},
+      {"no '~' at the end", others_then("#c\ntext\n"), {"22 error no-tilde"}},
       {"no '~' before the end",
        sections("hjorst") + "#c\ntext\n#e\nmore\n",
-       {"19 warning no-tilde", "21 warning no-tilde"}},
+       {"19 error no-tilde", "21 error no-tilde"}},
       {"tilde and tag run together",
        "#c\ntext\n~#e\ntext\n~\n" + sections("hjorst"),
        {"0 warning no-section"}},
@@ -82,7 +82,7 @@ TEST_F(HelpCheckTest, NotesCountThePagesAsTheViewerPauses) {
 
 TEST_F(HelpCheckTest, FindingsSayWhatHelpShows) {
   EXPECT_EQ(printed(check(sections("hjorst") + "#c\ntext\n#e\nmore\n"), "no-tilde"),
-            "$druvhlp.txt:19: warning: #c has no '~': H on C shows the rest of the file, #e "
+            "$druvhlp.txt:19: error: #c has no '~': H on C shows the rest of the file, #e "
             "(line 21) included [no-tilde]");
   EXPECT_EQ(printed(check("#c\nsee #e here\n~\n" + sections("ehjorst")), "tag-in-text"),
             "$druvhlp.txt:2: warning: #e stands inside the text of #c (line 1): H on E starts "

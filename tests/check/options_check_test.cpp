@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_string.h"
 #include "check_test_util.h"
 #include "fake_platform_test.h"
 #include "state/shell_state.h"
@@ -202,8 +203,7 @@ TEST_F(OptionsCheckTest, UnmarkedInputEntryNamesTheFix) {
   };
   for (const Case& c : cases) {
     std::string found =
-        printed(check(with_others("#c\n" + c.entry + "\n-o 1 out.\n~\n")),
-                "unmarked-input-entry");
+        printed(check(with_others("#c\n" + c.entry + "\n-o 1 out.\n~\n")), "unmarked-input-entry");
     EXPECT_NE(found.find(std::string("; mark it: ") + c.fix + " ["), std::string::npos) << found;
   }
   // Behind an empty entry a mark alone makes file selection ask nothing.
@@ -225,11 +225,12 @@ TEST_F(OptionsCheckTest, NotesTellWhereEachSectionIs) {
 
 // The checker reads through DRUV's own reader, so the table is the one file
 // selection gets: S, without its '~', takes in the entries of C.
-TEST_F(OptionsCheckTest, LeavesTheTableAsDruvReadsIt) {
-  std::string file = "#s\n-i -1 in.\n-o 1 out.\n#c\n-x 0 flag.\n~\n";
-  check(file);
-  EXPECT_STREQ(shell.options.spec[0], "i -1 in");
-  EXPECT_STREQ(shell.options.spec[2], "x 0 flag");
+// The check reads into a table of its own: the shell's is never touched.
+TEST_F(OptionsCheckTest, LeavesTheShellsTableAlone) {
+  copy_string(shell.options.entry[0], "k 0 kept");
+  check("#s\n-i -1 in.\n-o 1 out.\n#c\n-x 0 flag.\n~\n");
+  EXPECT_STREQ(shell.options.entry[0], "k 0 kept");
+  EXPECT_STREQ(shell.options.entry[1], "");
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ namespace {
 class ConsoleInputTest : public FakePlatformTest {
  protected:
   // The line that read_line stores, and the key that the next prompt sees.
-  std::string line_then_next_key(const std::string& input, int keep_blanks) {
+  std::string line_then_next_key(const std::string& input, ReadMode mode) {
     give_input(input);
     char buffer[LINE_LENGTH + 1];
     std::memset(buffer, '*', sizeof buffer);
-    read_line(buffer, LINE_LENGTH, keep_blanks);
+    read_line(buffer, LINE_LENGTH, mode);
     return std::string(buffer) + "|" + static_cast<char>(read_command_key());
   }
 };
@@ -51,18 +51,18 @@ TEST_F(ConsoleInputTest, CommandKeyTakesFirstCharacterOfLine) {
 TEST_F(ConsoleInputTest, ReadLineStoresWordOrLine) {
   struct Case {
     std::string input;
-    int keep_blanks;
+    ReadMode mode;
     std::string expected;
   } cases[] = {
-      {"abc def\nq\n", 0, "abc|q"},
-      {"  abc\nq\n", 0, "|q"},
-      {"\tabc\nq\n", 0, "|q"},
-      {"\nq\n", 0, "|q"},
-      {"dir /w\nq\n", 1, "dir /w|q"},
-      {"a\tb \nq\n", 1, "a\tb |q"},
-      {"dir /w\r\nq\r\n", 1, "dir /w|q"},
-      {"a\rb\nq\n", 1, "a\rb|q"},
-      {"last", 1, "last|"},
+      {"abc def\nq\n", ReadMode::WORD, "abc|q"},
+      {"  abc\nq\n", ReadMode::WORD, "|q"},
+      {"\tabc\nq\n", ReadMode::WORD, "|q"},
+      {"\nq\n", ReadMode::WORD, "|q"},
+      {"dir /w\nq\n", ReadMode::WHOLE_LINE, "dir /w|q"},
+      {"a\tb \nq\n", ReadMode::WHOLE_LINE, "a\tb |q"},
+      {"dir /w\r\nq\r\n", ReadMode::WHOLE_LINE, "dir /w|q"},
+      {"a\rb\nq\n", ReadMode::WHOLE_LINE, "a\rb|q"},
+      {"last", ReadMode::WHOLE_LINE, "last|"},
   };
   for (const Case& c : cases) {
     std::string expected = c.expected;
@@ -70,13 +70,13 @@ TEST_F(ConsoleInputTest, ReadLineStoresWordOrLine) {
       // The end of input at the next prompt ends the program.
       give_input(c.input);
       char buffer[LINE_LENGTH + 1];
-      read_line(buffer, LINE_LENGTH, c.keep_blanks);
+      read_line(buffer, LINE_LENGTH, c.mode);
       EXPECT_EQ(std::string(buffer) + "|", expected);
       EXPECT_EQ(run_until_exit([] { read_command_key(); }), 0);
       EXPECT_EQ(fake->output, "\r\n");
       continue;
     }
-    EXPECT_EQ(line_then_next_key(c.input, c.keep_blanks), expected) << c.input;
+    EXPECT_EQ(line_then_next_key(c.input, c.mode), expected) << c.input;
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(ConsoleInputTest, ReadLineKeepsAtMostSizeCharacters) {
     give_input(line + "\nq\n");
     char buffer[LINE_LENGTH + 2];
     std::memset(buffer, '*', sizeof buffer);
-    read_line(buffer, LINE_LENGTH, 1);
+    read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE);
     std::size_t kept = length < 80 ? length : 80;
     EXPECT_EQ(std::string(buffer), std::string(kept, 'a')) << length;
     EXPECT_EQ(buffer[kept], '\0');
@@ -115,7 +115,7 @@ TEST_F(ConsoleInputTest, EndOfInputAtAnyPromptEndsWithStatusZero) {
   char buffer[LINE_LENGTH + 1];
   const std::function<void()> prompts[] = {
       [] { read_command_key(); },
-      [&buffer] { read_line(buffer, LINE_LENGTH, 0); },
+      [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WORD); },
       [] { wait_for_return(); },
   };
   for (const auto& prompt : prompts) {
@@ -138,11 +138,13 @@ TEST_F(ConsoleInputTest, EachOperationReadsItsLineAndNoMore) {
     std::string line;
     std::function<void()> operation;
   } cases[] = {
-      {"abc def\n", [&buffer] { read_line(buffer, LINE_LENGTH, 0); }},
-      {"\tabc\n", [&buffer] { read_line(buffer, LINE_LENGTH, 0); }},
-      {"a\rb\r\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
-      {std::string(100, 'a') + "\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
-      {std::string(80, 'a') + "\n", [&buffer] { read_line(buffer, LINE_LENGTH, 1); }},
+      {"abc def\n", [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WORD); }},
+      {"\tabc\n", [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WORD); }},
+      {"a\rb\r\n", [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE); }},
+      {std::string(100, 'a') + "\n",
+       [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE); }},
+      {std::string(80, 'a') + "\n",
+       [&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE); }},
       {"xyz\r\n", [] { wait_for_return(); }},
       {"\n", [] { wait_for_return(); }},
       {"\xff\xff\n", [] { read_command_key(); }},
@@ -165,9 +167,10 @@ TEST_F(ConsoleInputTest, LineCutShortByTheEndStillAnswersItsPrompt) {
                             "cd\n",
                             "ab"}) {
     give_input(input);
-    read_line(buffer, LINE_LENGTH, 1);
+    read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE);
     EXPECT_STREQ(buffer, "ab");
-    EXPECT_EQ(run_until_exit([&buffer] { read_line(buffer, LINE_LENGTH, 1); }), 0);
+    EXPECT_EQ(run_until_exit([&buffer] { read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE); }),
+              0);
     EXPECT_EQ(fake->output, "\r\n");
   }
   give_input("xyz");
@@ -180,25 +183,25 @@ TEST_F(ConsoleInputTest, LineCutShortByTheEndStillAnswersItsPrompt) {
 TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
   struct Case {
     std::string line;
-    int keep_blanks;
+    ReadMode mode;
     std::string expected;
   } cases[] = {
-      {"abc def", 0, "abc"},
-      {"abc def", 1, "abc def"},
-      {"\tabc", 0, ""},
-      {"", 1, ""},
-      {"a\rb", 1, "a\rb"},
-      {"ab\x1a", 1, "ab"},
-      {std::string(80, 'x'), 1, std::string(80, 'x')},
+      {"abc def", ReadMode::WORD, "abc"},
+      {"abc def", ReadMode::WHOLE_LINE, "abc def"},
+      {"\tabc", ReadMode::WORD, ""},
+      {"", ReadMode::WHOLE_LINE, ""},
+      {"a\rb", ReadMode::WHOLE_LINE, "a\rb"},
+      {"ab\x1a", ReadMode::WHOLE_LINE, "ab"},
+      {std::string(80, 'x'), ReadMode::WHOLE_LINE, std::string(80, 'x')},
       // The editor never cuts: the line is cut here, as a typed one is.
-      {std::string(100, 'x'), 1, std::string(80, 'x')},
+      {std::string(100, 'x'), ReadMode::WHOLE_LINE, std::string(80, 'x')},
   };
   for (const Case& c : cases) {
     give_input("never read\n");
     FakeLineReader reader(*fake, {c.line, "Quit"});
     set_line_reader(&reader);
     char buffer[LINE_LENGTH + 1];
-    read_line(buffer, LINE_LENGTH, c.keep_blanks);
+    read_line(buffer, LINE_LENGTH, c.mode);
     EXPECT_EQ(std::string(buffer), c.expected) << c.line;
     // Ctrl-Z ends the input where it stands, the next line unread.
     if (c.line.find('\x1a') == std::string::npos) {
@@ -219,10 +222,10 @@ TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {
   console_write("Enter Command: ");
   read_command_key();
   console_write("\nSpecify File: ");
-  read_line(buffer, LINE_LENGTH, 0);
+  read_line(buffer, LINE_LENGTH, ReadMode::WORD);
   console_write("OS command: ");
-  read_line(buffer, LINE_LENGTH, 1, LineKind::COMMAND);
-  read_line(buffer, 20, 1, LineKind::KEY);
+  read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE, LineKind::COMMAND);
+  read_line(buffer, 20, ReadMode::WHOLE_LINE, LineKind::KEY);
   wait_for_return();
   std::vector<std::string> reads;
   for (const EditedRead& read : reader.reads) reads.push_back(read.text());

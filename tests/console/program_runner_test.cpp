@@ -39,7 +39,7 @@ TEST_F(ProgramRunnerTest, HandsTheLineToComspecAsACommandTail) {
     fresh_run();
     std::string line(length, 'a');
     if (length > 1) line[length / 2] = ' ';
-    EXPECT_EQ(run_command(line.c_str()), 0) << length;
+    EXPECT_EQ(run_command(line.c_str()).code(), 0) << length;
     ASSERT_EQ(fake->executed.size(), 1u) << length;
     EXPECT_EQ(fake->executed[0].path, INTERPRETER);
     EXPECT_EQ(fake->executed[0].tail, tail_for(line)) << length;
@@ -59,7 +59,7 @@ TEST_F(ProgramRunnerTest, PassesEveryByteOfTheLineUnchanged) {
 TEST_F(ProgramRunnerTest, RefusesALineOver123CharactersBeforeAnythingElse) {
   for (std::size_t length : {124u, 200u, 255u}) {
     fresh_run();
-    EXPECT_EQ(run_command(std::string(length, 'a').c_str()), -1) << length;
+    EXPECT_EQ(run_command(std::string(length, 'a').c_str()).code(), -1) << length;
     EXPECT_TRUE(fake->executed.empty());
     EXPECT_EQ(fake->memory_probes, 0);
     EXPECT_TRUE(fake->environment_lookups.empty());
@@ -75,7 +75,7 @@ TEST_F(ProgramRunnerTest, NeedsAtLeast0x440ParagraphsFree) {
   for (const Case& c : cases) {
     fresh_run();
     fake->paragraphs = c.paragraphs;
-    EXPECT_EQ(run_command("dir"), c.result) << c.paragraphs;
+    EXPECT_EQ(run_command("dir").code(), c.result) << c.paragraphs;
     EXPECT_EQ(fake->executed.size(), c.result == 0 ? 1u : 0u) << c.paragraphs;
     EXPECT_EQ(fake->memory_probes, 1);
     if (c.result == -1) {
@@ -97,7 +97,7 @@ TEST_F(ProgramRunnerTest, NeedsComspecSpelledExactly) {
   for (const auto& environment : environments) {
     fresh_run();
     fake->environment = environment;
-    EXPECT_EQ(run_command("dir"), -1);
+    EXPECT_EQ(run_command("dir").code(), -1);
     EXPECT_TRUE(fake->executed.empty());
     EXPECT_EQ(fake->environment_lookups, std::vector<std::string>{"COMSPEC"});
     EXPECT_EQ(fake->output, "");
@@ -108,7 +108,7 @@ TEST_F(ProgramRunnerTest, ReturnsTheErrorCodeOfAnInterpreterThatCannotStart) {
   for (int code : {1, 2, 3, 5, 8, 11}) {
     fresh_run();
     fake->exec_result = code;
-    EXPECT_EQ(run_command("dir"), code);
+    EXPECT_EQ(run_command("dir").code(), code);
     EXPECT_EQ(fake->output, "");
   }
 }
@@ -128,7 +128,7 @@ TEST_F(ProgramRunnerTest, EchoAndRunShowsTheLineEvenWhenItIsRefused) {
   for (const Case& c : cases) {
     fresh_run();
     if (!c.comspec_set) fake->environment.clear();
-    EXPECT_EQ(echo_and_run(c.line.c_str()), c.result) << c.line;
+    EXPECT_EQ(echo_and_run(c.line.c_str()).code(), c.result) << c.line;
     EXPECT_EQ(fake->output, "Command line [" + c.line + "]\r\n");
     EXPECT_EQ(fake->executed.size(), c.result == 0 ? 1u : 0u) << c.line;
   }
@@ -175,8 +175,7 @@ TEST_F(ProgramRunnerTest, ReportNotRunSaysWhyForEachCause) {
   for (const Case& c : cases) {
     fresh_run();
     c.set_up(*fake);
-    RunOutcome outcome;
-    report_not_run(run_command(c.line.c_str(), &outcome), outcome);
+    report_not_run(run_command(c.line.c_str()));
     EXPECT_EQ(fake->output, c.said) << c.name;
   }
 }
@@ -192,15 +191,15 @@ TEST_F(ProgramRunnerTest, ReportFailureTellsAnExitStatusFromASignal) {
       {{0, 9}, 0, "\r\n=> Command failed: ended by signal 9\r\n"},
       {{4, 0}, 2, ""},  // never started: report_not_run speaks for it
       // A wait that gave no status is no success.
-      {{0, 0, "No child processes"}, 0,
+      {{0, 0, "No child processes"},
+       0,
        "\r\n=> Command failed: no exit status (No child processes)\r\n"},
   };
   for (const Case& c : cases) {
     fresh_run();
     fake->program_end = c.end;
     fake->exec_result = c.exec_result;
-    RunOutcome outcome;
-    report_failure(run_command("dir", &outcome), outcome);
+    report_failure(run_command("dir"));
     EXPECT_EQ(fake->output, c.said) << c.end.exit_status << "/" << c.end.signal;
   }
 }

@@ -46,7 +46,7 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
   fake->files[druv::OPTIONS_FILE_NAME] = options;
   for (char letter : {'c', 'o', 'j', 't', 's'}) {
     druv::clear_option_table(druv::shell.options);
-    EXPECT_EQ(druv::load_tool_options(letter, druv::LOAD_FOR_OPTION_MENU), druv::OPTIONS_LISTED)
+    EXPECT_EQ(druv::load_for_option_menu(druv::shell.options, letter), druv::OptionMenuLoad::LISTED)
         << letter;
     int input = druv::find_option_slot(druv::shell.options, 'i');
     int output = druv::find_option_slot(druv::shell.options, 'o');
@@ -55,19 +55,19 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
     EXPECT_EQ(druv::option_argument_count(druv::shell.options, input), 1) << letter;
     EXPECT_EQ(druv::option_argument_count(druv::shell.options, output), 1) << letter;
     bool has_flag = false;
-    for (int slot = 0; slot < druv::OPTION_SLOTS && druv::shell.options.spec[slot][0] != '\0';
+    for (int slot = 0; slot < druv::OPTION_SLOTS && druv::shell.options.entry[slot][0] != '\0';
          ++slot) {
-      const char* spec = druv::shell.options.spec[slot];
+      const char* entry = druv::shell.options.entry[slot];
       const char* description = druv::shell.options.description[slot];
-      EXPECT_LT(std::strlen(spec), 79u) << spec;
-      EXPECT_GT(std::strlen(description), 0u) << spec;
+      EXPECT_LT(std::strlen(entry), 79u) << entry;
+      EXPECT_GT(std::strlen(description), 0u) << entry;
       EXPECT_LT(std::strlen(description), 79u) << description;
-      EXPECT_EQ(druv::is_marked_entry(druv::shell.options, slot), slot == input) << spec;
+      EXPECT_EQ(druv::is_marked_entry(druv::shell.options, slot), slot == input) << entry;
       if (druv::option_argument_count(druv::shell.options, slot) == 0) has_flag = true;
     }
     EXPECT_TRUE(has_flag) << letter;
-    EXPECT_EQ(druv::load_tool_options(letter, druv::LOAD_FOR_FILE_SELECTION),
-              druv::OPTIONS_MAY_BE_MARKED)
+    EXPECT_EQ(druv::load_for_file_selection(druv::shell.options, letter),
+              druv::FileSelectionLoad::MAY_BE_MARKED)
         << letter;
   }
   EXPECT_EQ(fake->output, "");

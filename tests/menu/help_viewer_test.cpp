@@ -19,16 +19,18 @@ std::string long_section() {
 class HelpViewerTest : public FakePlatformTest {
  protected:
   // Runs show_help on FILES with INPUT on the console; the exit status, or
-  // -1 when it returned.
+  // -1 when it returned, the key it gave in LAST_KEY.
   int help(const std::map<std::string, std::string>& files, const std::string& input) {
     fake->files = files;
     give_input(input);
-    return run_until_exit(show_help);
+    return run_until_exit([this] { last_key = show_help(); });
   }
+
+  int last_key = 0;
 };
 
-// Every way out of the viewer closes the help file, leaves the last key it
-// read in command_key and reads no line that it did not ask for.
+// Every way out of the viewer closes the help file, gives the last key it
+// read and reads no line that it did not ask for.
 TEST_F(HelpViewerTest, ClosesFileAndLeavesLastKeyOnEveryPath) {
   const std::map<std::string, std::string> here = {{HELP_FILE_NAME, long_section()}};
   const std::map<std::string, std::string> on_a = {
@@ -54,7 +56,7 @@ TEST_F(HelpViewerTest, ClosesFileAndLeavesLastKeyOnEveryPath) {
   for (const Case& c : cases) {
     EXPECT_EQ(help(c.files, c.input + "next\n"), -1) << c.name;
     EXPECT_EQ(fake->open_files, 0) << c.name;
-    EXPECT_EQ(shell.command_key, c.key) << c.name;
+    EXPECT_EQ(last_key, c.key) << c.name;
     EXPECT_EQ(fake->input_consumed(), c.input.size()) << c.name;
   }
 }
@@ -84,7 +86,8 @@ TEST_F(HelpViewerTest, LongPauseAnswerIsReadAsOneLine) {
 TEST_F(HelpViewerTest, DriveHelpFileIsInTheCurrentFolder) {
   if (DRIVE_NAME_PREFIX[0] == '\0') GTEST_SKIP() << "the drive named is a real one here";
   help({{"/:druvhelp.txt", "#c\ntext\n~\n"}}, "/\n");
-  EXPECT_EQ(fake->output, crlf("\n=> No help file on disk; specify drive: \nNo help file on drive /:"));
+  EXPECT_EQ(fake->output,
+            crlf("\n=> No help file on disk; specify drive: \nNo help file on drive /:"));
   help({{std::string(DRIVE_NAME_PREFIX) + "/:druvhelp.txt", "#c\nroot text\n~\n"}}, "/\nc\n");
   EXPECT_NE(fake->output.find("root text"), std::string::npos);
 }

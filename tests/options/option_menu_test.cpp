@@ -182,7 +182,7 @@ TEST_F(OptionMenuTest, ListEndsAtAnEmptyEntryButEveryKeyIsFound) {
 
 TEST_F(OptionMenuTest, ReopeningReloadsTheListAndKeepsTheValues) {
   clear_option_table(shell.options);
-  load_tool_options('c', LOAD_FOR_FILE_SELECTION);
+  load_for_file_selection(shell.options, 'c');
   copy_string(shell.options.value[2], "old.lst ");
   EXPECT_EQ(run_menu("x\n\n"), MENU_LEFT);
 
@@ -257,7 +257,7 @@ TEST_F(OptionMenuTest, WithoutOptionsFileTheWholeCommandLineIsTyped) {
 // as "old ".
 TEST_F(OptionMenuTest, ArgumentEntry) {
   struct Case {
-    std::string spec;
+    std::string entry;
     int key;
     std::string input;
     int result;
@@ -285,17 +285,17 @@ TEST_F(OptionMenuTest, ArgumentEntry) {
   for (const Case& c : cases) {
     reset_shell_state();
     // Digits behind the terminator must not count: past the end is absent.
-    std::memset(shell.options.spec[0], '5', OPTION_TEXT_SIZE);
-    copy_string(shell.options.spec[0], c.spec.c_str());
+    std::memset(shell.options.entry[0], '5', OPTION_TEXT_SIZE);
+    copy_string(shell.options.entry[0], c.entry.c_str());
     copy_string(shell.options.description[0], "D");
     copy_string(shell.options.value[0], "old ");
     copy_string(answer, UNCHANGED);
     give_input(c.input);
-    EXPECT_EQ(enter_option_args(c.key, answer), c.result) << c.spec;
-    EXPECT_EQ(fake->output, crlf(c.printed)) << c.spec;
-    EXPECT_STREQ(shell.options.value[0], c.value.c_str()) << c.spec;
-    EXPECT_EQ(answer, c.answer) << c.spec;
-    EXPECT_EQ(fake->input_consumed(), c.input.size()) << c.spec;
+    EXPECT_EQ(enter_option_args(c.key, answer), c.result) << c.entry;
+    EXPECT_EQ(fake->output, crlf(c.printed)) << c.entry;
+    EXPECT_STREQ(shell.options.value[0], c.value.c_str()) << c.entry;
+    EXPECT_EQ(answer, c.answer) << c.entry;
+    EXPECT_EQ(fake->input_consumed(), c.input.size()) << c.entry;
   }
 }
 

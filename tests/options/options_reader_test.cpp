@@ -26,6 +26,38 @@ const char NO_FILE_LINES[] =
     "\r\n\r\nEnter: ";
 const char INVALID[] = "Invalid option";
 
+// The two ways of reading a section, with the small integer results of the
+// design: the reader's two modes, and the messages their callers write
+// after them, in *SAID.  The reader itself writes nothing.
+enum LoadMode { LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU };
+constexpr int OPTIONS_NOTHING_TO_LIST = 0;
+constexpr int OPTIONS_LISTED = 1;
+constexpr int OPTIONS_MAY_BE_MARKED = 1;
+constexpr int OPTIONS_UNMARKED = 2;
+
+int design_load(LoadMode mode, std::string* said, OptionsReadObserver* observer = nullptr) {
+  said->clear();
+  if (mode == LOAD_FOR_FILE_SELECTION) {
+    switch (load_for_file_selection(shell.options, 'c', observer)) {
+      case FileSelectionLoad::MAY_BE_MARKED: return OPTIONS_MAY_BE_MARKED;
+      case FileSelectionLoad::UNMARKED: return OPTIONS_UNMARKED;
+      case FileSelectionLoad::NO_SECTION: *said = INVALID; return OPTIONS_UNMARKED;
+    }
+  }
+  switch (load_for_option_menu(shell.options, 'c', observer)) {
+    case OptionMenuLoad::LISTED: return OPTIONS_LISTED;
+    case OptionMenuLoad::NOTHING_TO_LIST: return OPTIONS_NOTHING_TO_LIST;
+    case OptionMenuLoad::NO_SECTION: *said = INVALID; return OPTIONS_NOTHING_TO_LIST;
+    case OptionMenuLoad::FILE_MISSING: *said = NO_FILE_LINES; return 2;
+  }
+  return -1;
+}
+
+int design_load(LoadMode mode, OptionsReadObserver* observer = nullptr) {
+  std::string said;
+  return design_load(mode, &said, observer);
+}
+
 std::string repeat(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -44,7 +76,7 @@ class OptionsReaderTest : public FakePlatformTest {
 
   void mark_table() {
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-      copy_string(shell.options.spec[slot], UNTOUCHED);
+      copy_string(shell.options.entry[slot], UNTOUCHED);
       copy_string(shell.options.description[slot], UNTOUCHED);
       copy_string(shell.options.value[slot], UNTOUCHED);
     }
@@ -58,12 +90,13 @@ class OptionsReaderTest : public FakePlatformTest {
     }
   }
 
-  // Loads tool c over a marked table; what was printed goes to PRINTED.
+  // Loads tool c over a marked table; what its caller writes goes to
+  // PRINTED.
   int load(LoadMode mode, std::string* printed) {
     mark_table();
     fake->output.clear();
-    int result = load_tool_options('c', mode);
-    *printed = fake->output;
+    int result = design_load(mode, printed);
+    EXPECT_EQ(fake->output, "") << "the reader writes nothing";
     return result;
   }
 
@@ -71,7 +104,7 @@ class OptionsReaderTest : public FakePlatformTest {
   static std::vector<std::string> written_slots() {
     std::vector<std::string> slots;
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-      slots.push_back(std::string(shell.options.spec[slot]) + "|" +
+      slots.push_back(std::string(shell.options.entry[slot]) + "|" +
                       shell.options.description[slot]);
     }
     std::string untouched = std::string(UNTOUCHED) + "|" + UNTOUCHED;
@@ -83,9 +116,8 @@ class OptionsReaderTest : public FakePlatformTest {
   // inside its slot, the values and the rest of the shell state untouched.
   void expect_nothing_outside_entries_and_descriptions(const std::string& what) {
     EXPECT_EQ(fake->open_files, 0) << what;
-    EXPECT_EQ(shell.open_stream, nullptr) << what;
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-      EXPECT_NE(std::memchr(shell.options.spec[slot], '\0', OPTION_TEXT_SIZE), nullptr) << what;
+      EXPECT_NE(std::memchr(shell.options.entry[slot], '\0', OPTION_TEXT_SIZE), nullptr) << what;
       EXPECT_NE(std::memchr(shell.options.description[slot], '\0', OPTION_TEXT_SIZE), nullptr)
           << what;
       EXPECT_STREQ(shell.options.value[slot], UNTOUCHED) << what << " slot " << slot;
@@ -284,33 +316,32 @@ TEST_F(OptionsReaderTest, TextsAreCutAtSeventyNineCharacters) {
 TEST_F(OptionsReaderTest, ReloadRewritesTextsAndKeepsValuesAndLaterSlots) {
   set_file("#c\n-i -1 input.\n=Input file!\n-o 1 output.\n~\n");
   clear_option_table(shell.options);
-  EXPECT_EQ(load_tool_options('c', LOAD_FOR_FILE_SELECTION), OPTIONS_MAY_BE_MARKED);
+  EXPECT_EQ(design_load(LOAD_FOR_FILE_SELECTION), OPTIONS_MAY_BE_MARKED);
   copy_string(shell.options.value[0], "in.pld ");
   copy_string(shell.options.value[1], "out.jed ");
-  copy_string(shell.options.spec[5], "s 0 stale");
+  copy_string(shell.options.entry[5], "s 0 stale");
   copy_string(shell.options.description[5], "Stale");
   copy_string(shell.options.value[5], "#");
 
   // The file is read afresh: the changed texts arrive.
   fake->files[OPTIONS_FILE_NAME] = "#c\n-i -1 Source.\n=Source file!\n-o 1 dest.\n=Dest!\n~\n";
-  EXPECT_EQ(load_tool_options('c', LOAD_FOR_OPTION_MENU), OPTIONS_LISTED);
-  EXPECT_STREQ(shell.options.spec[0], "i -1 source");
+  EXPECT_EQ(design_load(LOAD_FOR_OPTION_MENU), OPTIONS_LISTED);
+  EXPECT_STREQ(shell.options.entry[0], "i -1 source");
   EXPECT_STREQ(shell.options.description[0], "Source file");
-  EXPECT_STREQ(shell.options.spec[1], "o 1 dest");
+  EXPECT_STREQ(shell.options.entry[1], "o 1 dest");
   EXPECT_STREQ(shell.options.description[1], "Dest");
   EXPECT_STREQ(shell.options.value[0], "in.pld ");
   EXPECT_STREQ(shell.options.value[1], "out.jed ");
-  EXPECT_STREQ(shell.options.spec[5], "s 0 stale");
+  EXPECT_STREQ(shell.options.entry[5], "s 0 stale");
   EXPECT_STREQ(shell.options.description[5], "Stale");
   EXPECT_STREQ(shell.options.value[5], "#");
   EXPECT_EQ(fake->open_files, 0);
-  EXPECT_EQ(shell.open_stream, nullptr);
 }
 
 TEST_F(OptionsReaderTest, ClearEmptiesEveryText) {
   clear_option_table(shell.options);
   for (int slot = 0; slot < OPTION_SLOTS; ++slot) {
-    EXPECT_STREQ(shell.options.spec[slot], "");
+    EXPECT_STREQ(shell.options.entry[slot], "");
     EXPECT_STREQ(shell.options.description[slot], "");
     EXPECT_STREQ(shell.options.value[slot], "");
   }
@@ -395,7 +426,7 @@ TEST_F(OptionsReaderTest, DroppedTextReadInBulkEndsWhereEachCharacterWould) {
     EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), c.menu) << c.name;
     mark_table();
     SilentObserver observer;
-    EXPECT_EQ(load_tool_options('c', LOAD_FOR_OPTION_MENU, &observer), c.menu) << c.name;
+    EXPECT_EQ(design_load(LOAD_FOR_OPTION_MENU, &observer), c.menu) << c.name;
     EXPECT_EQ(written_slots(), bulk) << c.name;
   }
 }
@@ -415,11 +446,11 @@ TEST_F(OptionsReaderTest, RandomTextsReadAsWithAnObserver) {
     set_file(file);
     for (LoadMode mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
       mark_table();
-      int bulk = load_tool_options('c', mode);
+      int bulk = design_load(mode);
       std::vector<std::string> bulk_slots = written_slots();
       mark_table();
       SilentObserver observer;
-      EXPECT_EQ(load_tool_options('c', mode, &observer), bulk) << round;
+      EXPECT_EQ(design_load(mode, &observer), bulk) << round;
       EXPECT_EQ(written_slots(), bulk_slots) << round;
     }
   }

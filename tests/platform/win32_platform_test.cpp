@@ -1,6 +1,8 @@
 // The Win32 platform's own rules, where they differ from POSIX's.
 #include "platform/win32_platform.h"
 
+#include "platform/win32_file_system.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -33,7 +35,7 @@ TEST(Win32PlatformTest, EnvironmentNamesMatchWhateverTheirCase) {
 }
 
 TEST(Win32PlatformTest, DirectoriesAreNeitherOpenedNorDeleted) {
-  Win32Platform win32;
+  Win32FileSystem win32;
   auto directory = std::filesystem::temp_directory_path() / "druv-win32-directory";
   std::filesystem::create_directory(directory);
   InputFileSlot slot;

@@ -7,6 +7,7 @@
 #include "base/bounded_string.h"
 #include "fake_platform_test.h"
 #include "tools/tool_command.h"
+#include "tools/command_line.h"
 #include "tools/tool_table.h"
 
 namespace druv {
@@ -14,8 +15,8 @@ namespace {
 
 class SecondLevelTest : public FakePlatformTest {
  protected:
-  void add_entry(int slot, const char* spec, const char* value = "") {
-    copy_string(shell.options.spec[slot], spec);
+  void add_entry(int slot, const char* entry, const char* value = "") {
+    copy_string(shell.options.entry[slot], entry);
     copy_string(shell.options.value[slot], value);
   }
 
@@ -54,7 +55,7 @@ TEST_F(SecondLevelTest, DeleteThatFailsLeavesTheFileAndEndsTheRun) {
   give_input("d\nx\n");
   fake->undeletable.insert("design.int");
   copy_string(shell.output_name, "design.int");
-  EXPECT_EQ(check_output_conflict('c', "design.pld", shell.output_name), 0);
+  EXPECT_FALSE(check_output_conflict('c', "design.pld", shell.output_name));
   EXPECT_TRUE(ends_with(fake->output, "Enter: Could not delete [design.int]")) << fake->output;
   EXPECT_EQ(fake->files["design.int"], "old");
   EXPECT_TRUE(fake->deleted.empty());
@@ -83,8 +84,7 @@ TEST_F(SecondLevelTest, DeleteKeepsTheInputAndAsksAgain) {
     copy_string(shell.output_name, c.output);
     std::string refused =
         "\r\n=> [" + std::string(c.output) + "] is the input file; not deleted\r\n";
-    EXPECT_EQ(check_output_conflict('o', c.input, shell.output_name), c.deleted ? 1 : 0)
-        << c.output;
+    EXPECT_EQ(check_output_conflict('o', c.input, shell.output_name), c.deleted) << c.output;
     EXPECT_EQ(fake->output.find(refused) != std::string::npos, !c.deleted) << fake->output;
     EXPECT_EQ(fake->deleted.size(), c.deleted ? 1u : 0u) << c.output;
     EXPECT_EQ(fake->files.count(c.input), 1u) << c.output;

@@ -1,3 +1,4 @@
+#include "tools/command_line.h"
 #include "tools/tool_table.h"
 
 #include <cstring>
@@ -18,8 +19,8 @@ class ToolTableTest : public FakePlatformTest {
   void fill(const Slots& slots) {
     clear_option_table(shell.options);
     int slot = 0;
-    for (const auto& [spec, value] : slots) {
-      ASSERT_TRUE(copy_string(shell.options.spec[slot], spec.c_str())) << spec;
+    for (const auto& [entry, value] : slots) {
+      ASSERT_TRUE(copy_string(shell.options.entry[slot], entry.c_str())) << entry;
       ASSERT_TRUE(copy_string(shell.options.value[slot], value.c_str())) << value;
       ++slot;
     }
@@ -31,7 +32,7 @@ class ToolTableTest : public FakePlatformTest {
     char line[COMMAND_LINE_SIZE + 8];
     std::memset(line, '*', sizeof line);
     std::strcpy(line, program.c_str());
-    append_option_args(reinterpret_cast<char(&)[COMMAND_LINE_SIZE]>(line));
+    append_option_args(reinterpret_cast<char(&)[COMMAND_LINE_SIZE]>(line), shell.options);
     for (std::size_t i = COMMAND_LINE_SIZE; i < sizeof line; ++i) {
       EXPECT_EQ(line[i], '*') << "written past command_line";
     }

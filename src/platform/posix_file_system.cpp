@@ -1,0 +1,76 @@
+#include "platform/posix_file_system.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace druv {
+
+namespace {
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { ::close(fd_); }
+
+  std::size_t read(unsigned char* buffer, std::size_t size) override {
+    ssize_t got;
+    do got = ::read(fd_, buffer, size);
+    while (got < 0 && errno == EINTR);
+    // A read error ends the file like its end does.
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool PosixFileSystem::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+  slot.close();
+  // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat status;
+  bool refused = ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) ||
+                 (rule == FileRule::REGULAR_ONLY && !S_ISREG(status.st_mode));
+  if (refused) {
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  slot.place<PosixInputFile>(fd);
+  return true;
+}
+
+bool PosixFileSystem::file_exists(const char* name) {
+  struct stat status;
+  return ::stat(name, &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool PosixFileSystem::same_file(const char* first, const char* second) {
+  struct stat one;
+  struct stat other;
+  return ::stat(first, &one) == 0 && ::stat(second, &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
+bool PosixFileSystem::delete_file(const char* name) {
+  struct stat status;
+  if (::lstat(name, &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  return ::unlink(name) == 0;
+}
+
+bool PosixFileSystem::is_directory(const char* name) {
+  struct stat status;
+  return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+FileSystem& system_file_system() {
+  static PosixFileSystem posix;
+  return posix;
+}
+
+}  // namespace druv
