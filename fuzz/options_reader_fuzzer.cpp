@@ -19,12 +19,6 @@ using namespace druv_fuzz;
 
 namespace {
 
-const std::string NO_OPTIONS_FILE =
-    "\r\n=> Options list file not available."
-    "\r\n\tType program name with options."
-    "\r\n\tRefer to manual for details."
-    "\r\n\r\nEnter: ";
-
 // The whole slots are searched: a NUL read from the file is stored like any
 // other byte, and the table was all zero before the load.
 bool any_slot_holds(const char (&texts)[OPTION_SLOTS][OPTION_TEXT_SIZE], char c) {
@@ -59,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input = parse_fuzz_input(data, size);
   if (input.head.size() < 2) return 0;
   int letter = static_cast<unsigned char>(input.head[0]);
-  LoadMode mode = (input.head[1] & 1) != 0 ? LOAD_FOR_OPTION_MENU : LOAD_FOR_FILE_SELECTION;
+  bool for_menu = (input.head[1] & 1) != 0;
   bool preset_values = input.head.find('v', 2) != std::string::npos;
 
   FakePlatform fake;
@@ -74,10 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OptionTable before = shell.options;
   bool file_present = fake.files.count(OPTIONS_FILE_NAME) != 0;
 
-  int result = load_tool_options(letter, mode);
+  // The two modes read alike; each gives its own result.
+  FileSelectionLoad selection = FileSelectionLoad::UNMARKED;
+  OptionMenuLoad menu = OptionMenuLoad::LISTED;
+  if (for_menu) {
+    menu = load_for_option_menu(shell.options, letter);
+  } else {
+    selection = load_for_file_selection(shell.options, letter);
+  }
 
   check(fake.input_consumed() == 0, "the reader never reads the console");
   check(fake.open_files == 0, "the file is closed");
+  check(fake.output.empty(), "the reader writes nothing");
   check(shell_strings_terminated(), "every text ends inside its slot");
   check(std::memcmp(before.value, shell.options.value, sizeof before.value) == 0,
         "the values are never touched");
@@ -85,27 +87,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       !any_slot_holds(shell.options.entry, '.') && !any_slot_holds(shell.options.description, '!'),
       "end marks are not stored");
   check(entries_lower_case(), "entries are stored in lower case");
-  check(every_line_feed_follows_cr(fake.output), "line ends go out as CR LF");
 
+  bool no_section = for_menu ? menu == OptionMenuLoad::NO_SECTION
+                             : selection == FileSelectionLoad::NO_SECTION;
   if (!file_present) {
-    check(result == OPTIONS_FILE_MISSING, "a missing file gives 2");
-    check(fake.output == (mode == LOAD_FOR_OPTION_MENU ? NO_OPTIONS_FILE : ""),
-          "missing-file text");
+    check(for_menu ? menu == OptionMenuLoad::FILE_MISSING : selection == FileSelectionLoad::UNMARKED,
+          "a missing file: the command line typed, or \"Specify File: \"");
     check(std::memcmp(&before, &shell.options, sizeof before) == 0,
           "a missing file changes nothing");
-  } else if (fake.output == "Invalid option") {
-    check(result == (mode == LOAD_FOR_OPTION_MENU ? OPTIONS_NOTHING_TO_LIST : OPTIONS_UNMARKED),
-          "no section: 2 in mode 0, 0 in mode 1");
+  } else if (no_section) {
     check(std::memcmp(&before, &shell.options, sizeof before) == 0, "no section changes nothing");
+  } else if (!for_menu) {
+    check((selection == FileSelectionLoad::MAY_BE_MARKED) ==
+              any_slot_holds(shell.options.entry, '-'),
+          "marked exactly when a stored entry holds a '-'");
   } else {
-    check(fake.output.empty(), "a found section prints nothing");
-    if (mode == LOAD_FOR_FILE_SELECTION) {
-      check(result == (any_slot_holds(shell.options.entry, '-') ? OPTIONS_MAY_BE_MARKED
-                                                                : OPTIONS_UNMARKED),
-            "mode 0 gives 1 exactly when a stored entry holds a '-'");
-    } else {
-      check(result == OPTIONS_LISTED || result == OPTIONS_NOTHING_TO_LIST, "mode 1 gives 0 or 1");
-    }
+    check(menu == OptionMenuLoad::LISTED || menu == OptionMenuLoad::NOTHING_TO_LIST,
+          "a found section is listed, or has nothing to list");
   }
 
   use_table();
