@@ -1,7 +1,9 @@
 # What every wrapper needs: its messages, the check for a missing tool or
 # an unsafe name, a scratch folder that goes however the script ends, and
 # a time limit for a run that might never end.  The wrapper sets $tool to
-# its own name and $usage to its usage line, then sources this file.
+# its own name and $usage to its usage line, then sources this file.  The
+# variables these shared functions keep for themselves begin with an
+# underscore, apart from the wrappers' own.
 
 die() { echo "$tool: $*" >&2; exit 1; }
 say() { echo "$tool: $*" >&2; }
@@ -15,9 +17,9 @@ need() {
 # A name that goes inside a tool's own script, where ';' or a quote would
 # start another command: only plain file names are taken.
 plain_names() {
-  for name; do
-    case $name in
-      '' | -* | *[!A-Za-z0-9._/+-]*) die "use a plain file name (letters, digits, . _ - + /): $name" ;;
+  for _name; do
+    case $_name in
+      '' | -* | *[!A-Za-z0-9._/+-]*) die "use a plain file name (letters, digits, . _ - + /): $_name" ;;
     esac
   done
 }
@@ -76,25 +78,25 @@ make_work() {
 # the background does the stopping; it takes its sleep with it when it is
 # told to go, so nothing outlives the run.
 run_limited() {
-  limit=$1 timed_out=''
+  _limit=$1 timed_out=''
   shift
   rm -f "$work/timed-out"
   "$@" &
-  child=$!
+  _child=$!
   (
     trap 'kill $timer 2>/dev/null; wait $timer; exit 0' TERM
-    sleep "$limit" &
+    sleep "$_limit" &
     timer=$!
-    wait $timer && : >"$work/timed-out" && kill -TERM $child 2>/dev/null
+    wait $timer && : >"$work/timed-out" && kill -TERM $_child 2>/dev/null
   ) </dev/null >/dev/null 2>&1 &
-  watchdog=$!
-  running="$child $watchdog"
+  _watchdog=$!
+  running="$_child $_watchdog"
   # The shell's own note of a job ended by a signal is not for the user.
-  { wait $child; } 2>/dev/null
-  status=$?
-  kill $watchdog 2>/dev/null
-  wait $watchdog 2>/dev/null
+  { wait $_child; } 2>/dev/null
+  _status=$?
+  kill $_watchdog 2>/dev/null
+  wait $_watchdog 2>/dev/null
   running=''
   [ ! -f "$work/timed-out" ] || timed_out=1
-  return $status
+  return $_status
 }

@@ -25,14 +25,14 @@ add_define() {
 
 # A Verilog number: 8, -3, 4'b1010, 8'hff, 'd12.
 is_number() {
-  number=${1#-}
-  case $number in
+  _number=${1#-}
+  case $_number in
     *\'*)
-      size=${number%%\'*} digits=${number#*\'}
-      case $size in *[!0-9]*) return 1 ;; esac
-      case $digits in [sS]*) digits=${digits#?} ;; esac
-      case $digits in [bBoOdDhH]?*) digits=${digits#?} ;; *) return 1 ;; esac
-      case $digits in *[!0-9a-fA-FxXzZ_]*) return 1 ;; esac ;;
+      _size=${_number%%\'*} _digits=${_number#*\'}
+      case $_size in *[!0-9]*) return 1 ;; esac
+      case $_digits in [sS]*) _digits=${_digits#?} ;; esac
+      case $_digits in [bBoOdDhH]?*) _digits=${_digits#?} ;; *) return 1 ;; esac
+      case $_digits in *[!0-9a-fA-FxXzZ_]*) return 1 ;; esac ;;
     '' | _* | *[!0-9_]*) return 1 ;;
   esac
 }
@@ -87,51 +87,51 @@ module_names() {
 # yosys on the design: LOG gets its whole log, SCRIPT runs after the
 # hierarchy is set up (top module, parameters).  Its status is yosys's.
 design_yosys() {
-  log=$1 script=$2
+  _log=$1 _script=$2
   set --
-  while IFS= read -r file; do set -- "$@" "$(operand "$file")"; done <"$work/design-files"
-  if [ -n "$top" ]; then hierarchy="hierarchy -check -top $top$parameters"; else hierarchy="hierarchy -check -auto-top"; fi
-  yosys -q -l "$log" -f "verilog -sv$defines" -p "$hierarchy${script:+; $script}" "$@" >/dev/null 2>&1
+  while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-files"
+  if [ -n "$top" ]; then _hierarchy="hierarchy -check -top $top$parameters"; else _hierarchy="hierarchy -check -auto-top"; fi
+  yosys -q -l "$_log" -f "verilog -sv$defines" -p "$_hierarchy${_script:+; $_script}" "$@" >/dev/null 2>&1
 }
 
-# find_design SOURCE: the files of the design whose top file is SOURCE,
-# into $work/design-files, SOURCE first; says which others it reads.  Sets
-# $top when -t did not.  Dies with yosys's complaint when the design does
-# not hold together.
+# find_design SOURCE [VERDICT]: the files of the design whose top file is
+# SOURCE, into $work/design-files, SOURCE first; says which others it
+# reads.  Sets $top when -t did not.  Dies with yosys's complaint and
+# VERDICT (as design_failed) when the design does not hold together.
 find_design() {
-  source=$1
-  case $source in */*) folder=${source%/*} ;; *) folder=. ;; esac
+  _source=$1 _verdict=$2
+  case $_source in */*) _folder=${_source%/*}/ ;; *) _folder='' ;; esac
   : >"$work/modules"
-  for file in "$folder"/*.v; do
-    [ -f "$file" ] || continue
-    case $file in */*_tb.v | *"$nl"*) continue ;; esac
-    [ "${file##*/}" != "${source##*/}" ] || continue
-    module_names "$file" | while IFS= read -r module; do
-      printf '%s %s\n' "$module" "$file"
+  for _file in "$_folder"*.v; do
+    [ -f "$_file" ] || continue
+    case $_file in *_tb.v | *"$nl"*) continue ;; esac
+    [ "${_file##*/}" != "${_source##*/}" ] || continue
+    module_names "$_file" | while IFS= read -r _module; do
+      printf '%s %s\n' "$_module" "$_file"
     done >>"$work/modules"
   done
-  printf '%s\n' "$source" >"$work/design-files"
-  probe=$work/find.log parameters_set=''
+  printf '%s\n' "$_source" >"$work/design-files"
+  _probe=$work/find.log _parameters_set=''
   while :; do
-    if design_yosys "$probe" ""; then
+    if design_yosys "$_probe" ""; then
       if [ -z "$top" ]; then
-        top=$(sed -n 's/^Top module:  \\//p' "$probe" | tail -n 1)
-        [ -n "$top" ] || die "yosys found no top module in $source"
+        top=$(sed -n 's/^Top module:  \\//p' "$_probe" | tail -n 1)
+        [ -n "$top" ] || die "yosys found no top module in $_source"
       fi
-      [ -n "$parameters" ] && [ -z "$parameters_set" ] || return 0
-      parameters_set=1
+      [ -n "$parameters" ] && [ -z "$_parameters_set" ] || return 0
+      _parameters_set=1
       continue
     fi
-    missing=$(sed -n "s/^ERROR: Module \`\\\\\{0,1\}\(.*\)' referenced in module .* is not part of the design\.\$/\1/p" "$probe")
-    [ -n "$missing" ] || design_failed "$probe" "$source"
-    file=$(awk -v module="$missing" '$1 == module { sub(/^[^ ]* /, ""); print }' "$work/modules")
-    case $file in
-      '') design_failed "$probe" "$source" ;;
-      *"$nl"*) die "the module $missing is defined in more than one file beside $source: $(echo "$file" | tr '\n' ' ')" ;;
+    _missing=$(sed -n "s/^ERROR: Module \`\\\\\{0,1\}\(.*\)' referenced in module .* is not part of the design\.\$/\1/p" "$_probe")
+    [ -n "$_missing" ] || design_failed "$_probe" "$_source" "$_verdict"
+    _file=$(awk -v module="$_missing" '$1 == module { sub(/^[^ ]* /, ""); print }' "$work/modules")
+    case $_file in
+      '') design_failed "$_probe" "$_source" "$_verdict" ;;
+      *"$nl"*) die "the module $_missing is defined in more than one file beside $_source: $(echo "$_file" | sed -n 'H;${x;s/^\n//;s/\n/, /g;p;}')" ;;
     esac
-    ! grep -qxF -e "$file" "$work/design-files" || design_failed "$probe" "$source"
-    printf '%s\n' "$file" >>"$work/design-files"
-    say "reading $file too, for the module $missing"
+    ! grep -qxF -e "$_file" "$work/design-files" || design_failed "$_probe" "$_source" "$_verdict"
+    printf '%s\n' "$_file" >>"$work/design-files"
+    say "reading $_file too, for the module $_missing"
   done
 }
 
