@@ -40,6 +40,9 @@ with_extension() {
   esac
 }
 
+# Whether FILE looks like a BLIF netlist.
+is_blif() { grep -q -e '^\.model' -e '^\.inputs' "$1"; }
+
 # "N THINGS" (or "1 THING"), or nothing for none.
 counted() {
   case $1 in
@@ -71,6 +74,10 @@ for signal in INT TERM HUP; do
 done
 make_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/$tool.XXXXXX") || die "cannot make a scratch folder"
+  # Its files are named inside the tools' scripts.
+  case $work in
+    *[!A-Za-z0-9._/+-]*) die "the scratch folder $work has a name that is not plain; set TMPDIR to a plain one" ;;
+  esac
 }
 
 # run_limited SECONDS COMMAND...: runs COMMAND, stopping it after SECONDS.
