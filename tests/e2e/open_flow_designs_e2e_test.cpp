@@ -121,6 +121,13 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
         << result.err;
   }
 
+  // A clocked design: nextpnr chose the clock's pin, and timed the clock.
+  if (contains(workspace.read_file(top + ".tst"), "\n# clock:   clk ")) {
+    EXPECT_TRUE(contains(result.err, "jm: the clock clk is on pin ")) << result.err;
+    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz"))
+        << result.err;
+  }
+
   // The device's vectors are those of the source's netlist, clock cycle by
   // clock cycle from power-up.
   ShellResult vectors =
