@@ -213,16 +213,13 @@ TEST_F(OpenFlowWithTools, ClockedSampleGoesFromSourceToAProvedDevice) {
   EXPECT_FALSE(contains(result.err, "longest path")) << result.err;
 
   // 64 cycles from power-up: the LEDs stay dark until cycle 2^18.
-  std::string vectors = workspace.read_file("blinky.tst");
-  EXPECT_TRUE(contains(vectors,
-                       "\n# clock:   clk (rising edge), 64 cycles\n"
-                       "# inputs:  none but the clock\n"
-                       "# outputs: led[4] led[3] led[2] led[1] led[0]\n"))
-      << vectors;
-  std::string dark;
+  std::string vectors = workspace.read_file("blinky.tst"), dark;
   for (int cycle = 0; cycle < 64; ++cycle) dark += "00000\n";
-  EXPECT_EQ(vectors.substr(vectors.size() - std::min(vectors.size(), dark.size()) - 1),
-            "\n" + dark);
+  EXPECT_EQ(vectors.substr(std::min(vectors.size(), vectors.find("# clock:"))),
+            "# clock:   clk (rising edge), 64 cycles\n"
+            "# inputs:  none but the clock\n"
+            "# outputs: led[4] led[3] led[2] led[1] led[0]\n" +
+                dark);
 
   EXPECT_TRUE(contains(result.err,
                        "sim: PASS: the LEDs count the clock's edges, the lowest one "
