@@ -1,8 +1,9 @@
 # Reading an iCE40 configuration made by jm back into Verilog, for sim and
-# testv, which source this file and supply die() and need().
+# testv, which source this file after common.sh.
 #
 # jm writes the design's name and its port bits, each with its direction
-# and package pin, into the configuration's comment.  From those lines
+# and package pin, into the configuration's comment, and its clocks and
+# latches.  From those lines
 # comes a pin file for icebox_vlog, which turns the configuration bits into
 # a Verilog module (ice40_device) with one port a pin, named after the bit
 # it carries.  A wrapper around it gives back the design's own name, ports
@@ -13,6 +14,7 @@
 #   device.v   the module ice40_device read back from CONFIG
 #   wrapper.v  the design's top module around ice40_device
 #   ports.blif the design's name and port bits in order, as a BLIF header
+#   registers  its clocks ("clock NET EDGE") and latches ("latch NET")
 read_back() {
   need icebox_vlog fpga-icestorm
   grep -q '^\.device ' "$1" && grep -q '^\.logic_tile ' "$1" ||
@@ -24,7 +26,10 @@ read_back() {
     /^\./ { on = 0 }
     on && $1 == "top" && NF == 2 { print }
     on && ($1 == "input" || $1 == "output") && NF == 3 { print }
-  ' "$1" >"$2/record"
+    on && $1 == "clock" && NF == 3 { print > registers }
+    on && $1 == "latch" && NF == 2 { print > registers }
+  ' registers="$2/registers" "$1" >"$2/record"
+  touch "$2/registers"
   grep -q '^top ' "$2/record" && grep -q '^output ' "$2/record" ||
     die "$1 carries no record of its ports; make it with jm"
   awk '$1 != "top" { print "set_io", $2, $3 }' "$2/record" >"$2/pins.pcf"

@@ -1,0 +1,109 @@
+# What every wrapper needs: its messages, the check for a missing tool or
+# an unsafe name, a scratch folder that goes however the script ends, and
+# a time limit for a run that might never end.  The wrapper sets $tool to
+# its own name and $usage to its usage line, then sources this file.  The
+# variables these shared functions keep for themselves begin with an
+# underscore, apart from the wrappers' own.
+
+die() { echo "$tool: $*" >&2; exit 1; }
+say() { echo "$tool: $*" >&2; }
+usage_error() { echo "$usage" >&2; exit 2; }
+
+need() {
+  command -v "$1" >/dev/null 2>&1 ||
+    die "$1 is not installed; install it with: apt-get install --no-install-recommends $2"
+}
+
+# A name that goes inside a tool's own script, where ';' or a quote would
+# start another command: only plain file names are taken.
+plain_names() {
+  for _name; do
+    case $_name in
+      '' | -* | *[!A-Za-z0-9._/+-]*) die "use a plain file name (letters, digits, . _ - + /): $_name" ;;
+    esac
+  done
+}
+
+# NAME as an operand: a name that begins with - would read as an option.
+operand() {
+  case $1 in
+    -*) echo "./$1" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# NAME with its extension, if any, replaced by EXT.
+with_extension() {
+  case ${1##*/} in
+    *.*) echo "${1%.*}.$2" ;;
+    *) echo "$1.$2" ;;
+  esac
+}
+
+# Whether FILE looks like a BLIF netlist.
+is_blif() { grep -q -e '^\.model' -e '^\.inputs' "$1"; }
+
+# "N THINGS" (or "1 THING"), or nothing for none.
+counted() {
+  case $1 in
+    0) ;;
+    1) echo "1 $2" ;;
+    *) echo "$1 $3" ;;
+  esac
+}
+
+# Whole seconds for a time limit: a number from 1 on.
+check_seconds() {
+  case $1 in
+    '' | *[!0-9]* | 0 | 0*) die "the time limit must be a whole number of seconds from 1 on: $1" ;;
+  esac
+}
+
+# The scratch folder $work, and the processes a run leaves in the
+# background ($running), go when the script ends, is interrupted,
+# terminated or hung up; a signal then ends it as it would have without
+# the trap, so the caller sees which.
+work='' running=''
+cleanup() {
+  [ -z "$running" ] || kill $running 2>/dev/null
+  [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+for signal in INT TERM HUP; do
+  trap "cleanup; trap - EXIT $signal; kill -$signal \$\$" $signal
+done
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$tool.XXXXXX") || die "cannot make a scratch folder"
+  # Its files are named inside the tools' scripts.
+  case $work in
+    *[!A-Za-z0-9._/+-]*) die "the scratch folder $work has a name that is not plain; set TMPDIR to a plain one" ;;
+  esac
+}
+
+# run_limited SECONDS COMMAND...: runs COMMAND, stopping it after SECONDS.
+# Its status is COMMAND's; after a stop $timed_out is set.  A watchdog in
+# the background does the stopping; it takes its sleep with it when it is
+# told to go, so nothing outlives the run.
+run_limited() {
+  _limit=$1 timed_out=''
+  shift
+  rm -f "$work/timed-out"
+  "$@" &
+  _child=$!
+  (
+    trap 'kill $timer 2>/dev/null; wait $timer; exit 0' TERM
+    sleep "$_limit" &
+    timer=$!
+    wait $timer && : >"$work/timed-out" && kill -TERM $_child 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
+  _watchdog=$!
+  running="$_child $_watchdog"
+  # The shell's own note of a job ended by a signal is not for the user.
+  { wait $_child; } 2>/dev/null
+  _status=$?
+  kill $_watchdog 2>/dev/null
+  wait $_watchdog 2>/dev/null
+  running=''
+  [ ! -f "$work/timed-out" ] || timed_out=1
+  return $_status
+}

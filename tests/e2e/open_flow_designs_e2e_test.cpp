@@ -1,0 +1,170 @@
+// The open flow on designs of the kinds users bring (combinational,
+// clocked with an asynchronous reset and an enable, a state machine, two
+// files, a parameter and a define, a latch, SystemVerilog), each in
+// tests/e2e/open_flow_designs/ with its testbench: through DRUV's menus
+// from source to a device whose read-back passes the testbench and is
+// proved to behave as the source; then a copy with one line changed,
+// through the wrappers, fails both.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "open_flow_support.h"
+
+namespace druv_test {
+namespace {
+
+const std::string DESIGNS_DIR = std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs";
+
+struct Design {
+  const char* folder;
+  const char* top;          // the top file is TOP.v, its testbench TOP_tb.v
+  const char* options;      // option menu answers for C and S, such as "p\nW=8\n"
+  const char* flags;        // the same as the wrappers' flags
+  const char* passed;       // what the testbench prints on PASS
+  const char* said;         // what lgc says of the design, if anything
+  const char* mutant_file;  // the file of the one-line change
+  const char* line;         // its line as written
+  const char* changed;      // and as changed
+  bool latch;               // the device holds a latch: the proof is of the .opt
+};
+
+const Design DESIGNS[] = {
+    {"alu", "alu", "", "", "PASS: all 64 results", "", "alu.v", "2'd2: y = {1'b0, a | b};",
+     "2'd2: y = {1'b0, a & b};", false},
+    {"counter", "counter", "", "", "PASS: 40 cycles counted right", "", "counter.v",
+     "else if (en) q <= q + 4'd1;", "else q <= q + 4'd1;", false},
+    {"detector", "detector", "", "", "PASS: 200 cycles as expected", "", "detector.v",
+     "TWO:   state <= x ? TWO : DONE;", "TWO:   state <= x ? ONE : DONE;", false},
+    {"gray", "gray", "", "", "PASS: 40 Gray codes in a row",
+     "lgc: reading bincount.v too, for the module bincount\n"
+     "lgc: gate netlist of gray.v (with bincount.v) written to gray.int\n",
+     "bincount.v", "else q <= q + 1'b1;", "else q <= q + 2'd2;", false},
+    {"stepper", "stepper", "d\nDOWN\np\nSTEP=3\n", "-d DOWN -p STEP=3", "PASS: 50 steps of -3", "",
+     "stepper.v", "else total <= total - STEP;", "else total <= total - STEP - 1;", false},
+    {"latch", "hold", "", "", "PASS: 100 changes held right",
+     "lgc: hold.v:10: warning: a latch holds q (module hold): some path through its always "
+     "block leaves it unassigned\n",
+     "hold.v", "if (open) q = d;", "if (open) q = ~d;", true},
+    {"ones", "ones", "", "", "PASS: all 32 counts", "", "ones.v",
+     "for (int i = 0; i < 5; i++) count += a[i];", "for (int i = 1; i < 5; i++) count += a[i];",
+     false},
+};
+
+// Names the design in test names and messages.
+void PrintTo(const Design& design, std::ostream* out) { *out << design.folder; }
+
+class OpenFlowDesign : public OpenFlowWithTools, public ::testing::WithParamInterface<Design> {};
+
+std::string replaced(std::string text, const std::string& line, const std::string& changed) {
+  std::string::size_type at = text.find(line);
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) text.replace(at, line.size(), changed);
+  return text;
+}
+
+// TEXT with its comment lines (the header of a vector file) left out.
+std::string without_comments(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("#", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
+  const Design& design = GetParam();
+  const std::string top = design.top, options = design.options, flags = design.flags;
+  const std::string folder = DESIGNS_DIR + "/" + design.folder;
+  Workspace workspace;
+  copy_folder(workspace, folder);
+  for (const char* data : {"$druvopt.txt", "$druvhlp.txt"}) {
+    workspace.write_file(data, read_text(WORKSPACE_DIR + "/" + data));
+  }
+  workspace.environment["PATH"] = WRAPPER_DIR + ":" + search_path();
+
+  // C with the design's options, O, J, T, then S with the testbench and
+  // the proof on the device; a latch design is proved on its netlist too.
+  std::string script = "c\n" + top + ".v\n" + (options.empty() ? "" : "o\n" + options + "\n") +
+                       "\n\no\n" + top + ".int\n\n\nj\n" + top + ".opt\n\n\nt\n" + top +
+                       ".jed\n\n\ns\n" + top + ".jed\no\nb\n" + top + "_tb.v\ne\n" + top + ".v\n" +
+                       options + "\n\n\n";
+  if (design.latch) script += "s\n" + top + ".opt\nn\nproof.sim\no\ne\n" + top + ".v\n\n\n\n";
+  SessionResult result = workspace.run(script + "e\n", InputKind::kFile, 90);
+
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  const std::vector<std::string> commands = workspace.commands_run();
+  ASSERT_GE(commands.size(), 5u) << result.err;
+  std::istringstream flag_words(flags);
+  for (std::string flag, value; flag_words >> flag >> value;) {
+    EXPECT_TRUE(contains(commands[0], flag + " " + value + " ")) << commands[0];
+  }
+  EXPECT_TRUE(contains(result.err, "sim: " + std::string(design.passed) + " (simulated " + top +
+                                       ".jed, the iCE40 configuration read back by icebox_vlog"))
+      << result.err;
+  EXPECT_TRUE(contains(result.err, design.said)) << result.err;
+  if (design.latch) {
+    EXPECT_TRUE(contains(result.err, "jm: the iCE40 has no latches: q kept as a loop"));
+    EXPECT_TRUE(contains(result.err,
+                         "sim: FAIL: no proof of hold.jed: the device builds the "
+                         "latch q as a loop of logic cells"))
+        << result.err;
+    EXPECT_TRUE(contains(result.err, "sim: PASS: hold.opt behaves as hold.v (proved by yosys"))
+        << result.err;
+  } else {
+    EXPECT_TRUE(contains(result.err, "sim: PASS: " + top + ".jed behaves as " + top + ".v (proved"))
+        << result.err;
+  }
+
+  // A clocked design: nextpnr chose the clock's pin, and timed the clock.
+  if (contains(workspace.read_file(top + ".tst"), "\n# clock:   clk ")) {
+    EXPECT_TRUE(contains(result.err, "jm: the clock clk is on pin ")) << result.err;
+    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz"))
+        << result.err;
+  }
+
+  // The device's vectors are those of the source's netlist, clock cycle by
+  // clock cycle from power-up.
+  ShellResult vectors =
+      run_shell(workspace, with_wrappers("testv -b -i " + top + ".v -o source.tst " + flags));
+  ASSERT_EQ(vectors.status, 0) << vectors.err;
+  EXPECT_EQ(without_comments(workspace.read_file(top + ".tst")), workspace.read_file("source.tst"));
+
+  // The broken copy, with the design's other files in a folder of its own.
+  ASSERT_EQ(run_shell(workspace, "mkdir broken").status, 0);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string(), text = read_text(entry.path());
+    if (name == design.mutant_file) text = replaced(text, design.line, design.changed);
+    workspace.write_file("broken/" + name, text);
+  }
+  const std::string broken = "broken/" + top;
+  ShellResult made =
+      run_shell(workspace, with_wrappers("lgc -i " + broken + ".v -o " + broken + ".int " + flags +
+                                         " && optimize -i " + broken + ".int -o " + broken +
+                                         ".opt && jm -i " + broken + ".opt -o " + broken + ".jed"));
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string proved = broken + (design.latch ? ".opt" : ".jed");
+  ShellResult checked = run_shell(
+      workspace, with_wrappers("sim -i " + broken + ".jed -o broken.sim -b " + top + "_tb.v; " +
+                               "sim -i " + proved + " -o proof.sim -e " + top + ".v " + flags));
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(line_with(checked.err, "(simulated " + broken + ".jed").rfind("sim: FAIL: ", 0), 0u)
+      << checked.err;
+  EXPECT_TRUE(contains(checked.err, "sim: FAIL: " + proved + " does not behave as " + top +
+                                        ".v: their outputs differ"))
+      << checked.err;
+  EXPECT_TRUE(contains(checked.err, " (differs)\n")) << checked.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenFlowDesign, ::testing::ValuesIn(DESIGNS),
+                         [](const ::testing::TestParamInfo<Design>& info) {
+                           return std::string(info.param.folder);
+                         });
+
+}  // namespace
+}  // namespace druv_test
