@@ -1,9 +1,12 @@
-/* The least the help viewer's paging costs in system calls: page_floor FILE
- * reads FILE in 4 KiB blocks, writes it to standard error with each "\n"
- * as CR LF, and after every 20 newlines writes what it holds and reads one
- * answer line from standard input a byte at a time, as DRUV must.  It does
- * no more than that: no prompt text, no section search. */
+/* The least the help viewer's paging costs: page_floor FILE reads FILE in
+ * 4 KiB blocks up to its first '~' (or a Ctrl-Z), writes it to standard
+ * error with each line end (LF, or CR LF) as CR LF, and after every 20
+ * line ends writes the pause prompt and what it holds, then reads one
+ * answer line from standard input a byte at a time, as DRUV must.  Plain
+ * text is found with memchr and copied a line at a time.  It does no
+ * more: no menu, no section search. */
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #define PAGE_LINES 20
@@ -21,33 +24,87 @@ static void flush_output(void) {
   used = 0;
 }
 
+static void put(const char *data, size_t length) {
+  if (used + length > sizeof output) flush_output();
+  memcpy(output + used, data, length);
+  used += length;
+}
+
 static void skip_answer_line(void) {
   char byte;
   while (read(0, &byte, 1) == 1 && byte != '\n') {
   }
 }
 
+static int lines;
+
+static void line_end(void) {
+  static const char prompt[] = "\r\n<CR> to continue, S to stop: ";
+  put("\r\n", 2);
+  if (++lines == PAGE_LINES) {
+    put(prompt, sizeof prompt - 1);
+    flush_output();
+    skip_answer_line();
+    lines = 0;
+  }
+}
+
+/* The first of the three bytes that stop plain text, or END. */
+static const char *special(const char *from, const char *end) {
+  static const char stops[] = {'\r', 0x1a, '~'};
+  for (int i = 0; i < 3; ++i) {
+    const char *found = memchr(from, stops[i], (size_t)(end - from));
+    if (found) end = found;
+  }
+  return end;
+}
+
 int main(int argc, char **argv) {
   int fd = argc == 2 ? open(argv[1], O_RDONLY) : -1;
   if (fd < 0) return 1;
   char input[4096];
-  int lines = 0;
+  int cr = 0; /* a CR ended the last block */
   ssize_t got;
   while ((got = read(fd, input, sizeof input)) > 0) {
-    for (ssize_t i = 0; i < got; ++i) {
-      if (used > sizeof output - 2) flush_output();
-      if (input[i] == '\n') {
-        output[used++] = '\r';
-        ++lines;
+    const char *p = input, *end = input + got;
+    if (cr) {
+      cr = 0;
+      if (*p == '\n') {
+        line_end();
+        ++p;
+      } else {
+        put("\r", 1);
       }
-      output[used++] = input[i];
-      if (lines == PAGE_LINES) {
-        flush_output();
-        skip_answer_line();
-        lines = 0;
+    }
+    while (p < end) {
+      const char *stop = special(p, end);
+      while (p < stop) {
+        const char *newline = memchr(p, '\n', (size_t)(stop - p));
+        if (!newline) {
+          put(p, (size_t)(stop - p));
+          p = stop;
+          break;
+        }
+        put(p, (size_t)(newline - p));
+        p = newline + 1;
+        line_end();
+      }
+      if (p == end) break;
+      if (*p != '\r') goto done; /* '~' or Ctrl-Z */
+      if (p + 1 == end) {
+        cr = 1;
+        break;
+      }
+      if (p[1] == '\n') {
+        line_end();
+        p += 2;
+      } else {
+        put("\r", 1);
+        ++p;
       }
     }
   }
+done:
   flush_output();
   close(fd);
   return 0;

@@ -45,6 +45,17 @@ void FakePlatform::write_console(const char* data, std::size_t length) {
   output.append(data, length);
 }
 
+LinesWritten FakePlatform::write_console_lines(const char* text, std::size_t length,
+                                               int most_newlines) {
+  LinesWritten written{0, 0};
+  while (written.bytes < length && written.newlines < most_newlines) {
+    char c = text[written.bytes++];
+    output += c == '\n' ? "\r\n" : std::string(1, c);
+    if (c == '\n') ++written.newlines;
+  }
+  return written;
+}
+
 void FakePlatform::write_blanks_at_cursor(unsigned count) {
   blank_writes.push_back(count);
   unsigned cell = cursor_.row * SCREEN_COLUMNS + cursor_.column;

@@ -113,6 +113,8 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   int read_console_byte() override;
   Terminal* terminal() override { return nullptr; }
   void write_console(const char* data, std::size_t length) override;
+  LinesWritten write_console_lines(const char* text, std::size_t length,
+                                   int most_newlines) override;
   void flush_console() override {
     ++flushes;
     flushed_length = output.size();

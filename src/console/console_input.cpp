@@ -42,10 +42,13 @@ class ConsoleSource : public ByteSource {
   std::size_t next_ = 0;
 };
 
-// What has been read of standard input, as a DOS text stream.
+// What has been read of standard input, as a DOS text stream, and the
+// reader of whole lines there, looked for at the first line.
 struct ConsoleInput {
   ConsoleSource source;
   TextStream stream{&source};
+  bool reader_looked_for = false;
+  LineReader* reader = nullptr;
 };
 
 alignas(ConsoleInput) unsigned char input_storage[sizeof(ConsoleInput)];
@@ -62,7 +65,11 @@ ConsoleInput& console_input() {
 // that meets the end of input ends the program: no line can come any more.
 int read_first_char(LineKind kind, int limit) {
   ConsoleInput& in = console_input();
-  LineReader* reader = line_reader();
+  if (!in.reader_looked_for) {
+    in.reader = line_reader();
+    in.reader_looked_for = true;
+  }
+  LineReader* reader = in.reader;
   if (reader != nullptr && !in.source.line_pending()) {
     if (reader->read_line(kind, limit, in.source.line()) == LineReadResult::END) {
       console_write("\n");
@@ -90,7 +97,10 @@ LineReader* line_reader() {
   return reader_for_tests != nullptr ? reader_for_tests : terminal_line_editor();
 }
 
-void set_line_reader(LineReader* reader) { reader_for_tests = reader; }
+void set_line_reader(LineReader* reader) {
+  reader_for_tests = reader;
+  console_input().reader_looked_for = false;
+}
 
 void reset_console_input() { input = new (input_storage) ConsoleInput(); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/platform.h"
 
@@ -16,17 +17,7 @@ constexpr char CR_LF[] = "\r\n";
 
 // Writes LENGTH bytes of TEXT (NULs included), turning each '\n' into CR LF.
 void write_text(const char* text, std::size_t length) {
-  Platform& machine = platform();
-  while (length > 0) {
-    const void* found = std::memchr(text, '\n', length);
-    std::size_t run =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : length;
-    machine.write_console(text, run);
-    if (!found) return;
-    machine.write_console(CR_LF, 2);
-    text += run + 1;
-    length -= run + 1;
-  }
+  platform().write_console_lines(text, length, std::numeric_limits<int>::max());
 }
 
 }  // namespace
@@ -57,9 +48,12 @@ void console_put_char(int c) {
   platform().write_console(&byte, 1);
 }
 
-// A run the help viewer has already scanned: no second search for a newline.
-void console_write_run(const char* text, std::size_t length) {
-  platform().write_console(text, length);
+void console_write_bytes(const char* bytes, std::size_t length) {
+  platform().write_console(bytes, length);
+}
+
+LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines) {
+  return platform().write_console_lines(text, length, most_newlines);
 }
 
 void end_program(int status) {

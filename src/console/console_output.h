@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/output_buffer.h"
+
 namespace druv {
 
 // The compiler checks the arguments of a printf-like function where it can.
@@ -17,8 +19,12 @@ namespace druv {
 void console_printf(const char* format, ...) DRUV_PRINTF_LIKE(1, 2);
 void console_write(const char* text);
 void console_put_char(int c);
-// LENGTH bytes of TEXT that hold no newline, written as they stand.
-void console_write_run(const char* text, std::size_t length);
+// LENGTH bytes as they stand: text whose line ends are CR LF already.
+void console_write_bytes(const char* bytes, std::size_t length);
+
+// Writes LENGTH bytes of TEXT, each "\n" as CR LF, up to and including its
+// MOST_NEWLINES-th newline: plain text copied a line at a time.
+LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines);
 
 // Flushes the console output and ends the program with STATUS.  The E
 // command, the end of input and the internal errors all end here.

@@ -28,26 +28,38 @@ bool open_help_file(TextFile& help, char (&word)[LINE_LENGTH + 1], int* key) {
   return false;
 }
 
+// The prompt at every pause, its line end written out: it is written
+// thousands of times in a long section.
+constexpr char PAUSE_PROMPT[] = "\r\n<CR> to continue, S to stop: ";
+
+// After every 20 newlines: true when the user stops there.
+bool stops_at_pause(char (&word)[LINE_LENGTH + 1]) {
+  console_write_bytes(PAUSE_PROMPT, sizeof PAUSE_PROMPT - 1);
+  read_line(word, LINE_LENGTH, ReadMode::WHOLE_LINE, LineKind::KEY);
+  return word[0] == 's' || word[0] == 'S';
+}
+
 // Writes the section up to its '~' or the end of the file, pausing after
 // every 20 newlines.
 void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
   int lines = 0;
   for (;;) {
-    // Plain text goes out a block at a time; line ends and the '~' one by one.
-    const char* run;
-    std::size_t length = in.take_run(SECTION_END, &run);
+    // Plain text goes out a line at a time, straight from the file's block;
+    // a CR, a Ctrl-Z and the '~' are taken one by one.
+    const char* text;
+    std::size_t length = in.peek_text(SECTION_END, &text);
     if (length > 0) {
-      console_write_run(run, length);
-      continue;
+      LinesWritten written = console_write_lines(text, length, HELP_PAGE_LINES - lines);
+      in.consume_text(written.bytes, written.newlines);
+      lines += written.newlines;
+    } else {
+      int c = in.get();
+      if (c == SECTION_END || c == END_OF_TEXT) return;
+      console_put_char(c);
+      if (c == '\n') ++lines;
     }
-    int c = in.get();
-    if (c == '\n') ++lines;
-    if (c == SECTION_END || c == END_OF_TEXT) return;
-    console_put_char(c);
     if (lines == HELP_PAGE_LINES) {
-      console_write("\n<CR> to continue, S to stop: ");
-      read_line(word, LINE_LENGTH, ReadMode::WHOLE_LINE, LineKind::KEY);
-      if (word[0] == 's' || word[0] == 'S') return;
+      if (stops_at_pause(word)) return;
       lines = 0;
     }
   }

@@ -8,6 +8,13 @@
 
 namespace druv {
 
+// What a write of lines took of its text: the bytes, and the newlines
+// among them.
+struct LinesWritten {
+  std::size_t bytes;
+  int newlines;
+};
+
 class OutputBuffer {
  public:
   static constexpr std::size_t SIZE = 8192;
@@ -35,6 +42,37 @@ class OutputBuffer {
     }
     std::memcpy(data_ + length_, data, length);
     length_ += length;
+  }
+
+  // LENGTH bytes of TEXT, each "\n" as CR LF, up to and including its
+  // MOST_NEWLINES-th newline: plain text copied a line at a time.
+  LinesWritten write_lines(const char* text, std::size_t length, int most_newlines) {
+    const char* end = text + length;
+    const char* line = text;
+    int newlines = 0;
+    while (newlines < most_newlines && line < end) {
+      const char* newline =
+          static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+      const char* line_end = newline != nullptr ? newline : end;
+      std::size_t line_length = static_cast<std::size_t>(line_end - line);
+      std::size_t used = length_;  // kept apart: the copy may not change it
+      if (line_length + 2 <= SIZE - used) {
+        std::memcpy(data_ + used, line, line_length);
+        used += line_length;
+        if (newline != nullptr) {
+          data_[used++] = '\r';
+          data_[used++] = '\n';
+        }
+        length_ = used;
+      } else {
+        write(line, line_length);
+        if (newline != nullptr) write("\r\n", 2);
+      }
+      if (newline == nullptr) return {length, newlines};
+      line = newline + 1;
+      ++newlines;
+    }
+    return {static_cast<std::size_t>(line - text), newlines};
   }
 
   // Takes out what follows the last newline still held into LINE, as a

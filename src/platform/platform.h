@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/command_tail.h"
+#include "platform/output_buffer.h"
 #include "platform/terminal.h"
 #include "platform/text_stream.h"
 
@@ -49,8 +50,12 @@ class Platform {
   // "dumb"), or the console edits its lines itself.
   virtual Terminal* terminal() = 0;
 
-  // Console output: bytes for standard error, collected until flushed.
+  // Console output: bytes for standard error, collected until flushed;
+  // and plain text of LENGTH bytes, each "\n" as CR LF, up to and including
+  // its MOST_NEWLINES-th newline, which says how much it took.
   virtual void write_console(const char* data, std::size_t length) = 0;
+  virtual LinesWritten write_console_lines(const char* text, std::size_t length,
+                                           int most_newlines) = 0;
   virtual void flush_console() = 0;
 
   // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks

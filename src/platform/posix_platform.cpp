@@ -240,6 +240,7 @@ void PosixPlatform::move_terminal_cursor(CursorPosition position) {
   char sequence[16];
   int length = std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH", position.row + 1u,
                              position.column + 1u);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof sequence) return;
   write_video(sequence, static_cast<std::size_t>(length));
 }
 

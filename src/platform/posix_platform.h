@@ -19,6 +19,10 @@ class PosixPlatform : public Platform {
   int read_console_byte() override;
   Terminal* terminal() override;
   void write_console(const char* data, std::size_t length) override;
+  LinesWritten write_console_lines(const char* text, std::size_t length,
+                                   int most_newlines) override {
+    return output_.write_lines(text, length, most_newlines);
+  }
   void flush_console() override;
 
   void set_cursor_position(CursorPosition position) override;

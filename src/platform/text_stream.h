@@ -43,13 +43,17 @@ class TextStream {
   // counts as one.  Tells apart places on one line.
   long offset() const { return characters_read_; }
 
-  // Hands over at once the characters already buffered up to the next
-  // newline, CR, Ctrl-Z or STOP, for text that is copied as it stands.
-  // Empty when none is buffered or a pushed-back character waits; get()
-  // then goes on from the same place.
-  std::size_t take_run(int stop, const char** run);
-  // Reads over, in one go, the characters that take_run would hand over,
-  // stopping also at OTHER_STOP; how many it read over.
+  // The plain text already buffered from the next byte up to the next CR,
+  // Ctrl-Z or STOP, line ends (LF) included, for text that is copied as it
+  // stands; empty when none is buffered or a pushed-back character waits.
+  // Nothing is read until consume_text() says how much was taken.
+  std::size_t peek_text(int stop, const char** text);
+  // Reads over LENGTH bytes of the text peek_text() gave, NEWLINES of them
+  // line ends.
+  void consume_text(std::size_t length, long newlines);
+  // Reads over, in one go, the characters of the next line that
+  // peek_text would give, stopping also at STOP and OTHER_STOP; how many
+  // it read over.
   std::size_t skip_run(int stop, int other_stop);
   // Reads over everything up to and including STOP; false when the end of
   // the text came first.
@@ -61,12 +65,17 @@ class TextStream {
   static constexpr int CARRIAGE_RETURN = '\r';
   static constexpr int CONTROL_Z = 0x1A;
   static constexpr std::size_t BUFFER_SIZE = 4096;
+  static constexpr std::size_t QUICK_SCAN = 16;
 
   // Any byte but the three that decoding looks at.
   static constexpr bool is_plain_byte(int byte) {
     return byte > CONTROL_Z || (byte != LINE_FEED && byte != CARRIAGE_RETURN && byte != CONTROL_Z);
   }
 
+  // Where the first CR, Ctrl-Z or STOP from the next byte on stands in the
+  // buffer (END_ when none): looked for once a block, and again only once
+  // it has been read past, as they are rare in text.
+  std::size_t special_at(int stop);
   int get_decoded();
   bool refill();
   int end_text();
@@ -82,6 +91,8 @@ class TextStream {
   unsigned char buffer_[BUFFER_SIZE] = {};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  std::size_t special_ = 0;  // from special_at(), for SPECIAL_STOP_
+  int special_stop_ = NONE;
 };
 
 }  // namespace druv

@@ -22,6 +22,10 @@ class Win32Platform : public Platform {
   // The console's own line input edits and recalls lines.
   Terminal* terminal() override { return nullptr; }
   void write_console(const char* data, std::size_t length) override;
+  LinesWritten write_console_lines(const char* text, std::size_t length,
+                                   int most_newlines) override {
+    return output_.write_lines(text, length, most_newlines);
+  }
   void flush_console() override;
 
   void set_cursor_position(CursorPosition position) override;

@@ -125,17 +125,19 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   EXPECT_EQ(pushed.line_number(), 2);
 }
 
-// Reads TEXT with take_run wherever it gives a run and get() elsewhere,
-// marking each run with [ ].
+// Reads TEXT with peek_text wherever it gives text and get() elsewhere,
+// marking each piece of text with [ ].
 std::string read_in_runs(const std::string& text) {
   StringSource source(text);
   TextStream stream(&source);
   std::string read;
   for (int rounds = 0; rounds < 100; ++rounds) {
     const char* run;
-    std::size_t length = stream.take_run('~', &run);
+    std::size_t length = stream.peek_text('~', &run);
     if (length > 0) {
       read += "[" + std::string(run, length) + "]";
+      long newlines = std::count(run, run + length, '\n');
+      stream.consume_text(length, newlines);
       continue;
     }
     int c = stream.get();
@@ -145,7 +147,7 @@ std::string read_in_runs(const std::string& text) {
   return read;
 }
 
-TEST(TextStreamTest, RunsStopAtLineEndsControlZAndTheStopCharacter) {
+TEST(TextStreamTest, TextStopsAtCrControlZAndTheStopCharacter) {
   struct Case {
     std::string text;
     std::string read;
@@ -157,6 +159,8 @@ TEST(TextStreamTest, RunsStopAtLineEndsControlZAndTheStopCharacter) {
        "cd",
        "a[b]"},
       {"a\r\r\nb", "a\r\n[b]"},
+      // Line ends of a lone LF are plain text, counted as they are taken.
+      {"a\nb\nc~d", "a[\nb\nc]~[d]"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_in_runs(c.text), c.read) << c.text;
 }
@@ -167,13 +171,13 @@ TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
   EXPECT_EQ(stream.get(), 'a');
   stream.unget('a');
   const char* run;
-  EXPECT_EQ(stream.take_run('~', &run), 0u);
+  EXPECT_EQ(stream.peek_text('~', &run), 0u);
   EXPECT_EQ(stream.get(), 'a');
-  ASSERT_EQ(stream.take_run('~', &run), 2u);
-  EXPECT_EQ(std::string(run, 2), "bc");
-  EXPECT_EQ(stream.offset(), 3);
-  EXPECT_EQ(stream.line_number(), 1);
-  EXPECT_EQ(stream.get(), '\n');
+  ASSERT_EQ(stream.peek_text('~', &run), 4u);
+  EXPECT_EQ(std::string(run, 4), "bc\nd");
+  stream.consume_text(3, 1);
+  EXPECT_EQ(stream.offset(), 4);
+  EXPECT_EQ(stream.line_number(), 2);
   EXPECT_EQ(stream.get(), 'd');
 }
 
