@@ -147,7 +147,7 @@ void FileNameCompletion::build_replacement() {
   if (count_ > 1 && rules_.utf8) {
     // What they share ends with a whole character.
     while (common_length_ > 0 &&
-           (static_cast<unsigned char>(common_[common_length_]) & 0xC0) == 0x80) {
+           is_utf8_continuation(static_cast<unsigned char>(common_[common_length_]))) {
       --common_length_;
     }
   }

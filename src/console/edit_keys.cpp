@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/edit_text.h"
+
 namespace druv {
 
 namespace {
@@ -20,10 +22,16 @@ struct ControlKey {
 };
 
 constexpr ControlKey CONTROL_KEYS[] = {
-    {'\r', Key::ENTER},          {'\n', Key::ENTER},        {BACKSPACE_BYTE, Key::BACKSPACE},
-    {DELETE_BYTE, Key::BACKSPACE}, {'\t', Key::TAB},        {control('A'), Key::HOME},
-    {control('E'), Key::END},    {control('K'), Key::KILL_TO_END},
-    {control('U'), Key::KILL_TO_START}, {control('W'), Key::KILL_WORD},
+    {'\r', Key::ENTER},
+    {'\n', Key::ENTER},
+    {BACKSPACE_BYTE, Key::BACKSPACE},
+    {DELETE_BYTE, Key::BACKSPACE},
+    {'\t', Key::TAB},
+    {control('A'), Key::HOME},
+    {control('E'), Key::END},
+    {control('K'), Key::KILL_TO_END},
+    {control('U'), Key::KILL_TO_START},
+    {control('W'), Key::KILL_WORD},
     {control('D'), Key::END_OR_DELETE},
 };
 
@@ -34,8 +42,8 @@ struct NumberedKey {
 };
 
 constexpr NumberedKey NUMBERED_KEYS[] = {
-    {1, Key::HOME},   {7, Key::HOME},  {4, Key::END}, {8, Key::END},   {3, Key::DELETE},
-    {2, Key::INSERT}, {11, Key::F1},   {13, Key::F3},
+    {1, Key::HOME},   {7, Key::HOME},   {4, Key::END}, {8, Key::END},
+    {3, Key::DELETE}, {2, Key::INSERT}, {11, Key::F1}, {13, Key::F3},
 };
 constexpr int PASTE_START_NUMBER = 200;
 constexpr int PASTE_END_NUMBER = 201;
@@ -51,15 +59,6 @@ Key cursor_key(unsigned char final_byte) {
     case 'F': return Key::END;
     default: return Key::NONE;
   }
-}
-
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::size_t sequence_length(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return 2;
-  if (byte >= 0xE0 && byte <= 0xEF) return 3;
-  if (byte >= 0xF0 && byte <= 0xF4) return 4;
-  return 0;
 }
 
 KeyPress text_key(const char* bytes, std::size_t length, bool pasted) {
@@ -138,7 +137,7 @@ KeyPress KeyDecoder::take_timeout() {
 int KeyDecoder::take_ground(unsigned char byte, KeyPress (&keys)[2]) {
   int count = 0;
   if (text_needed_ > 0) {
-    if (is_continuation(byte)) {
+    if (is_utf8_continuation(byte)) {
       text_.text[text_.length++] = static_cast<char>(byte);
       return text_.length == text_needed_ ? flush_text(keys) : 0;
     }
@@ -168,7 +167,7 @@ int KeyDecoder::take_text(unsigned char byte, KeyPress (&keys)[2]) {
     const char text = static_cast<char>(byte);
     return emit(keys, 0, text_key(&text, 1, pasting_));
   }
-  std::size_t needed = utf8_ ? sequence_length(byte) : 0;
+  std::size_t needed = utf8_ ? utf8_sequence_length(byte) : 0;
   const char text = static_cast<char>(byte);
   if (needed == 0) return emit(keys, 0, text_key(&text, 1, pasting_));
   text_ = text_key(&text, 1, pasting_);

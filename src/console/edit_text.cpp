@@ -12,16 +12,6 @@ constexpr char UNPRINTABLE[] = "?";
 constexpr char CONTROL_NAMES[] =
     "^@^A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P^Q^R^S^T^U^V^W^X^Y^Z^[^\\^]^^^_^?";
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// How many bytes a sequence that BYTE starts has, or 0 when it starts none.
-std::size_t sequence_length(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return 2;
-  if (byte >= 0xE0 && byte <= 0xEF) return 3;
-  if (byte >= 0xF0 && byte <= 0xF4) return 4;
-  return 0;
-}
-
 std::uint32_t code_point(const unsigned char* bytes, std::size_t length) {
   static constexpr unsigned char LEAD_BITS[] = {0, 0, 0x1F, 0x0F, 0x07};
   std::uint32_t point = bytes[0] & LEAD_BITS[length];
@@ -35,10 +25,10 @@ std::size_t character_length(const TextRules& rules, const char* text, std::size
                              std::size_t at) {
   if (!rules.utf8) return 1;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t needed = sequence_length(bytes[at]);
+  std::size_t needed = utf8_sequence_length(bytes[at]);
   if (needed == 0 || at + needed > length) return 1;
   for (std::size_t i = 1; i < needed; ++i) {
-    if (!is_continuation(bytes[at + i])) return 1;
+    if (!is_utf8_continuation(bytes[at + i])) return 1;
   }
   return needed;
 }
@@ -61,7 +51,8 @@ ShownCharacter show_character(const TextRules& rules, const char* text, std::siz
     return {CONTROL_NAMES + 2 * name, 2, 2};
   }
   if (first < 0x80) return {text, 1, 1};
-  if (!rules.utf8) return first < 0xA0 ? ShownCharacter{UNPRINTABLE, 1, 1} : ShownCharacter{text, 1, 1};
+  if (!rules.utf8)
+    return first < 0xA0 ? ShownCharacter{UNPRINTABLE, 1, 1} : ShownCharacter{text, 1, 1};
   if (length == 1) return {UNPRINTABLE, 1, 1};
   int columns = 1;
   if (rules.width != nullptr) {

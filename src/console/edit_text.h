@@ -11,6 +11,18 @@
 
 namespace druv {
 
+// A byte that continues a UTF-8 sequence.
+constexpr bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many bytes a well-formed UTF-8 sequence that BYTE starts has; 0 when
+// it starts none.
+constexpr std::size_t utf8_sequence_length(unsigned char byte) {
+  return byte >= 0xC2 && byte <= 0xDF   ? 2
+         : byte >= 0xE0 && byte <= 0xEF ? 3
+         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                        : 0;
+}
+
 // The bytes of the character that starts at AT, within LENGTH bytes of TEXT.
 std::size_t character_length(const TextRules& rules, const char* text, std::size_t length,
                              std::size_t at);

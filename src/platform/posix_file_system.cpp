@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -28,7 +28,7 @@ class PosixInputFile : public InputFile {
 
 }  // namespace
 
-bool PosixFileSystem::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+bool SystemFileSystem::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
   slot.close();
   // O_NONBLOCK keeps a FIFO without a writer from holding the open up.
   int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -45,31 +45,31 @@ bool PosixFileSystem::open_for_reading(const char* name, FileRule rule, InputFil
   return true;
 }
 
-bool PosixFileSystem::file_exists(const char* name) {
+bool SystemFileSystem::file_exists(const char* name) {
   struct stat status;
   return ::stat(name, &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-bool PosixFileSystem::same_file(const char* first, const char* second) {
+bool SystemFileSystem::same_file(const char* first, const char* second) {
   struct stat one;
   struct stat other;
   return ::stat(first, &one) == 0 && ::stat(second, &other) == 0 && one.st_dev == other.st_dev &&
          one.st_ino == other.st_ino;
 }
 
-bool PosixFileSystem::delete_file(const char* name) {
+bool SystemFileSystem::delete_file(const char* name) {
   struct stat status;
   if (::lstat(name, &status) != 0 || S_ISDIR(status.st_mode)) return false;
   return ::unlink(name) == 0;
 }
 
-bool PosixFileSystem::is_directory(const char* name) {
+bool SystemFileSystem::is_directory(const char* name) {
   struct stat status;
   return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 FileSystem& system_file_system() {
-  static PosixFileSystem posix;
+  static SystemFileSystem posix;
   return posix;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/win32_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@ class Win32InputFile : public InputFile {
 
 }  // namespace
 
-bool Win32FileSystem::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
+bool SystemFileSystem::open_for_reading(const char* name, FileRule rule, InputFileSlot& slot) {
   slot.close();
   DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -55,12 +55,12 @@ bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& information) {
 }
 }  // namespace
 
-bool Win32FileSystem::file_exists(const char* name) {
+bool SystemFileSystem::file_exists(const char* name) {
   DWORD attributes = GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32FileSystem::same_file(const char* first, const char* second) {
+bool SystemFileSystem::same_file(const char* first, const char* second) {
   BY_HANDLE_FILE_INFORMATION one;
   BY_HANDLE_FILE_INFORMATION other;
   return file_identity(first, one) && file_identity(second, other) &&
@@ -68,15 +68,15 @@ bool Win32FileSystem::same_file(const char* first, const char* second) {
          one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
-bool Win32FileSystem::delete_file(const char* name) { return DeleteFileA(name) != 0; }
+bool SystemFileSystem::delete_file(const char* name) { return DeleteFileA(name) != 0; }
 
-bool Win32FileSystem::is_directory(const char* name) {
+bool SystemFileSystem::is_directory(const char* name) {
   DWORD attributes = GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 FileSystem& system_file_system() {
-  static Win32FileSystem win32;
+  static SystemFileSystem win32;
   return win32;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "string_writer.h"
+
 namespace druv {
 namespace {
 
@@ -41,9 +43,8 @@ class FolderTerminal : public Terminal {
 class EditCompleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    terminal.folders[""] = {{"d.pld", false},          {"data", true},
-                            {"my design.pld", false},  {"it's", false},
-                            {".hidden", false},        {"sub", true},
+    terminal.folders[""] = {{"d.pld", false},     {"data", true},     {"my design.pld", false},
+                            {"it's", false},      {".hidden", false}, {"sub", true},
                             {"semi;colon", false}};
     terminal.folders["sub/"] = {{"inner.pld", false}};
     terminal.folders["/home/u/"] = {{"notes", false}};
@@ -94,13 +95,6 @@ TEST_F(EditCompleteTest, TheWordBecomesTheNameOrWhatTheNamesShare) {
   complete("~/no", false);
   EXPECT_EQ(terminal.listed.back(), "/home/u/");
 }
-
-class StringWriter : public ScreenWriter {
- public:
-  using ScreenWriter::write;
-  void write(const char* data, std::size_t length) override { bytes.append(data, length); }
-  std::string bytes;
-};
 
 TEST_F(EditCompleteTest, NamesAreListedSortedInColumns) {
   terminal.folders[""] = {{"part-b.pld", false}, {"part-a.pld", false}, {"part-dir", true}};

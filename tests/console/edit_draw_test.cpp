@@ -6,15 +6,10 @@
 
 #include <string>
 
+#include "string_writer.h"
+
 namespace druv {
 namespace {
-
-class StringWriter : public ScreenWriter {
- public:
-  using ScreenWriter::write;
-  void write(const char* data, std::size_t length) override { bytes.append(data, length); }
-  std::string bytes;
-};
 
 // East Asian ideographs take two columns, as wcwidth says.
 int test_width(std::uint32_t code_point) {
@@ -32,8 +27,8 @@ DrawnLine drawn(const Drawing& d) {
   TextRules rules;
   rules.utf8 = true;
   rules.width = test_width;
-  return {d.prompt.c_str(), d.prompt.size(), d.line.c_str(), d.line.size(), rules, d.start_column,
-          d.width};
+  return {d.prompt.c_str(), d.prompt.size(), d.line.c_str(), d.line.size(), rules,
+          d.start_column,   d.width};
 }
 
 TEST(EditDrawTest, RedrawStartsAtThePromptsFirstRowAndPutsTheCursorBack) {
@@ -48,16 +43,33 @@ TEST(EditDrawTest, RedrawStartsAtThePromptsFirstRowAndPutsTheCursorBack) {
       {"one row, cursor at the end", {"> ", "ls", 0, 80}, 0, 2, "\r\x1b[J> ls", 0},
       {"one row, cursor inside", {"> ", "ls", 0, 80}, 0, 0, "\r\x1b[J> ls\r\x1b[2C", 0},
       {"after another program's text", {"> ", "ls", 5, 80}, 0, 2, "\r\x1b[5C\x1b[J> ls", 0},
-      {"three rows, from the third", {"abc", "defghij", 0, 4}, 2, 7,
-       "\x1b[2A\r\x1b[Jabcdefghij", 2},
-      {"three rows, cursor on the first", {"abc", "defghij", 0, 4}, 0, 0,
-       "\r\x1b[Jabcdefghij\x1b[2A\r\x1b[3C", 0},
+      {"three rows, from the third",
+       {"abc", "defghij", 0, 4},
+       2,
+       7,
+       "\x1b[2A\r\x1b[Jabcdefghij",
+       2},
+      {"three rows, cursor on the first",
+       {"abc", "defghij", 0, 4},
+       0,
+       0,
+       "\r\x1b[Jabcdefghij\x1b[2A\r\x1b[3C",
+       0},
       // A full last row: the cursor goes on to the next, so its place is known.
       {"a full row", {"ab", "cd", 0, 4}, 0, 2, "\r\x1b[Jabcd\r\n", 1},
-      {"a full row, cursor inside", {"ab", "cd", 0, 4}, 0, 1, "\r\x1b[Jabcd\r\n\x1b[1A\r\x1b[3C", 0},
+      {"a full row, cursor inside",
+       {"ab", "cd", 0, 4},
+       0,
+       1,
+       "\r\x1b[Jabcd\r\n\x1b[1A\r\x1b[3C",
+       0},
       // A wide character that does not fit starts the next row.
-      {"a wide character at the edge", {"abc", "\xe4\xb8\x80", 0, 4}, 0, 0,
-       "\r\x1b[Jabc\xe4\xb8\x80\r", 1},
+      {"a wide character at the edge",
+       {"abc", "\xe4\xb8\x80", 0, 4},
+       0,
+       0,
+       "\r\x1b[Jabc\xe4\xb8\x80\r",
+       1},
       // Control characters show as ^X, as the terminal's echo shows them.
       {"a control character", {"", "a\tb", 0, 80}, 0, 3, "\r\x1b[Ja^Ib", 0},
   };

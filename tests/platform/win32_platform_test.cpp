@@ -1,7 +1,7 @@
 // The Win32 platform's own rules, where they differ from POSIX's.
 #include "platform/win32_platform.h"
 
-#include "platform/win32_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -35,7 +35,7 @@ TEST(Win32PlatformTest, EnvironmentNamesMatchWhateverTheirCase) {
 }
 
 TEST(Win32PlatformTest, DirectoriesAreNeitherOpenedNorDeleted) {
-  Win32FileSystem win32;
+  SystemFileSystem win32;
   auto directory = std::filesystem::temp_directory_path() / "druv-win32-directory";
   std::filesystem::create_directory(directory);
   InputFileSlot slot;
