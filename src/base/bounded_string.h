@@ -72,6 +72,9 @@ constexpr int key_code(char key) { return static_cast<unsigned char>(key); }
 
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// A blank or a tab, which end a word.
+constexpr bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is.
 constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 

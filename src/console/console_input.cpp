@@ -13,9 +13,6 @@ namespace {
 
 static_assert(LINE_LENGTH < EDIT_CAPACITY, "a line read whole holds every line DRUV asks for");
 
-constexpr int BLANK = ' ';
-constexpr int TAB = '\t';
-
 // Standard input's bytes: those of the line a line reader gave, while any
 // are left, else those of the console, read one at a time after all that
 // was written has been shown.
@@ -120,7 +117,7 @@ LineRead read_line_into(char* buffer, int size, ReadMode mode, LineKind kind) {
     if (c == '\0') holds_nul = true;
     if (c == '\n') {
       buffer[i] = '\0';
-    } else if ((c == BLANK || c == TAB) && mode == ReadMode::WORD) {
+    } else if (is_blank(c) && mode == ReadMode::WORD) {
       buffer[i] = '\0';
       flush_line(c);
       last = '\n';

@@ -15,8 +15,6 @@ constexpr char HOME_PREFIX[] = "~/";
 constexpr char QUOTE = '\'';
 constexpr char ESCAPED_QUOTE[] = "'\\''";  // ends the quote, a quote, starts it again
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // Characters the shell takes as they are in a word; any other makes the
 // name go in quotes.
 bool shell_takes_as_is(unsigned char c) {
@@ -137,7 +135,7 @@ void FileNameCompletion::keep(const char* name, std::size_t length, bool is_fold
   if (is_folder) text[length] = '/';
   text[shown] = '\0';
   name_room_used_ += shown + 1;
-  names_[kept_++] = {text, shown, is_folder};
+  names_[kept_++] = {text, shown};
 }
 
 void FileNameCompletion::build_replacement() {

@@ -37,8 +37,7 @@ class FileNameCompletion : private FolderVisitor {
  private:
   struct Name {
     const char* text;
-    std::size_t length;
-    bool is_folder;
+    std::size_t length;  // with the '/' of a folder
   };
   static constexpr std::size_t MOST_NAMES = 512;
   static constexpr std::size_t NAME_ROOM = 16384;
@@ -53,7 +52,7 @@ class FileNameCompletion : private FolderVisitor {
   TextRules rules_;
   bool command_line_ = false;
   std::size_t word_start_ = 0;
-  char word_[WORD_ROOM] = {};  // the word as a file name, quotes taken off
+  char word_[WORD_ROOM] = {};      // the word as a file name, quotes taken off
   std::size_t folder_length_ = 0;  // of the word's folder part, its '/' included
   const char* prefix_ = "";        // the part of the word after it
   std::size_t prefix_length_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/bounded_string.h"
 #include "console/edit_text.h"
 
 namespace druv {
@@ -19,8 +20,6 @@ EditOutcome bell() {
   outcome.bell = true;
   return outcome;
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -155,8 +154,8 @@ EditOutcome LineEdit::copy_template(bool whole_rest) {
   if (from >= template_length) return bell();
   const char* source = setting_.template_text + from;
   if (!whole_rest) {
-    return type(source, character_length(setting_.rules, setting_.template_text, template_length,
-                                         from),
+    return type(source,
+                character_length(setting_.rules, setting_.template_text, template_length, from),
                 !overwriting_);
   }
   length_ = cursor_;

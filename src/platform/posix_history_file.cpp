@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_write.h"
+
 namespace druv {
 
 namespace {
@@ -49,17 +51,6 @@ std::size_t read_at(int fd, char* buffer, std::size_t size, off_t offset) {
   return got;
 }
 
-bool write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // The last TAIL_READ bytes of FD, of SIZE, into the tail buffer; whether
 // the first line in it may have been cut off at its start.
 std::size_t read_tail(int fd, off_t size, bool* cut_start) {
@@ -80,11 +71,12 @@ void each_trusted_line(const char* text, std::size_t length, bool cut_start, Tak
   }
   while (at < length) {
     const void* newline = std::memchr(text + at, '\n', length - at);
-    std::size_t end =
-        newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - text)
-                           : length;
+    std::size_t end = newline != nullptr
+                          ? static_cast<std::size_t>(static_cast<const char*>(newline) - text)
+                          : length;
     std::size_t line_length = end - at;
-    if (line_length > 0 && line_length <= PosixHistoryFile::LONGEST_LINE) take(text + at, line_length);
+    if (line_length > 0 && line_length <= PosixHistoryFile::LONGEST_LINE)
+      take(text + at, line_length);
     at = end + 1;
   }
 }
@@ -162,8 +154,8 @@ void PosixHistoryFile::append(const char* text, std::size_t length) const {
   // Another DRUV may cut the file and put a new one in its place while
   // this one waits for the lock: the line goes into the new one.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    Descriptor file(::open(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                           0600));
+    Descriptor file(
+        ::open(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat status;
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
     if ((status.st_mode & 077) != 0) ::fchmod(file.get(), status.st_mode & 0700);

@@ -16,6 +16,7 @@
 
 #include "base/bounded_string.h"
 #include "platform/posix_terminal.h"
+#include "platform/posix_write.h"
 
 extern char** environ;
 
@@ -36,20 +37,6 @@ constexpr char ERASE_TO_END_OF_SCREEN[] = "\x1b[J";
 // Blanks for a row of the page; longer stretches go out a row at a time.
 constexpr char BLANK_ROW[SCREEN_COLUMNS + 1] =
     "                                                                                ";
-
-// Writes all of DATA to FD, retrying interrupted and partial writes.
-// Output that cannot be written (a closed pipe, say) is dropped.
-void write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 // The DOS EXEC error code for a failure to start a program.
 int exec_error_code(int error) {
@@ -161,6 +148,7 @@ class SpawnAttributes {
   int error_ = 0;
 };
 
+// Output that cannot be written (a closed pipe, say) is dropped.
 void write_standard_error(const char* data, std::size_t length) {
   write_all(STANDARD_ERROR, data, length);
 }
