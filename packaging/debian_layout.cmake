@@ -1,7 +1,8 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) once the components are staged, a
 # folder for each package, before it packs them: lays each package out as
 # Debian wants it.  Every package gets the copyright file (the licence, in the
-# machine-readable form) and the changelog in its own doc folder; man pages
+# machine-readable form) and the changelog in its own doc folder, and there
+# its README.Debian when packaging/ holds PACKAGE.README.Debian; man pages
 # and the changelog are compressed with gzip -9n, without the name and the
 # time stamp, so that a package builds the same each time; programs are
 # stripped; the modes are 0755 for folders and programs, 0644 for the rest,
@@ -64,6 +65,10 @@ foreach(package_root IN LISTS staged)
   file(WRITE "${doc}/copyright" "${copyright}")
   configure_file("${CPACK_DRUV_CHANGELOG}" "${doc}/changelog" COPYONLY)
   run(gzip -9nf "${doc}/changelog")
+  set(readme "${CPACK_DRUV_PACKAGING_DIR}/${package}.README.Debian")
+  if(EXISTS "${readme}")
+    configure_file("${readme}" "${doc}/README.Debian" COPYONLY)
+  endif()
 
   # Programs stripped as dh_strip strips them.
   file(GLOB_RECURSE files "${package_root}/*")

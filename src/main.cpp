@@ -7,6 +7,11 @@
 
 namespace {
 
+// Where the installed launchers are; the build names its install folder.
+#ifndef DRUV_DATA_DIR
+#define DRUV_DATA_DIR "/usr/share/druv"
+#endif
+
 constexpr char USAGE[] =
     "Usage: druv\n"
     "       druv --help | --version\n"
@@ -32,6 +37,18 @@ constexpr char USAGE[] =
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
+// The launchers are shell scripts, for POSIX systems alone.
+// clang-format off
+#ifndef _WIN32
+    "To try it, start DRUV on a fresh copy of a ready workspace:\n"
+    "  " DRUV_DATA_DIR "/run-demo.sh\n"
+    "                  the demo, with stand-in tools (package druv-demo)\n"
+    "  " DRUV_DATA_DIR "/examples/open-flow/run.sh\n"
+    "                  the open flow: yosys, Berkeley ABC, Icarus Verilog, nextpnr\n"
+    "                  and icestorm, for an iCE40 (package druv-examples)\n"
+    "\n"
+#endif
+    // clang-format on
     "See 'man druv' for the rest.\n";
 
 constexpr char VERSION[] = "druv " DRUV_VERSION "\n";

@@ -146,6 +146,13 @@ TEST(MainLoopEndToEnd, HelpOrVersionAloneAnswersOnStandardOutputAndEnds) {
                             "XDG_STATE_HOME", "$druvopt.txt", "$druvhlp.txt", "man druv"}) {
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
   }
+#ifndef _WIN32
+  // The launchers, each on a line of its own where they are installed.
+  for (const char* launcher : {"/run-demo.sh\n", "/examples/open-flow/run.sh\n"}) {
+    std::string line = std::string("  ") + DRUV_DATA_DIR + launcher;
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  }
+#endif
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LT(line.size(), 80u) << line;

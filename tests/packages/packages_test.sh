@@ -1,15 +1,19 @@
 #!/bin/sh
 # Makes the Debian packages of the build with CPack, under a umask that
 # would leave group-writable files, and checks them: their fields, the
-# owner and mode of every file, the doc folders and the man pages; then
+# owner and mode of every file, the doc folders, the man pages and the
+# launchers named in README.Debian and druv --help; then
 # unpacks them into a scratch root with dpkg -x and runs what they hold:
 # druv --version, druv-check on the demo workspace, run-demo.sh fed "e".
 # Skipped (exit status 77) where dpkg-deb or dpkg-shlibdeps is missing.
-#   packages_test.sh CPACK CPACK_CONFIG VERSION
+#   packages_test.sh CPACK CPACK_CONFIG VERSION DATA_DIR
+# DATA_DIR is the build's installed share/druv, where druv --help says the
+# launchers are.
 set -u
 cpack=$1
 config=$2
 version=$3
+data_dir=$4
 
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -110,7 +114,11 @@ usr=$root/usr
 gzip_time() { od -An -tx1 -j4 -N4 "$1" | tr -d ' '; }
 for package in druv druv-demo druv-examples; do
   doc=$usr/share/doc/$package
-  expect "$package: files in its doc folder" "$(ls "$doc")" "$(printf 'changelog.gz\ncopyright')"
+  case $package in
+    druv) docs=$(printf 'changelog.gz\ncopyright') ;;
+    *) docs=$(printf 'README.Debian\nchangelog.gz\ncopyright') ;;
+  esac
+  expect "$package: files in its doc folder" "$(ls "$doc")" "$docs"
   expect "$package: copyright" "$(head -n 1 "$doc/copyright")" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
   grep -q "^License: Expat$" "$doc/copyright" || fail "$package: copyright names no licence"
@@ -122,6 +130,19 @@ expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.g
 for page in "$usr"/share/man/man1/*; do
   expect "$page: time stamp" "$(gzip_time "$page")" 00000000
   gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is no man page"
+done
+
+# The README.Debian of each launcher's package names it, and druv --help
+# names both where the build installs them.
+for launcher in druv-demo:/usr/share/druv/run-demo.sh \
+  druv-examples:/usr/share/druv/examples/open-flow/run.sh; do
+  package=${launcher%%:*}
+  path=${launcher#*:}
+  [ -x "$root$path" ] || fail "$package: no program $path"
+  grep -q "^    $path\$" "$usr/share/doc/$package/README.Debian" ||
+    fail "$package: README.Debian does not name $path"
+  "$usr/bin/druv" --help | grep -q "^  $data_dir${path#/usr/share/druv}\$" ||
+    fail "druv --help does not name $data_dir${path#/usr/share/druv}"
 done
 
 # What they hold runs from where they were unpacked.
