@@ -59,7 +59,9 @@ cd "$workspace"
 trap : INT QUIT
 status=0
 PATH="$tools:$PATH" COMSPEC="$interpreter" "$druv" || status=$?
-# Fed by a script, nothing has echoed the last answer's line end.
-[ -t 0 ] || echo >&2
+# The cursor may still stand after DRUV's last prompt: fed by a script,
+# nothing has echoed the last answer's line end, and a signal that ends
+# DRUV (Ctrl-C, Ctrl-\, a kill) leaves at most the terminal's ^C there.
+if [ ! -t 0 ] || [ "$status" -gt 128 ]; then echo >&2; fi
 echo "DRUV ended; its workspace stays in $workspace" >&2
 exit "$status"
