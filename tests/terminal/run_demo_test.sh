@@ -48,7 +48,8 @@ RUN
   else
     case $3 in
       text:*) type_text "${3#text:}"; press C-c ;;
-      *) press $3 ;;  # key names, split
+      # shellcheck disable=SC2086 # key names, one word each
+      *) press $3 ;;
     esac
     if keep_trying rows_are "$4"; then
       echo "ok: $1"
