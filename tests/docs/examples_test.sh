@@ -332,10 +332,11 @@ case $mode in
         "./run-tests.sh types them in its full run (DRUV_TYPE_README_EXAMPLES=1)"
       exit 77
     fi
-    # A fresh copy of the source tree, without its build folders.
+    # A fresh copy of the source tree, without its build folders and what
+    # the examples make there.
     mkdir "$work/source"
     for entry in "$source_dir"/* "$source_dir"/.[!.]*; do
-      case ${entry##*/} in build* | .git | '.[!.]*') continue ;; esac
+      case ${entry##*/} in build* | my-design | .git | '.[!.]*') continue ;; esac
       cp -R "$entry" "$work/source/"
     done
     type_examples "$work/source" "/usr/local/bin:/usr/bin:/bin"
