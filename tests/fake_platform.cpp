@@ -8,18 +8,22 @@ namespace {
 
 class FakeInputFile : public InputFile {
  public:
-  FakeInputFile(std::string content, int* open_files)
-      : content_(std::move(content)), open_files_(open_files) {
+  FakeInputFile(const std::string* content, int* open_files)
+      : content_(content), open_files_(open_files) {
     ++*open_files_;
   }
   ~FakeInputFile() override { --*open_files_; }
 
   std::size_t read(unsigned char* buffer, std::size_t size) override {
-    return content_.read(buffer, size);
+    std::size_t length = std::min(size, content_->size() - next_);
+    content_->copy(reinterpret_cast<char*>(buffer), length, next_);
+    next_ += length;
+    return length;
   }
 
  private:
-  StringSource content_;
+  const std::string* content_;
+  std::size_t next_ = 0;
   int* open_files_;
 };
 
@@ -84,7 +88,8 @@ bool FakePlatform::open_for_reading(const char* name, FileRule rule, InputFileSl
   auto found = files.find(name);
   if (found == files.end() || unreadable.count(name) != 0) return false;
   if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return false;
-  slot.place<FakeInputFile>(found->second, &open_files);
+  opened_.push_back(found->second);
+  slot.place<FakeInputFile>(&opened_.back(), &open_files);
   return true;
 }
 

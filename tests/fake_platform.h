@@ -1,13 +1,15 @@
 // Test doubles for the platform: scripted console input, captured output,
 // an in-memory 80 x 25 video page, in-memory files, a fake environment and
-// a recording program execution.  Ending the program throws ProgramExit.
-// It needs no test framework: the fuzz targets run on it too.  The
-// GoogleTest fixture around it is in fake_platform_test.h.
+// a recording program execution.  Ending the program ends the run of
+// run_program (program_run.h) in progress.  It needs no test framework:
+// the fuzz targets run on it too.  The GoogleTest fixture around it is in
+// fake_platform_test.h.
 #ifndef DRUV_TESTS_FAKE_PLATFORM_H_
 #define DRUV_TESTS_FAKE_PLATFORM_H_
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +21,7 @@
 #include "crlf.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "program_run.h"
 
 namespace druv {
 
@@ -37,11 +40,6 @@ class StringSource : public ByteSource {
   std::string bytes_;
   bool one_at_a_time_;
   std::size_t next_ = 0;
-};
-
-// Thrown by FakePlatform::exit_program, so a test can end a run.
-struct ProgramExit {
-  int status;
 };
 
 struct VideoCell {
@@ -135,7 +133,7 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override { return directories.count(name) != 0; }
-  [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
+  [[noreturn]] void exit_program(int status) override { end_program_run(status); }
 
   // How much of the console input has been read.
   std::size_t input_consumed() const { return next_input_; }
@@ -143,6 +141,9 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
  private:
   std::size_t next_input_ = 0;
   CursorPosition cursor_{0, 0};
+  // What each file opened held, kept here: a run that ends the program
+  // leaves its open files undestroyed, and they own nothing.
+  std::list<std::string> opened_;
 };
 
 // A line reader, as DRUV's editor is at a terminal: each line is the next

@@ -27,12 +27,7 @@ void FakePlatformTest::give_input(const std::string& input) {
 }
 
 int FakePlatformTest::run_until_exit(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
+  return run_program(body);
 }
 
 }  // namespace druv
