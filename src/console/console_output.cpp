@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -54,12 +53,6 @@ void console_write_bytes(const char* bytes, std::size_t length) {
 
 LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines) {
   return platform().write_console_lines(text, length, most_newlines);
-}
-
-void end_program(int status) {
-  platform().flush_console();
-  platform().exit_program(status);
-  std::abort();  // no platform returns from exit_program
 }
 
 }  // namespace druv

@@ -26,10 +26,6 @@ void console_write_bytes(const char* bytes, std::size_t length);
 // MOST_NEWLINES-th newline: plain text copied a line at a time.
 LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines);
 
-// Flushes the console output and ends the program with STATUS.  The E
-// command, the end of input and the internal errors all end here.
-[[noreturn]] void end_program(int status);
-
 }  // namespace druv
 
 #endif  // DRUV_CONSOLE_CONSOLE_OUTPUT_H_

@@ -75,7 +75,7 @@ class Platform {
   // has run, with END telling how it ended; otherwise the DOS EXEC error code.
   virtual int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) = 0;
 
-  // Ends the program with STATUS.  The console has been flushed already.
+  // Ends the program with STATUS; only end_program calls it.
   [[noreturn]] virtual void exit_program(int status) = 0;
 };
 
@@ -85,6 +85,15 @@ void set_platform(Platform* platform);
 
 // The platform of the machine DRUV was built for.
 Platform& system_platform();
+
+// Flushes the console output and ends the program with STATUS: the one way
+// out of DRUV, for the E command, the end of input, the internal errors
+// and a failure to read standard input.
+[[noreturn]] void end_program(int status);
+
+// Ends the program with status 2 after saying that standard input cannot
+// be read, and why (REASON), alike on every platform.
+[[noreturn]] void end_on_read_error(const char* reason);
 
 // Writes all of DATA to standard output at once, each "\n" as the system's
 // text files end a line.  DRUV writes there only for --help and --version.

@@ -27,7 +27,6 @@ namespace {
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
-constexpr int READ_ERROR_STATUS = 2;
 constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
 constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
 
@@ -109,13 +108,13 @@ int PosixPlatform::read_console_byte() {
       wait_for_input();
       continue;
     }
-    fail_to_read(errno);
+    end_on_read_error(std::strerror(errno));
   }
 }
 
 // The terminal's failure to read ends DRUV as the console's does.
 namespace {
-void fail_reading(int error) { static_cast<PosixPlatform&>(system_platform()).fail_to_read(error); }
+void fail_reading(int error) { end_on_read_error(std::strerror(error)); }
 }  // namespace
 
 Terminal* PosixPlatform::terminal() {
@@ -130,18 +129,6 @@ void PosixPlatform::restore_input_flags() {
   int flags = ::fcntl(STANDARD_INPUT, F_GETFL);
   if (flags < 0 || input_flags_ < 0 || (flags & O_NONBLOCK) == (input_flags_ & O_NONBLOCK)) return;
   ::fcntl(STANDARD_INPUT, F_SETFL, (flags & ~O_NONBLOCK) | (input_flags_ & O_NONBLOCK));
-}
-
-void PosixPlatform::fail_to_read(int error) {
-  char message[160];
-  int length = std::snprintf(message, sizeof message, "\r\n=> Cannot read standard input: %s\r\n",
-                             std::strerror(error));
-  if (length > 0) {
-    write_console(message, std::min(static_cast<std::size_t>(length), sizeof message - 1));
-  }
-  flush_console();
-  exit_program(READ_ERROR_STATUS);
-  std::abort();  // exit_program does not return
 }
 
 void PosixPlatform::write_video(const char* data, std::size_t length) {

@@ -34,9 +34,6 @@ class PosixPlatform : public Platform {
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
   [[noreturn]] void exit_program(int status) override;
 
-  // Ends DRUV, after saying why, when standard input fails with ERROR.
-  [[noreturn]] void fail_to_read(int error);
-
  private:
   // Puts standard input's O_NONBLOCK back as DRUV found it.
   void restore_input_flags();

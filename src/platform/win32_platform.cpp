@@ -36,6 +36,21 @@ int exec_error_code(DWORD error) {
   }
 }
 
+// The system's words for ERROR, without the full stop and line end that
+// end them; good until the next call.
+const char* error_text(DWORD error) {
+  static char text[128];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, text, sizeof text, nullptr);
+  while (length > 0 && std::strchr(" .\r\n", text[length - 1]) != nullptr) --length;
+  if (length == 0) {
+    std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(error));
+  } else {
+    text[length] = '\0';
+  }
+  return text;
+}
+
 // The console behind standard error and the origin of its visible window;
 // false when standard error is not a console.
 bool console_window(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
@@ -80,8 +95,11 @@ int Win32Platform::read_console_byte() {
   // One byte at a time, so that a child reads what follows the line.
   unsigned char byte;
   DWORD got = 0;
-  if (!ReadFile(input_handle_, &byte, 1, &got, nullptr) || got != 1) return END_OF_TEXT;
-  return byte;
+  if (ReadFile(input_handle_, &byte, 1, &got, nullptr)) return got == 1 ? byte : END_OF_TEXT;
+  DWORD error = GetLastError();
+  // A pipe whose writer has gone is at its end.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return END_OF_TEXT;
+  end_on_read_error(error_text(error));
 }
 
 void Win32Platform::set_cursor_position(CursorPosition position) {

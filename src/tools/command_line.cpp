@@ -7,6 +7,7 @@
 #include "console/program_runner.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "tools/tool_table.h"
 
 namespace druv {

@@ -10,6 +10,7 @@
 #include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "tools/command_line.h"
 #include "tools/tool_table.h"
 

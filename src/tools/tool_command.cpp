@@ -5,6 +5,7 @@
 #include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "options/options_reader.h"
+#include "platform/platform.h"
 #include "platform/text_file.h"
 #include "tools/second_level.h"
 #include "tools/tool_table.h"
