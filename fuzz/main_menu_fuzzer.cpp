@@ -13,6 +13,7 @@
 #include "fuzz_input.h"
 #include "menu/main_loop.h"
 #include "state/shell_state.h"
+#include "tools/tool_table.h"
 
 using namespace druv;
 using namespace druv_fuzz;
@@ -43,10 +44,10 @@ class OpenAnyPlatform : public FakePlatform {
     return false;
   }
 };
-constexpr const char* TOOL_PROGRAMS[] = {"lgc", "optimize", "jm", "testv", "sim"};
 
 bool is_tool_line(const std::string& line) {
-  for (const char* program : TOOL_PROGRAMS) {
+  for (const ToolEntry& tool : TOOLS) {
+    const char* program = tool.program;
     std::size_t length = std::strlen(program);
     if (line.compare(0, length, program) == 0 &&
         (line.size() == length || line.compare(length, 2, " -") == 0)) {

@@ -35,6 +35,10 @@ std::string EditedRead::text() const {
          prompt + "]";
 }
 
+std::string command_tail_bytes(const CommandTail& tail) {
+  return std::string(reinterpret_cast<const char*>(tail.bytes), tail.bytes[0] + 2u);
+}
+
 std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   ++reads;
   std::size_t length = std::min(one_at_a_time_ ? std::size_t{1} : size, bytes_.size() - next_);
@@ -75,8 +79,7 @@ const char* FakePlatform::environment_value(const char* name) {
 }
 
 int FakePlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
-  ExecutedProgram program{
-      path, std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail))};
+  ExecutedProgram program{path, command_tail_bytes(tail)};
   executed.push_back(program);
   if (on_execute) on_execute(program);
   end = program_end;

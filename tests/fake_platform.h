@@ -57,6 +57,9 @@ struct EditedRead {
   std::string text() const;
 };
 
+// The bytes that TAIL takes up: the count byte, the text and the CR.
+std::string command_tail_bytes(const CommandTail& tail);
+
 // One program started through execute_program.
 struct ExecutedProgram {
   std::string path;

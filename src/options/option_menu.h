@@ -7,12 +7,12 @@
 
 namespace druv {
 
-// Results of option_menu.
-enum MenuResult : int {
-  MENU_NOTHING_TO_LIST = 0,
-  MENU_LEFT = 1,
-  MENU_COMMAND_TYPED = 2,    // no options list file: command_line typed
-  MENU_COMMAND_REFUSED = 3,  // the same, but the line may not run: said why
+// Results of option_menu, the design's small integers.
+enum class MenuResult : int {
+  NOTHING_TO_LIST = 0,
+  LEFT = 1,
+  COMMAND_TYPED = 2,    // no options list file: command_line typed
+  COMMAND_REFUSED = 3,  // the same, but the line may not run: said why
 };
 
 // ANSWER receives every answer typed (room for 81 characters).

@@ -91,24 +91,4 @@ OptionsRead load_tool_options(OptionTable& table, int letter, OptionsReadObserve
   return {SectionFound::TO_FILE_END, marked};
 }
 
-// File selection asks the marked entries when some entry holds a '-',
-// whether or not the section ends with its '~'.
-FileSelectionLoad load_for_file_selection(OptionTable& table, int letter,
-                                          OptionsReadObserver* observer) {
-  OptionsRead read = load_tool_options(table, letter, observer);
-  if (read.found == SectionFound::NO_SECTION) return FileSelectionLoad::NO_SECTION;
-  return read.marked ? FileSelectionLoad::MAY_BE_MARKED : FileSelectionLoad::UNMARKED;
-}
-
-// The option menu lists a section only up to its '~'.
-OptionMenuLoad load_for_option_menu(OptionTable& table, int letter, OptionsReadObserver* observer) {
-  switch (load_tool_options(table, letter, observer).found) {
-    case SectionFound::NO_FILE: return OptionMenuLoad::FILE_MISSING;
-    case SectionFound::NO_SECTION: return OptionMenuLoad::NO_SECTION;
-    case SectionFound::TO_FILE_END: return OptionMenuLoad::NOTHING_TO_LIST;
-    case SectionFound::TO_TILDE: return OptionMenuLoad::LISTED;
-  }
-  return OptionMenuLoad::NOTHING_TO_LIST;
-}
-
 }  // namespace druv

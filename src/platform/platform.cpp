@@ -31,8 +31,8 @@ void end_program(int status) {
 
 void end_on_read_error(const char* reason) {
   char message[160];
-  int length = std::snprintf(message, sizeof message, "\r\n=> Cannot read standard input: %s\r\n",
-                             reason);
+  int length =
+      std::snprintf(message, sizeof message, "\r\n=> Cannot read standard input: %s\r\n", reason);
   if (length > 0) {
     platform().write_console(message,
                              std::min(static_cast<std::size_t>(length), sizeof message - 1));

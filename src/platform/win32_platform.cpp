@@ -40,8 +40,8 @@ int exec_error_code(DWORD error) {
 // end them; good until the next call.
 const char* error_text(DWORD error) {
   static char text[128];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, text, sizeof text, nullptr);
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
   while (length > 0 && std::strchr(" .\r\n", text[length - 1]) != nullptr) --length;
   if (length == 0) {
     std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(error));

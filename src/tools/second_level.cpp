@@ -120,8 +120,8 @@ void execute_prompt(int letter, const char* input, FileName& output) {
     }
     if (key == 'o') {
       MenuResult menu = option_menu(letter, output);
-      if (menu == MENU_COMMAND_TYPED) run_tool_line(shell.command_line);
-      if (menu == MENU_COMMAND_TYPED || menu == MENU_COMMAND_REFUSED) return;
+      if (menu == MenuResult::COMMAND_TYPED) run_tool_line(shell.command_line);
+      if (menu == MenuResult::COMMAND_TYPED || menu == MenuResult::COMMAND_REFUSED) return;
       show_filenames(letter, input, output);
       show_execute_menu();
     } else {

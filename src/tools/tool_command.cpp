@@ -30,9 +30,10 @@ void tool_command(int letter) {
 
 void specify_file(int letter, FileName& name) {
   clear_option_table(shell.options);
-  FileSelectionLoad loaded = load_for_file_selection(shell.options, letter);
-  if (loaded == FileSelectionLoad::NO_SECTION) console_write(NO_SECTION_MESSAGE);
-  if (loaded == FileSelectionLoad::MAY_BE_MARKED) {
+  // The marked entries are asked whether or not the section ends with its '~'.
+  OptionsRead read = load_tool_options(shell.options, letter);
+  if (read.found == SectionFound::NO_SECTION) console_write(NO_SECTION_MESSAGE);
+  if (read.marked) {
     for (int slot = 0; slot < OPTION_SLOTS && shell.options.entry[slot][0] != '\0'; ++slot) {
       int key = option_key(shell.options, slot);
       if (is_marked_entry(shell.options, slot)) enter_option_args(key, name);

@@ -37,18 +37,15 @@ constexpr int OPTIONS_UNMARKED = 2;
 
 int design_load(LoadMode mode, std::string* said, OptionsReadObserver* observer = nullptr) {
   said->clear();
-  if (mode == LOAD_FOR_FILE_SELECTION) {
-    switch (load_for_file_selection(shell.options, 'c', observer)) {
-      case FileSelectionLoad::MAY_BE_MARKED: return OPTIONS_MAY_BE_MARKED;
-      case FileSelectionLoad::UNMARKED: return OPTIONS_UNMARKED;
-      case FileSelectionLoad::NO_SECTION: *said = INVALID; return OPTIONS_UNMARKED;
-    }
-  }
-  switch (load_for_option_menu(shell.options, 'c', observer)) {
-    case OptionMenuLoad::LISTED: return OPTIONS_LISTED;
-    case OptionMenuLoad::NOTHING_TO_LIST: return OPTIONS_NOTHING_TO_LIST;
-    case OptionMenuLoad::NO_SECTION: *said = INVALID; return OPTIONS_NOTHING_TO_LIST;
-    case OptionMenuLoad::FILE_MISSING: *said = NO_FILE_LINES; return 2;
+  OptionsRead read = load_tool_options(shell.options, 'c', observer);
+  if (read.found == SectionFound::NO_SECTION) *said = INVALID;
+  if (mode == LOAD_FOR_FILE_SELECTION)
+    return read.marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
+  switch (read.found) {
+    case SectionFound::TO_TILDE: return OPTIONS_LISTED;
+    case SectionFound::TO_FILE_END:
+    case SectionFound::NO_SECTION: return OPTIONS_NOTHING_TO_LIST;
+    case SectionFound::NO_FILE: *said = NO_FILE_LINES; return 2;
   }
   return -1;
 }
