@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input = parse_fuzz_input(data, size);
   FakePlatform fake(input.head);
   install_files(fake, input);
-  set_platform(&fake);
-  set_file_system(&fake);
-  reset_console_input();
+  install_machine(&fake, &fake);
   clear_shell_state();
 
   int status = run_program([] { show_help(); });
@@ -70,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               as_text(help->second).find(shown) != std::string::npos,
           "the text shown comes from the help file");
   }
-  set_platform(nullptr);
-  set_file_system(nullptr);
+  install_machine(nullptr, nullptr);
   return 0;
 }

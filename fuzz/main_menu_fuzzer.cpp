@@ -101,9 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags.find('x') != std::string::npos) fake.exec_result = 2;
   fake.open_any = flags.find('a') != std::string::npos;
   std::size_t files_before = fake.files.size();
-  set_platform(&fake);
-  set_file_system(&fake);
-  reset_console_input();
+  install_machine(&fake, &fake);
   clear_shell_state();
 
   int status = run_program(run_main_loop);
@@ -122,7 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "files go only by deletion");
   for (const std::string& name : fake.deleted)
     check(!fake.undeletable.count(name), "undeletable stays");
-  set_platform(nullptr);
-  set_file_system(nullptr);
+  install_machine(nullptr, nullptr);
   return 0;
 }

@@ -58,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FakePlatform fake;
   install_files(fake, input);
-  set_platform(&fake);
-  set_file_system(&fake);
-  reset_console_input();
+  install_machine(&fake, &fake);
   clear_shell_state();
   if (preset_values) {
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) std::strcpy(shell.options.value[slot], "kept ");
@@ -96,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   use_table();
-  set_platform(nullptr);
-  set_file_system(nullptr);
+  install_machine(nullptr, nullptr);
   return 0;
 }

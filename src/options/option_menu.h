@@ -1,5 +1,6 @@
 // The option menu: the tool's options listed, picked by key and given
-// their arguments.
+// their arguments.  Each routine says which fields of the shell state it
+// reads and writes.
 #ifndef DRUV_OPTIONS_OPTION_MENU_H_
 #define DRUV_OPTIONS_OPTION_MENU_H_
 
@@ -15,14 +16,18 @@ enum class MenuResult : int {
   COMMAND_REFUSED = 3,  // the same, but the line may not run: said why
 };
 
-// ANSWER receives every answer typed (room for 81 characters).
+// ANSWER receives every answer typed (room for 81 characters); the
+// execute prompt hands it the run's output name.  Writes shell.options (the
+// section of LETTER and the values chosen) and, with no options list file,
+// shell.command_line (the line typed instead).
 MenuResult option_menu(int letter, FileName& answer);
 
+// Lists the entries of shell.options.
 void show_available_options();
 
 // Asks the arguments of the first option with KEY and stores them in its
 // value; ANSWER ends holding the last answer read.  False when no option
-// has that key.
+// has that key.  Reads shell.options; writes the value of KEY's slot.
 bool enter_option_args(int key, FileName& answer);
 
 }  // namespace druv

@@ -21,7 +21,7 @@ class ByteSource {
 
 class TextStream {
  public:
-  explicit TextStream(ByteSource* source) : source_(source) {}
+  constexpr explicit TextStream(ByteSource* source) : source_(source) {}
 
   // The next character, 0 to 255, or END_OF_TEXT.  A plain character
   // already buffered is taken here; the rest are decoded out of line.

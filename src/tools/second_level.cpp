@@ -44,9 +44,9 @@ bool output_file_exists(const char* output) { return file_system().file_exists(o
 
 }  // namespace
 
-bool set_output_entry(const char* name) {
-  int slot = find_option_slot(shell.options, 'o');
-  return slot < 0 || copy_string(shell.options.value[slot], name);
+bool set_output_entry(OptionTable& table, const char* name) {
+  int slot = find_option_slot(table, 'o');
+  return slot < 0 || copy_string(table.value[slot], name);
 }
 
 void show_filenames(int letter, const char* input, const char* output) {
@@ -79,7 +79,7 @@ bool check_output_conflict(int letter, const char* input, FileName& output) {
       output[0] = '\0';
       console_write("Specify new destination filename: ");
       read_line(output, LINE_LENGTH, ReadMode::WORD);
-      if (!set_output_entry(output)) {
+      if (!set_output_entry(shell.options, output)) {
         console_write(OUTPUT_NAME_TOO_LONG);
         return false;
       }

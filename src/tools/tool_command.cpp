@@ -61,7 +61,8 @@ void menu_2_level(int letter, const char* input, FileName& output) {
     console_write("MENU_2_LEVEL Error");
     end_program(1);
   }
-  if (!make_output_name(output, input, tool->extension) || !set_output_entry(output)) {
+  if (!make_output_name(output, input, tool->extension) ||
+      !set_output_entry(shell.options, output)) {
     console_write(OUTPUT_NAME_TOO_LONG);
     return;
   }

@@ -21,6 +21,7 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/screen.h"
+#include "platform/file_system.h"
 
 namespace druv {
 namespace {
@@ -59,11 +60,10 @@ std::string error_output_of(ErrorStream kind, const std::function<void()>& body)
     ::close(reader);
     {
       PosixPlatform posix;
-      set_platform(&posix);
-      reset_console_input();
+      install_machine(&posix, &system_file_system());
       body();
       posix.flush_console();
-      set_platform(nullptr);
+      install_machine(nullptr, nullptr);
     }
     ::_exit(0);
   }
