@@ -47,21 +47,9 @@ std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   return length;
 }
 
-FakePlatform::FakePlatform(std::string console_input) { input = std::move(console_input); }
-
-void FakePlatform::write_console(const char* data, std::size_t length) {
-  output.append(data, length);
-}
-
-LinesWritten FakePlatform::write_console_lines(const char* text, std::size_t length,
-                                               int most_newlines) {
-  LinesWritten written{0, 0};
-  while (written.bytes < length && written.newlines < most_newlines) {
-    char c = text[written.bytes++];
-    output += c == '\n' ? "\r\n" : std::string(1, c);
-    if (c == '\n') ++written.newlines;
-  }
-  return written;
+FakePlatform::FakePlatform(std::string console_input)
+    : Platform(static_cast<OutputSink&>(*this), 0) {
+  input = std::move(console_input);
 }
 
 void FakePlatform::write_blanks_at_cursor(unsigned count) {

@@ -91,7 +91,8 @@ struct FakeSetup {
 };
 
 // The machine and its files at once, as a test sets them up.
-class FakePlatform : public Platform, public FileSystem, public FakeSetup {
+// Console output goes straight to OUTPUT, unbuffered.
+class FakePlatform : public Platform, public FileSystem, public FakeSetup, private OutputSink {
  public:
   // What a test looks at.
   std::string output;
@@ -106,16 +107,14 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   std::vector<std::string> environment_lookups;
 
   explicit FakePlatform(std::string console_input = "");
-  explicit FakePlatform(FakeSetup setup) : FakeSetup(std::move(setup)) {}
+  explicit FakePlatform(FakeSetup setup)
+      : Platform(static_cast<OutputSink&>(*this), 0), FakeSetup(std::move(setup)) {}
 
   // All that was set up, to copy whole.
   const FakeSetup& setup() const { return *this; }
 
   int read_console_byte() override;
   Terminal* terminal() override { return nullptr; }
-  void write_console(const char* data, std::size_t length) override;
-  LinesWritten write_console_lines(const char* text, std::size_t length,
-                                   int most_newlines) override;
   void flush_console() override {
     ++flushes;
     flushed_length = output.size();
@@ -142,6 +141,8 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   std::size_t input_consumed() const { return next_input_; }
 
  private:
+  void write_out(const char* data, std::size_t length) override { output.append(data, length); }
+
   std::size_t next_input_ = 0;
   CursorPosition cursor_{0, 0};
   // What each file opened held, kept here: a run that ends the program

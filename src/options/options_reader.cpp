@@ -14,29 +14,40 @@ constexpr int DESCRIPTION_START = '=';
 constexpr int DESCRIPTION_END = '!';
 constexpr int LAST_TEXT_POSITION = OPTION_TEXT_SIZE - 1;
 
+// Appends to TEXT, which holds *LENGTH characters, what fits of RUN within
+// the first 79, lowered when LOWER.  True when one of them is a '-'.
+bool store_text(char* text, int* length, TextRun run, bool lower) {
+  bool holds_mark = false;
+  for (std::size_t i = 0; i < run.length && *length < LAST_TEXT_POSITION; ++i) {
+    int c = static_cast<unsigned char>(run.text[i]);
+    if (lower) c = lower_case(c);
+    if (c == FILE_SELECTION_MARK) holds_mark = true;
+    text[(*length)++] = static_cast<char>(c);
+  }
+  return holds_mark;
+}
+
 // Reads up to END (not stored) or the end of the file into TEXT, keeping the
 // first 79 characters; TEXT is null for a text that has no slot to go to.
-// True when a stored character was a '-'.
+// Plain text is read a run at a time, the rest a character at a time, with
+// or without an observer.  True when a stored character was a '-'.
 bool read_text(TextStream& in, char* text, int end, bool lower, OptionTextRead& read,
                OptionsReadObserver* observer) {
   bool holds_mark = false;
   int length = 0;
   int c;
   for (;;) {
-    // What is not stored is read over in bulk, unless an observer hears of
-    // each character.
-    if (observer == nullptr && (text == nullptr || length == LAST_TEXT_POSITION)) {
-      c = in.skip_through(end) ? end : END_OF_TEXT;
-      break;
+    TextRun run = in.read_run(end);
+    char character;
+    if (run.length == 0) {
+      c = in.get();
+      if (c == END_OF_TEXT || c == end) break;
+      character = static_cast<char>(c);
+      run = {&character, 1};
     }
-    c = in.get();
-    if (c == END_OF_TEXT || c == end) break;
-    ++read.length;
-    if (observer != nullptr) observer->text_character(c);
-    if (text == nullptr || length == LAST_TEXT_POSITION) continue;
-    if (lower) c = lower_case(c);
-    if (c == FILE_SELECTION_MARK) holds_mark = true;
-    text[length++] = static_cast<char>(c);
+    read.length += static_cast<int>(run.length);
+    if (observer != nullptr) observer->text_characters(run.text, run.length);
+    if (text != nullptr && store_text(text, &length, run, lower)) holds_mark = true;
   }
   if (text != nullptr) text[length] = '\0';
   if (observer != nullptr) {

@@ -2,6 +2,8 @@
 #ifndef DRUV_OPTIONS_OPTIONS_READER_H_
 #define DRUV_OPTIONS_OPTIONS_READER_H_
 
+#include <cstddef>
+
 #include "state/option_table.h"
 #include "text/section_search.h"
 
@@ -50,8 +52,9 @@ struct OptionTextRead {
 // Told what the reader does, so druv-check can say where and why.
 class OptionsReadObserver : public SectionSearchObserver {
  public:
-  // Each character of an entry or description as read, stored or not.
-  virtual void text_character(int c) = 0;
+  // The characters of an entry or description as they are read, stored or
+  // not: a run of plain text, or one character.
+  virtual void text_characters(const char* characters, std::size_t count) = 0;
   virtual void text_read(const OptionTextRead& text) = 0;
   // At the section's '~' (AT_TILDE), or at the end of the file.
   virtual void section_ended(bool at_tilde, long line, long offset) = 0;

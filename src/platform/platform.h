@@ -36,7 +36,10 @@ constexpr int SCREEN_COLUMNS = 80;
 
 class Platform {
  public:
-  Platform() = default;
+  // CONSOLE takes the console output, collected as OutputBuffer does with
+  // CAPACITY.
+  explicit Platform(OutputSink& console, std::size_t capacity = OutputBuffer::SIZE)
+      : console_(console, capacity) {}
   virtual ~Platform() = default;
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -50,13 +53,10 @@ class Platform {
   // "dumb"), or the console edits its lines itself.
   virtual Terminal* terminal() = 0;
 
-  // Console output: bytes for standard error, collected until flushed;
-  // and plain text of LENGTH bytes, each "\n" as CR LF, up to and including
-  // its MOST_NEWLINES-th newline, which says how much it took.
-  virtual void write_console(const char* data, std::size_t length) = 0;
-  virtual LinesWritten write_console_lines(const char* text, std::size_t length,
-                                           int most_newlines) = 0;
-  virtual void flush_console() = 0;
+  // Console output: bytes for standard error, collected until flushed.
+  // Every write goes here, so it costs no call of its own.
+  void write_console(const char* data, std::size_t length) { console_.write(data, length); }
+  virtual void flush_console() { console_.flush(); }
 
   // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks
   // changes neither the cursor nor the attributes.
@@ -77,6 +77,9 @@ class Platform {
 
   // Ends the program with STATUS; only end_program calls it.
   [[noreturn]] virtual void exit_program(int status) = 0;
+
+ protected:
+  OutputBuffer console_;
 };
 
 // The platform in use; set once at start-up, or by a test.

@@ -72,13 +72,18 @@ void wait_for_input() {
 }
 
 // Output that cannot be written (a closed pipe, say) is dropped.
-void write_standard_error(const char* data, std::size_t length) {
-  write_all(STANDARD_ERROR, data, length);
-}
+class StandardError : public OutputSink {
+ public:
+  void write_out(const char* data, std::size_t length) override {
+    write_all(STANDARD_ERROR, data, length);
+  }
+};
+
+StandardError standard_error;
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() : output_(write_standard_error) {
+PosixPlatform::PosixPlatform() : Platform(standard_error) {
   open_closed_standard_streams();
   // Output that nobody reads any more is dropped; DRUV goes on.
   ::signal(SIGPIPE, SIG_IGN);
@@ -90,12 +95,6 @@ PosixPlatform::PosixPlatform() : output_(write_standard_error) {
 }
 
 PosixPlatform::~PosixPlatform() { flush_console(); }
-
-void PosixPlatform::write_console(const char* data, std::size_t length) {
-  output_.write(data, length);
-}
-
-void PosixPlatform::flush_console() { output_.flush(); }
 
 int PosixPlatform::read_console_byte() {
   for (;;) {
@@ -119,7 +118,7 @@ void fail_reading(int error) { end_on_read_error(std::strerror(error)); }
 
 Terminal* PosixPlatform::terminal() {
   if (!terminal_looked_for_) {
-    terminal_ = PosixTerminal::open(output_, fail_reading);
+    terminal_ = PosixTerminal::open(console_, fail_reading);
     terminal_looked_for_ = true;
   }
   return terminal_;
@@ -215,7 +214,7 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
     // A child that left standard input non-blocking does not hand that on;
     // and it writes to the console too: where DRUV's line starts is unknown.
     restore_input_flags();
-    output_.forget_line_start();
+    console_.forget_line_start();
     error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
   }
   if (attributes_made) posix_spawnattr_destroy(&attributes);

@@ -18,12 +18,6 @@ class PosixPlatform : public Platform {
 
   int read_console_byte() override;
   Terminal* terminal() override;
-  void write_console(const char* data, std::size_t length) override;
-  LinesWritten write_console_lines(const char* text, std::size_t length,
-                                   int most_newlines) override {
-    return output_.write_lines(text, length, most_newlines);
-  }
-  void flush_console() override;
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override { return cursor_; }
@@ -40,7 +34,6 @@ class PosixPlatform : public Platform {
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 
-  OutputBuffer output_;
   bool video_on_terminal_ = false;
   int input_flags_ = -1;  // standard input's file status flags at start
   CursorPosition cursor_{0, 0};

@@ -57,9 +57,14 @@ bool console_window(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
   return GetConsoleScreenBufferInfo(handle, &info) != 0;
 }
 
-void write_standard_error(const char* data, std::size_t length) {
-  write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
-}
+class StandardError : public OutputSink {
+ public:
+  void write_out(const char* data, std::size_t length) override {
+    write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
+  }
+};
+
+StandardError standard_error;
 
 // The console's own line input edits and recalls lines (the arrows, F3,
 // F7): DRUV reads with it and its echo on, also after a child that turned
@@ -74,7 +79,7 @@ void keep_console_line_input(HANDLE input) {
 }  // namespace
 
 Win32Platform::Win32Platform()
-    : output_(write_standard_error),
+    : Platform(standard_error),
       input_handle_(GetStdHandle(STD_INPUT_HANDLE)),
       error_handle_(GetStdHandle(STD_ERROR_HANDLE)) {
   // DRUV's own text stream does the CR LF and Ctrl-Z work.
@@ -84,12 +89,6 @@ Win32Platform::Win32Platform()
 }
 
 Win32Platform::~Win32Platform() { flush_console(); }
-
-void Win32Platform::write_console(const char* data, std::size_t length) {
-  output_.write(data, length);
-}
-
-void Win32Platform::flush_console() { output_.flush(); }
 
 int Win32Platform::read_console_byte() {
   // One byte at a time, so that a child reads what follows the line.

@@ -22,7 +22,9 @@ class Recorder : public OptionsReadObserver {
                      " line " + std::to_string(w.line) + " at " + std::to_string(w.offset) +
                      (w.last ? " last" : ""));
   }
-  void text_character(int c) override { characters += static_cast<char>(c); }
+  void text_characters(const char* text, std::size_t count) override {
+    characters.append(text, count);
+  }
   void text_read(const OptionTextRead& t) override {
     events.push_back(std::string(t.kind == OptionTextKind::ENTRY ? "entry" : "description") +
                      " slot " + std::to_string(t.slot) + " lines " + std::to_string(t.line) + "-" +

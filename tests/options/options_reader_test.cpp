@@ -389,7 +389,7 @@ TEST_F(OptionsReaderTest, RandomBytesStayInsideTheTable) {
 class SilentObserver : public OptionsReadObserver {
  public:
   void word_read(const WordRead&) override {}
-  void text_character(int) override {}
+  void text_characters(const char*, std::size_t) override {}
   void text_read(const OptionTextRead&) override {}
   void section_ended(bool, long, long) override {}
 };
