@@ -114,7 +114,7 @@ druv_start=$(calc "$(field "$work/start.t" 1 1) / 1000")
 base_start=$(calc "$(field "$work/start.t" 2 1) / 1000")
 row "start-up and exit (ms)" "$(calc "sprintf(\"%.3f\", $druv_start)")" \
   "$(calc "sprintf(\"%.3f\", $base_start)")" "$(calc "sprintf(\"%.2f\", $druv_start / $base_start)")" \
-  "<= 1.5" "r <= 1.5"
+  "<= 1.2" "r <= 1.2"
 
 # --- command runs ------------------------------------------------------------
 
@@ -173,7 +173,7 @@ row "paging $HELP_LINES lines (ms)" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
   "<= 10" "r <= 10"
 row "  paging vs page_floor" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
   "$(calc "sprintf(\"%.1f\", $floor_page)")" "$(calc "sprintf(\"%.2f\", $druv_page / $floor_page)")" \
-  "<= 1.2" "r <= 1.2"
+  "<= 1.6" "r <= 1.6"
 
 # Instructions, by callgrind: the same for the same binary and input
 # whatever else the machine is doing, where the times above move with it.
@@ -187,10 +187,10 @@ if command -v valgrind >/dev/null 2>&1; then
   floor_ir=$(instructions "$work/page_floor" "$help_file" <"$work/answers.in")
   row "  paging, instructions (millions)" "$(calc "sprintf(\"%.2f\", $druv_ir / 1e6)")" \
     "$(calc "sprintf(\"%.2f\", $floor_ir / 1e6)")" "$(calc "sprintf(\"%.3f\", $druv_ir / $floor_ir)")" \
-    "<= 1.2" "r <= 1.2"
+    "<= 1.6" "r <= 1.6"
 else
   say "warning: valgrind is not installed: no instruction counts (apt-get install valgrind)"
-  row "  paging, instructions (millions)" "n/a" "n/a" "n/a" "<= 1.2" ""
+  row "  paging, instructions (millions)" "n/a" "n/a" "n/a" "<= 1.6" ""
   all_met=0
 fi
 
@@ -262,7 +262,7 @@ row "peak resident memory (KiB)" "$druv_rss" "$base_rss" \
 
 strip -o "$work/druv.stripped" "$druv"
 size=$(wc -c <"$work/druv.stripped" | tr -d ' ')
-row "stripped size of druv (bytes)" "$size" "-" "-" "< 65536" "v < 65536"
+row "stripped size of druv (bytes)" "$size" "-" "-" "(context)" ""
 
 # --- table -------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
-// Fuzzes the options list reader: any file bytes, any tool letter, either
-// mode.  HEAD is "LM[v]": L the tool letter (any byte), M the mode ('0' or
-// '1', by its low bit), v to give every value a text before the load.  The
-// options list file is the file "$druvopt.txt" of the input, if any.
+// Fuzzes the options list reader: any file bytes, any tool letter.  HEAD
+// is "LM[v]": L the tool letter (any byte), M any byte (it once chose
+// between two ways of reading, which are one now), v to give every value a
+// text before the load.  The options list file is the file "$druvopt.txt"
+// of the input, if any.
 #include <cstring>
 #include <string>
 
@@ -53,14 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input = parse_fuzz_input(data, size);
   if (input.head.size() < 2) return 0;
   int letter = static_cast<unsigned char>(input.head[0]);
-  bool for_menu = (input.head[1] & 1) != 0;
   bool preset_values = input.head.find('v', 2) != std::string::npos;
 
   FakePlatform fake;
   install_files(fake, input);
-  set_platform(&fake);
-  set_file_system(&fake);
-  reset_console_input();
+  install_machine(&fake, &fake);
   clear_shell_state();
   if (preset_values) {
     for (int slot = 0; slot < OPTION_SLOTS; ++slot) std::strcpy(shell.options.value[slot], "kept ");
@@ -68,14 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OptionTable before = shell.options;
   bool file_present = fake.files.count(OPTIONS_FILE_NAME) != 0;
 
-  // The two modes read alike; each gives its own result.
-  FileSelectionLoad selection = FileSelectionLoad::UNMARKED;
-  OptionMenuLoad menu = OptionMenuLoad::LISTED;
-  if (for_menu) {
-    menu = load_for_option_menu(shell.options, letter);
-  } else {
-    selection = load_for_file_selection(shell.options, letter);
-  }
+  OptionsRead read = load_tool_options(shell.options, letter);
 
   check(fake.input_consumed() == 0, "the reader never reads the console");
   check(fake.open_files == 0, "the file is closed");
@@ -88,26 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "end marks are not stored");
   check(entries_lower_case(), "entries are stored in lower case");
 
-  bool no_section = for_menu ? menu == OptionMenuLoad::NO_SECTION
-                             : selection == FileSelectionLoad::NO_SECTION;
   if (!file_present) {
-    check(for_menu ? menu == OptionMenuLoad::FILE_MISSING : selection == FileSelectionLoad::UNMARKED,
-          "a missing file: the command line typed, or \"Specify File: \"");
+    check(read.found == SectionFound::NO_FILE && !read.marked, "a missing file is told");
     check(std::memcmp(&before, &shell.options, sizeof before) == 0,
           "a missing file changes nothing");
-  } else if (no_section) {
+  } else if (read.found == SectionFound::NO_SECTION) {
+    check(!read.marked, "no section marks nothing");
     check(std::memcmp(&before, &shell.options, sizeof before) == 0, "no section changes nothing");
-  } else if (!for_menu) {
-    check((selection == FileSelectionLoad::MAY_BE_MARKED) ==
-              any_slot_holds(shell.options.entry, '-'),
-          "marked exactly when a stored entry holds a '-'");
   } else {
-    check(menu == OptionMenuLoad::LISTED || menu == OptionMenuLoad::NOTHING_TO_LIST,
-          "a found section is listed, or has nothing to list");
+    check(read.found == SectionFound::TO_TILDE || read.found == SectionFound::TO_FILE_END,
+          "a found section ends at its '~' or the end of the file");
+    check(read.marked == any_slot_holds(shell.options.entry, '-'),
+          "marked exactly when a stored entry holds a '-'");
   }
 
   use_table();
-  set_platform(nullptr);
-  set_file_system(nullptr);
+  install_machine(nullptr, nullptr);
   return 0;
 }

@@ -1,6 +1,7 @@
 // DRUV: a menu front end that runs a logic design tool chain.
 #include <cstring>
 
+#include "console/console_input.h"
 #include "menu/main_loop.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -72,7 +73,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  druv::set_platform(&druv::system_platform());
-  druv::set_file_system(&druv::system_file_system());
+  druv::install_machine(&druv::system_platform(), &druv::system_file_system());
   druv::run_main_loop();
 }

@@ -8,18 +8,22 @@ namespace {
 
 class FakeInputFile : public InputFile {
  public:
-  FakeInputFile(std::string content, int* open_files)
-      : content_(std::move(content)), open_files_(open_files) {
+  FakeInputFile(const std::string* content, int* open_files)
+      : content_(content), open_files_(open_files) {
     ++*open_files_;
   }
   ~FakeInputFile() override { --*open_files_; }
 
   std::size_t read(unsigned char* buffer, std::size_t size) override {
-    return content_.read(buffer, size);
+    std::size_t length = std::min(size, content_->size() - next_);
+    content_->copy(reinterpret_cast<char*>(buffer), length, next_);
+    next_ += length;
+    return length;
   }
 
  private:
-  StringSource content_;
+  const std::string* content_;
+  std::size_t next_ = 0;
   int* open_files_;
 };
 
@@ -31,6 +35,10 @@ std::string EditedRead::text() const {
          prompt + "]";
 }
 
+std::string command_tail_bytes(const CommandTail& tail) {
+  return std::string(reinterpret_cast<const char*>(tail.bytes), tail.bytes[0] + 2u);
+}
+
 std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   ++reads;
   std::size_t length = std::min(one_at_a_time_ ? std::size_t{1} : size, bytes_.size() - next_);
@@ -39,21 +47,9 @@ std::size_t StringSource::read(unsigned char* buffer, std::size_t size) {
   return length;
 }
 
-FakePlatform::FakePlatform(std::string console_input) { input = std::move(console_input); }
-
-void FakePlatform::write_console(const char* data, std::size_t length) {
-  output.append(data, length);
-}
-
-LinesWritten FakePlatform::write_console_lines(const char* text, std::size_t length,
-                                               int most_newlines) {
-  LinesWritten written{0, 0};
-  while (written.bytes < length && written.newlines < most_newlines) {
-    char c = text[written.bytes++];
-    output += c == '\n' ? "\r\n" : std::string(1, c);
-    if (c == '\n') ++written.newlines;
-  }
-  return written;
+FakePlatform::FakePlatform(std::string console_input)
+    : Platform(static_cast<OutputSink&>(*this), 0) {
+  input = std::move(console_input);
 }
 
 void FakePlatform::write_blanks_at_cursor(unsigned count) {
@@ -71,8 +67,7 @@ const char* FakePlatform::environment_value(const char* name) {
 }
 
 int FakePlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
-  ExecutedProgram program{
-      path, std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail))};
+  ExecutedProgram program{path, command_tail_bytes(tail)};
   executed.push_back(program);
   if (on_execute) on_execute(program);
   end = program_end;
@@ -84,7 +79,8 @@ bool FakePlatform::open_for_reading(const char* name, FileRule rule, InputFileSl
   auto found = files.find(name);
   if (found == files.end() || unreadable.count(name) != 0) return false;
   if (rule == FileRule::REGULAR_ONLY && devices.count(name) != 0) return false;
-  slot.place<FakeInputFile>(found->second, &open_files);
+  opened_.push_back(found->second);
+  slot.place<FakeInputFile>(&opened_.back(), &open_files);
   return true;
 }
 

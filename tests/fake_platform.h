@@ -1,13 +1,15 @@
 // Test doubles for the platform: scripted console input, captured output,
 // an in-memory 80 x 25 video page, in-memory files, a fake environment and
-// a recording program execution.  Ending the program throws ProgramExit.
-// It needs no test framework: the fuzz targets run on it too.  The
-// GoogleTest fixture around it is in fake_platform_test.h.
+// a recording program execution.  Ending the program ends the run of
+// run_program (program_run.h) in progress.  It needs no test framework:
+// the fuzz targets run on it too.  The GoogleTest fixture around it is in
+// fake_platform_test.h.
 #ifndef DRUV_TESTS_FAKE_PLATFORM_H_
 #define DRUV_TESTS_FAKE_PLATFORM_H_
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +21,7 @@
 #include "crlf.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "program_run.h"
 
 namespace druv {
 
@@ -39,11 +42,6 @@ class StringSource : public ByteSource {
   std::size_t next_ = 0;
 };
 
-// Thrown by FakePlatform::exit_program, so a test can end a run.
-struct ProgramExit {
-  int status;
-};
-
 struct VideoCell {
   char character = 'x';
   std::uint8_t attribute = 0x07;
@@ -58,6 +56,9 @@ struct EditedRead {
   // "KIND LIMIT [PROMPT]", as "COMMAND 80 [System (<CR> to return)> ]".
   std::string text() const;
 };
+
+// The bytes that TAIL takes up: the count byte, the text and the CR.
+std::string command_tail_bytes(const CommandTail& tail);
 
 // One program started through execute_program.
 struct ExecutedProgram {
@@ -90,7 +91,8 @@ struct FakeSetup {
 };
 
 // The machine and its files at once, as a test sets them up.
-class FakePlatform : public Platform, public FileSystem, public FakeSetup {
+// Console output goes straight to OUTPUT, unbuffered.
+class FakePlatform : public Platform, public FileSystem, public FakeSetup, private OutputSink {
  public:
   // What a test looks at.
   std::string output;
@@ -105,16 +107,14 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   std::vector<std::string> environment_lookups;
 
   explicit FakePlatform(std::string console_input = "");
-  explicit FakePlatform(FakeSetup setup) : FakeSetup(std::move(setup)) {}
+  explicit FakePlatform(FakeSetup setup)
+      : Platform(static_cast<OutputSink&>(*this), 0), FakeSetup(std::move(setup)) {}
 
   // All that was set up, to copy whole.
   const FakeSetup& setup() const { return *this; }
 
   int read_console_byte() override;
   Terminal* terminal() override { return nullptr; }
-  void write_console(const char* data, std::size_t length) override;
-  LinesWritten write_console_lines(const char* text, std::size_t length,
-                                   int most_newlines) override;
   void flush_console() override {
     ++flushes;
     flushed_length = output.size();
@@ -135,14 +135,19 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup {
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override { return directories.count(name) != 0; }
-  [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
+  [[noreturn]] void exit_program(int status) override { end_program_run(status); }
 
   // How much of the console input has been read.
   std::size_t input_consumed() const { return next_input_; }
 
  private:
+  void write_out(const char* data, std::size_t length) override { output.append(data, length); }
+
   std::size_t next_input_ = 0;
   CursorPosition cursor_{0, 0};
+  // What each file opened held, kept here: a run that ends the program
+  // leaves its open files undestroyed, and they own nothing.
+  std::list<std::string> opened_;
 };
 
 // A line reader, as DRUV's editor is at a terminal: each line is the next

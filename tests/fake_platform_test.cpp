@@ -11,9 +11,7 @@ void FakePlatformTest::SetUp() {
 }
 
 void FakePlatformTest::TearDown() {
-  set_line_reader(nullptr);
-  set_platform(nullptr);
-  set_file_system(nullptr);
+  install_machine(nullptr, nullptr);
   fake.reset();
 }
 
@@ -21,18 +19,15 @@ void FakePlatformTest::give_input(const std::string& input) {
   FakeSetup setup = fake ? fake->setup() : FakeSetup{};
   setup.input = input;
   fake = std::make_unique<FakePlatform>(std::move(setup));
-  set_platform(fake.get());
-  set_file_system(fake.get());
-  reset_console_input();
+  install_machine(fake.get(), fake.get());
+}
+
+void FakePlatformTest::read_lines_with(LineReader& reader) {
+  install_machine(fake.get(), fake.get(), &reader);
 }
 
 int FakePlatformTest::run_until_exit(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
+  return run_program(body);
 }
 
 }  // namespace druv

@@ -23,8 +23,13 @@ class FakePlatformTest : public ::testing::Test {
   // before the code under test runs.
   void give_input(const std::string& input);
 
-  // Runs BODY; the status of the ProgramExit it ends with, or -1 when it
-  // returned normally.
+  // READER gives every line from now on, as the line editor does at a
+  // terminal; call it before anything is read.
+  void read_lines_with(LineReader& reader);
+
+  // Runs BODY; the status it ends the program with, or -1 when it
+  // returned.  Ending the program leaves what BODY opened open, as the
+  // end of a process does.
   int run_until_exit(const std::function<void()>& body);
 
   std::unique_ptr<FakePlatform> fake;

@@ -25,7 +25,7 @@ struct HelpSection {
 };
 
 // Finds the section of LETTER and reads its text up to its '~' or the end
-// of the file, as the help viewer shows it.
+// of the file, piece by piece as the help viewer pages it.
 HelpSection read_section(int letter) {
   HelpSection section;
   section.site.letter = letter;
@@ -37,11 +37,12 @@ HelpSection read_section(int letter) {
   }
   section.site.found = true;
   section.site.tag = recorder.last_word;
-  int c;
-  for (c = help.text().get(); c != SECTION_END && c != END_OF_TEXT; c = help.text().get()) {
-    if (c == '\n') ++section.newlines;
+  SectionText text;
+  for (text = read_section_text(help.text()); !ends_section(text);
+       text = read_section_text(help.text())) {
+    if (ends_line(text)) ++section.newlines;
   }
-  section.site.at_tilde = c == SECTION_END;
+  section.site.at_tilde = text.c == SECTION_END;
   section.site.end_line = help.text().line_number();
   section.site.end_offset = section.site.at_tilde ? help.text().offset() - 1 : help.text().offset();
   return section;

@@ -70,7 +70,7 @@ bool file_selection_asks(const OptionTable& table, int end) {
 // marked entries instead; when none of them asks, the command has no file.
 void check_file_selection(const OptionTable& table, const SectionFacts& facts, int end,
                           FileFindings& out) {
-  if (facts.loaded != FileSelectionLoad::MAY_BE_MARKED || file_selection_asks(table, end)) return;
+  if (!facts.marked || file_selection_asks(table, end)) return;
   bool any_marked = false;
   for (int slot = 0; slot < end; ++slot) any_marked = any_marked || is_marked_entry(table, slot);
   if (!any_marked && facts.stray_mark) {
@@ -119,7 +119,7 @@ void check_file_name_entries(const OptionTable& table, const SectionFacts& facts
     out.add(facts.tag_line, FindingKind::NO_INPUT_ENTRY,
             tag + " has no 'i' entry: the input file name never reaches the command line");
   } else if (!is_marked_entry(table, input)) {
-    std::string asked = facts.loaded == FileSelectionLoad::UNMARKED
+    std::string asked = !facts.marked
                             ? "file selection asks \"Specify File: \", but the name typed there"
                             : "file selection does not ask for it, so the input file name";
     std::string fix = input > end ? "remove the empty entry on " +

@@ -16,7 +16,7 @@ namespace druv {
 struct SectionFacts {
   int letter = 0;
   long tag_line = 0;
-  FileSelectionLoad loaded = FileSelectionLoad::UNMARKED;
+  bool marked = false;                 // file selection asks the marked entries
   int filled = 0;                      // slots the section filled
   long entry_line[OPTION_SLOTS] = {};  // where each slot's entry starts
   bool entry_cut[OPTION_SLOTS] = {};   // DRUV kept only the first 79 characters

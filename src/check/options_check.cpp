@@ -30,9 +30,9 @@ void note_section(const SectionRecord& section, FileFindings& out) {
 
 // Loads the section of LETTER into TABLE as file selection does, telling
 // OBSERVER; gives the result of the load.
-FileSelectionLoad load_section(OptionTable& table, int letter, OptionsReadObserver& observer) {
+OptionsRead load_section(OptionTable& table, int letter, OptionsReadObserver& observer) {
   clear_option_table(table);
-  return load_for_file_selection(table, letter, &observer);
+  return load_tool_options(table, letter, &observer);
 }
 
 SectionRecord find_section(OptionTable& table, int letter) {
@@ -43,11 +43,11 @@ SectionRecord find_section(OptionTable& table, int letter) {
 
 // What the checks of the table need to know of the entries read.
 SectionFacts facts_of(const SectionRecord& section, const SectionCheck& texts,
-                      FileSelectionLoad loaded, long own_end) {
+                      const OptionsRead& loaded, long own_end) {
   SectionFacts facts;
   facts.letter = section.site.letter;
   facts.tag_line = section.site.tag.line;
-  facts.loaded = loaded;
+  facts.marked = loaded.marked;
   facts.filled = section.filled;
   for (int slot = 0; slot < section.filled; ++slot) {
     const OptionTextRead& entry = texts.entry(slot);
@@ -80,7 +80,7 @@ void check_section(OptionTable& table, SectionRecord& section,
   note_section(section, out);
   long end_of_own = own_end(section.site, sites);
   SectionCheck texts(section, end_of_own, out);
-  FileSelectionLoad loaded = load_section(table, section.site.letter, texts);
+  OptionsRead loaded = load_section(table, section.site.letter, texts);
   texts.check_dropped_entries();
   check_option_table(table, facts_of(section, texts, loaded, end_of_own), out);
 }

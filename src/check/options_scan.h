@@ -28,7 +28,7 @@ class SiteRecorder : public OptionsReadObserver {
   explicit SiteRecorder(int letter) { site.letter = letter; }
 
   void word_read(const WordRead& word) override { site.last_word = word; }
-  void text_character(int) override {}
+  void text_characters(const char*, std::size_t) override {}
   void text_read(const OptionTextRead& text) override {
     if (is_entry(text) && has_slot(text)) filled = text.slot + 1;
   }
@@ -90,7 +90,9 @@ class SectionCheck : public OptionsReadObserver {
       : section_(section), own_end_(own_end), out_(out) {}
 
   void word_read(const WordRead&) override {}
-  void text_character(int c) override { scan_.take(c); }
+  void text_characters(const char* characters, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) scan_.take(static_cast<unsigned char>(characters[i]));
+  }
   void text_read(const OptionTextRead& text) override;
   void section_ended(bool, long, long) override {}
 

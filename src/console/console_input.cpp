@@ -1,9 +1,8 @@
 #include "console/console_input.h"
 
-#include <new>
-
 #include "console/console_output.h"
 #include "console/line_editor.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "base/bounded_string.h"
 
@@ -33,6 +32,10 @@ class ConsoleSource : public ByteSource {
   bool line_pending() const { return next_ < line_.length; }
   ConsoleLine& line() { return line_; }
   void begin_line() { next_ = 0; }
+  void reset() {
+    line_.length = 0;
+    next_ = 0;
+  }
 
  private:
   ConsoleLine line_ = {};
@@ -40,30 +43,33 @@ class ConsoleSource : public ByteSource {
 };
 
 // What has been read of standard input, as a DOS text stream, and the
-// reader of whole lines there, looked for at the first line.
+// reader of whole lines there, looked for at the first line unless one
+// was installed.
 struct ConsoleInput {
   ConsoleSource source;
   TextStream stream{&source};
-  bool reader_looked_for = false;
   LineReader* reader = nullptr;
+  bool reader_looked_for = false;
+
+  // Forgets all that was read; INSTALLED gives the lines from now on, or
+  // the terminal's editor when it is null.
+  void reset(LineReader* installed) {
+    source.reset();
+    stream = TextStream(&source);
+    reader = installed;
+    reader_looked_for = installed != nullptr;
+  }
 };
 
-alignas(ConsoleInput) unsigned char input_storage[sizeof(ConsoleInput)];
-ConsoleInput* input = nullptr;
-LineReader* reader_for_tests = nullptr;
-
-ConsoleInput& console_input() {
-  if (input == nullptr) input = new (input_storage) ConsoleInput();
-  return *input;
-}
+ConsoleInput input;
 
 // The first character of a line of KIND, of which LIMIT characters are
 // kept; at a terminal the editor reads the whole line first.  A prompt
 // that meets the end of input ends the program: no line can come any more.
 int read_first_char(LineKind kind, int limit) {
-  ConsoleInput& in = console_input();
+  ConsoleInput& in = input;
   if (!in.reader_looked_for) {
-    in.reader = line_reader();
+    in.reader = terminal_line_editor();
     in.reader_looked_for = true;
   }
   LineReader* reader = in.reader;
@@ -84,22 +90,17 @@ int read_first_char(LineKind kind, int limit) {
 
 // A later character of a line; a last line without a newline still ends.
 int read_next_char() {
-  int c = console_input().stream.get();
+  int c = input.stream.get();
   return c == END_OF_TEXT ? '\n' : c;
 }
 
 }  // namespace
 
-LineReader* line_reader() {
-  return reader_for_tests != nullptr ? reader_for_tests : terminal_line_editor();
+void install_machine(Platform* platform, FileSystem* files, LineReader* reader) {
+  set_platform(platform);
+  set_file_system(files);
+  input.reset(reader);
 }
-
-void set_line_reader(LineReader* reader) {
-  reader_for_tests = reader;
-  console_input().reader_looked_for = false;
-}
-
-void reset_console_input() { input = new (input_storage) ConsoleInput(); }
 
 int read_command_key() {
   int c = lower_case(read_first_char(LineKind::KEY, LINE_LENGTH));

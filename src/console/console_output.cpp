@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "platform/platform.h"
 
@@ -17,7 +15,16 @@ constexpr char CR_LF[] = "\r\n";
 
 // Writes LENGTH bytes of TEXT (NULs included), turning each '\n' into CR LF.
 void write_text(const char* text, std::size_t length) {
-  platform().write_console_lines(text, length, std::numeric_limits<int>::max());
+  const char* end = text + length;
+  for (;;) {
+    const char* newline =
+        static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    const char* line_end = newline != nullptr ? newline : end;
+    if (line_end > text) platform().write_console(text, static_cast<std::size_t>(line_end - text));
+    if (newline == nullptr) return;
+    platform().write_console(CR_LF, 2);
+    text = newline + 1;
+  }
 }
 
 }  // namespace
@@ -50,16 +57,6 @@ void console_put_char(int c) {
 
 void console_write_bytes(const char* bytes, std::size_t length) {
   platform().write_console(bytes, length);
-}
-
-LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines) {
-  return platform().write_console_lines(text, length, most_newlines);
-}
-
-void end_program(int status) {
-  platform().flush_console();
-  platform().exit_program(status);
-  std::abort();  // no platform returns from exit_program
 }
 
 }  // namespace druv

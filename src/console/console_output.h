@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "platform/output_buffer.h"
+#include "platform/platform.h"
+#include "platform/text_stream.h"
 
 namespace druv {
 
@@ -22,13 +23,15 @@ void console_put_char(int c);
 // LENGTH bytes as they stand: text whose line ends are CR LF already.
 void console_write_bytes(const char* bytes, std::size_t length);
 
-// Writes LENGTH bytes of TEXT, each "\n" as CR LF, up to and including its
-// MOST_NEWLINES-th newline: plain text copied a line at a time.
-LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines);
-
-// Flushes the console output and ends the program with STATUS.  The E
-// command, the end of input and the internal errors all end here.
-[[noreturn]] void end_program(int status);
+// A run of plain text read from a file, its line end, if any, as CR LF;
+// true when it ended a line.  In line: the help viewer writes a run a line.
+inline bool console_write_run(const TextRun& run) {
+  bool line_end = run.length > 0 && run.text[run.length - 1] == '\n';
+  Platform& console = platform();
+  console.write_console(run.text, line_end ? run.length - 1 : run.length);
+  if (line_end) console.write_console("\r\n", 2);
+  return line_end;
+}
 
 }  // namespace druv
 

@@ -33,13 +33,6 @@ class LineReader {
   ~LineReader() = default;
 };
 
-// The reader of whole lines, or null when standard input is read byte by
-// byte as it comes.
-LineReader* line_reader();
-
-// Makes READER give every line from now on (null: none); for tests.
-void set_line_reader(LineReader* reader);
-
 }  // namespace druv
 
 #endif  // DRUV_CONSOLE_LINE_READER_H_

@@ -40,25 +40,21 @@ bool stops_at_pause(char (&word)[LINE_LENGTH + 1]) {
 }
 
 // Writes the section up to its '~' or the end of the file, pausing after
-// every 20 newlines.
+// every 20 newlines.  Plain text goes out as it stands in the file's block,
+// a run at a time; lone CRs and the '~' come one by one.
 void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
   int lines = 0;
   for (;;) {
-    // Plain text goes out a line at a time, straight from the file's block;
-    // a CR, a Ctrl-Z and the '~' are taken one by one.
-    const char* text;
-    std::size_t length = in.peek_text(SECTION_END, &text);
-    if (length > 0) {
-      LinesWritten written = console_write_lines(text, length, HELP_PAGE_LINES - lines);
-      in.consume_text(written.bytes, written.newlines);
-      lines += written.newlines;
+    SectionText text = read_section_text(in);
+    bool line_end;
+    if (text.run.length > 0) {
+      line_end = console_write_run(text.run);
     } else {
-      int c = in.get();
-      if (c == SECTION_END || c == END_OF_TEXT) return;
-      console_put_char(c);
-      if (c == '\n') ++lines;
+      if (ends_section(text)) return;
+      console_put_char(text.c);
+      line_end = text.c == '\n';
     }
-    if (lines == HELP_PAGE_LINES) {
+    if (line_end && ++lines == HELP_PAGE_LINES) {
       if (stops_at_pause(word)) return;
       lines = 0;
     }

@@ -11,7 +11,7 @@ constexpr int HELP_PAGE_LINES = 20;
 constexpr char HELP_LETTERS[] = "cehjorst";
 
 // Gives the last key read at its prompts (the drive, or the command to
-// explain), lowered as read_command_key gives it.
+// explain), lowered as read_command_key gives it.  Touches no shell state.
 int show_help();
 
 }  // namespace druv

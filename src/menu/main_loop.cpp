@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "menu/help_viewer.h"
 #include "menu/os_shell.h"
+#include "platform/platform.h"
 #include "state/shell_state.h"
 #include "tools/tool_command.h"
 #include "tools/tool_table.h"

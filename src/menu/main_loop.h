@@ -7,6 +7,8 @@ namespace druv {
 void show_main_menu();
 
 // Runs the command loop until E or the end of input ends the program.
+// Empties the shell state first; writes shell.command_key, and the rest of
+// the shell state through the commands.
 [[noreturn]] void run_main_loop();
 
 }  // namespace druv

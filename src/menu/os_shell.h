@@ -4,7 +4,7 @@
 
 namespace druv {
 
-// Runs each typed line until an empty one.
+// Runs each typed line until an empty one.  Writes shell.command_line.
 void os_command_shell();
 
 }  // namespace druv

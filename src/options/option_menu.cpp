@@ -34,22 +34,25 @@ bool append_answer(char (&value)[OPTION_TEXT_SIZE], const char* answer) {
 }  // namespace
 
 MenuResult option_menu(int letter, FileName& answer) {
-  switch (load_for_option_menu(shell.options, letter)) {
-    case OptionMenuLoad::FILE_MISSING: {
+  // Only a section read up to its '~' is listed.
+  switch (load_tool_options(shell.options, letter).found) {
+    case SectionFound::NO_FILE: {
       console_write(NO_OPTIONS_FILE_MESSAGE);
       LineRead read = read_line(shell.command_line, LINE_LENGTH, ReadMode::WHOLE_LINE);
-      return line_may_run(read) ? MENU_COMMAND_TYPED : MENU_COMMAND_REFUSED;
+      return line_may_run(read) ? MenuResult::COMMAND_TYPED : MenuResult::COMMAND_REFUSED;
     }
-    case OptionMenuLoad::NO_SECTION: console_write(NO_SECTION_MESSAGE); return MENU_NOTHING_TO_LIST;
-    case OptionMenuLoad::NOTHING_TO_LIST: return MENU_NOTHING_TO_LIST;
-    case OptionMenuLoad::LISTED: break;
+    case SectionFound::NO_SECTION:
+      console_write(NO_SECTION_MESSAGE);
+      return MenuResult::NOTHING_TO_LIST;
+    case SectionFound::TO_FILE_END: return MenuResult::NOTHING_TO_LIST;
+    case SectionFound::TO_TILDE: break;
   }
   show_available_options();
   console_write("\n\n");
   for (;;) {
     console_write("Enter: ");
     int key = read_command_key();
-    if (key == '\n') return MENU_LEFT;
+    if (key == '\n') return MenuResult::LEFT;
     if (!enter_option_args(key, answer)) console_printf("\nInvalid option [%c]\n", key);
   }
 }

@@ -14,29 +14,40 @@ constexpr int DESCRIPTION_START = '=';
 constexpr int DESCRIPTION_END = '!';
 constexpr int LAST_TEXT_POSITION = OPTION_TEXT_SIZE - 1;
 
+// Appends to TEXT, which holds *LENGTH characters, what fits of RUN within
+// the first 79, lowered when LOWER.  True when one of them is a '-'.
+bool store_text(char* text, int* length, TextRun run, bool lower) {
+  bool holds_mark = false;
+  for (std::size_t i = 0; i < run.length && *length < LAST_TEXT_POSITION; ++i) {
+    int c = static_cast<unsigned char>(run.text[i]);
+    if (lower) c = lower_case(c);
+    if (c == FILE_SELECTION_MARK) holds_mark = true;
+    text[(*length)++] = static_cast<char>(c);
+  }
+  return holds_mark;
+}
+
 // Reads up to END (not stored) or the end of the file into TEXT, keeping the
 // first 79 characters; TEXT is null for a text that has no slot to go to.
-// True when a stored character was a '-'.
+// Plain text is read a run at a time, the rest a character at a time, with
+// or without an observer.  True when a stored character was a '-'.
 bool read_text(TextStream& in, char* text, int end, bool lower, OptionTextRead& read,
                OptionsReadObserver* observer) {
   bool holds_mark = false;
   int length = 0;
   int c;
   for (;;) {
-    // What is not stored is read over in bulk, unless an observer hears of
-    // each character.
-    if (observer == nullptr && (text == nullptr || length == LAST_TEXT_POSITION)) {
-      c = in.skip_through(end) ? end : END_OF_TEXT;
-      break;
+    TextRun run = in.read_run(end);
+    char character;
+    if (run.length == 0) {
+      c = in.get();
+      if (c == END_OF_TEXT || c == end) break;
+      character = static_cast<char>(c);
+      run = {&character, 1};
     }
-    c = in.get();
-    if (c == END_OF_TEXT || c == end) break;
-    ++read.length;
-    if (observer != nullptr) observer->text_character(c);
-    if (text == nullptr || length == LAST_TEXT_POSITION) continue;
-    if (lower) c = lower_case(c);
-    if (c == FILE_SELECTION_MARK) holds_mark = true;
-    text[length++] = static_cast<char>(c);
+    read.length += static_cast<int>(run.length);
+    if (observer != nullptr) observer->text_characters(run.text, run.length);
+    if (text != nullptr && store_text(text, &length, run, lower)) holds_mark = true;
   }
   if (text != nullptr) text[length] = '\0';
   if (observer != nullptr) {
@@ -89,26 +100,6 @@ OptionsRead load_tool_options(OptionTable& table, int letter, OptionsReadObserve
   }
   tell_section_ended(observer, false, in);
   return {SectionFound::TO_FILE_END, marked};
-}
-
-// File selection asks the marked entries when some entry holds a '-',
-// whether or not the section ends with its '~'.
-FileSelectionLoad load_for_file_selection(OptionTable& table, int letter,
-                                          OptionsReadObserver* observer) {
-  OptionsRead read = load_tool_options(table, letter, observer);
-  if (read.found == SectionFound::NO_SECTION) return FileSelectionLoad::NO_SECTION;
-  return read.marked ? FileSelectionLoad::MAY_BE_MARKED : FileSelectionLoad::UNMARKED;
-}
-
-// The option menu lists a section only up to its '~'.
-OptionMenuLoad load_for_option_menu(OptionTable& table, int letter, OptionsReadObserver* observer) {
-  switch (load_tool_options(table, letter, observer).found) {
-    case SectionFound::NO_FILE: return OptionMenuLoad::FILE_MISSING;
-    case SectionFound::NO_SECTION: return OptionMenuLoad::NO_SECTION;
-    case SectionFound::TO_FILE_END: return OptionMenuLoad::NOTHING_TO_LIST;
-    case SectionFound::TO_TILDE: return OptionMenuLoad::LISTED;
-  }
-  return OptionMenuLoad::NOTHING_TO_LIST;
 }
 
 }  // namespace druv

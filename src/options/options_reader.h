@@ -2,6 +2,8 @@
 #ifndef DRUV_OPTIONS_OPTIONS_READER_H_
 #define DRUV_OPTIONS_OPTIONS_READER_H_
 
+#include <cstddef>
+
 #include "state/option_table.h"
 #include "text/section_search.h"
 
@@ -12,19 +14,16 @@ constexpr char OPTIONS_FILE_NAME[] = "$druvopt.txt";
 // What the options list reader found of a tool's section.
 enum class SectionFound { NO_FILE, NO_SECTION, TO_FILE_END, TO_TILDE };
 
+// What a load of a section gives, and what its two readers make of it.
+// File selection asks the marked entries when MARKED, else "Specify File: "
+// (after "Invalid option" when there is no section).  The option menu lists
+// the entries of a section read up to its '~', lists nothing (after
+// "Invalid option" when there is no section), or, with no options list
+// file, has the whole command line typed.
 struct OptionsRead {
   SectionFound found;
   bool marked;  // a stored character of an entry is a '-'
 };
-
-// What file selection makes of the section: ask the marked entries, or ask
-// "Specify File: " (after "Invalid option" when there is no section).
-enum class FileSelectionLoad { MAY_BE_MARKED, UNMARKED, NO_SECTION };
-
-// What the option menu makes of it: list the options, list nothing (after
-// "Invalid option" when there is no section), or, with no options list
-// file, have the whole command line typed.
-enum class OptionMenuLoad { LISTED, NOTHING_TO_LIST, NO_SECTION, FILE_MISSING };
 
 // The message of a missing section, and of a missing options list file at
 // the option menu, which is then followed by the typed command line.
@@ -53,8 +52,9 @@ struct OptionTextRead {
 // Told what the reader does, so druv-check can say where and why.
 class OptionsReadObserver : public SectionSearchObserver {
  public:
-  // Each character of an entry or description as read, stored or not.
-  virtual void text_character(int c) = 0;
+  // The characters of an entry or description as they are read, stored or
+  // not: a run of plain text, or one character.
+  virtual void text_characters(const char* characters, std::size_t count) = 0;
   virtual void text_read(const OptionTextRead& text) = 0;
   // At the section's '~' (AT_TILDE), or at the end of the file.
   virtual void section_ended(bool at_tilde, long line, long offset) = 0;
@@ -65,13 +65,6 @@ class OptionsReadObserver : public SectionSearchObserver {
 // untouched.  OBSERVER, when given, hears of each step.  Writes nothing.
 OptionsRead load_tool_options(OptionTable& table, int letter,
                               OptionsReadObserver* observer = nullptr);
-
-// The section of LETTER read into TABLE for file selection and for the
-// option menu, the two ways the design reads it.
-FileSelectionLoad load_for_file_selection(OptionTable& table, int letter,
-                                          OptionsReadObserver* observer = nullptr);
-OptionMenuLoad load_for_option_menu(OptionTable& table, int letter,
-                                    OptionsReadObserver* observer = nullptr);
 
 }  // namespace druv
 

@@ -30,9 +30,6 @@ bool build_command_tail(CommandTail& tail, const char* line, std::size_t length)
 // The parts of a well-formed tail.
 CommandTailParts split_command_tail(const CommandTail& tail);
 
-// How many bytes TAIL takes up: the count byte, the text and the CR.
-inline std::size_t command_tail_length(const CommandTail& tail) { return tail.bytes[0] + 2u; }
-
 }  // namespace druv
 
 #endif  // DRUV_PLATFORM_COMMAND_TAIL_H_

@@ -8,71 +8,45 @@
 
 namespace druv {
 
-// What a write of lines took of its text: the bytes, and the newlines
-// among them.
-struct LinesWritten {
-  std::size_t bytes;
-  int newlines;
+// Where the bytes of an output buffer go.
+class OutputSink {
+ public:
+  // Writes all of DATA, or drops what cannot be written.
+  virtual void write_out(const char* data, std::size_t length) = 0;
+
+ protected:
+  ~OutputSink() = default;
 };
 
 class OutputBuffer {
  public:
   static constexpr std::size_t SIZE = 8192;
+  static constexpr std::size_t SHORT_WRITE = 2;  // a CR LF
   // Room for the longest unfinished line, the whole buffer, as a string.
   using UnfinishedLine = char[SIZE + 1];
 
-  // Writes all of DATA to the console, or drops what cannot be written.
-  using Sink = void (*)(const char* data, std::size_t length);
-
-  explicit OutputBuffer(Sink sink) : sink_(sink) {}
+  // Hands the bytes to SINK when flushed, or when more than CAPACITY (at
+  // most SIZE) would be held; with a CAPACITY of 0 every write goes at
+  // once, as a test double wants it.
+  explicit OutputBuffer(OutputSink& sink, std::size_t capacity = SIZE)
+      : sink_(sink), capacity_(capacity < SIZE ? capacity : SIZE) {}
 
   void write(const char* data, std::size_t length) {
     // Line ends and single characters between runs of help text are the
-    // commonest writes: store one byte without a copy call.
-    if (length == 1 && length_ < SIZE) {
-      data_[length_++] = *data;
+    // commonest writes: stored without a copy call.
+    if (length > 0 && length <= SHORT_WRITE && length <= capacity_ - length_) {
+      for (std::size_t i = 0; i < length; ++i) data_[length_++] = data[i];
       return;
     }
-    if (length > SIZE - length_) {
+    if (length > capacity_ - length_) {
       flush();
-      if (length > SIZE) {
+      if (length > capacity_) {
         hand_over(data, length);
         return;
       }
     }
     std::memcpy(data_ + length_, data, length);
     length_ += length;
-  }
-
-  // LENGTH bytes of TEXT, each "\n" as CR LF, up to and including its
-  // MOST_NEWLINES-th newline: plain text copied a line at a time.
-  LinesWritten write_lines(const char* text, std::size_t length, int most_newlines) {
-    const char* end = text + length;
-    const char* line = text;
-    int newlines = 0;
-    while (newlines < most_newlines && line < end) {
-      const char* newline =
-          static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-      const char* line_end = newline != nullptr ? newline : end;
-      std::size_t line_length = static_cast<std::size_t>(line_end - line);
-      std::size_t used = length_;  // kept apart: the copy may not change it
-      if (line_length + 2 <= SIZE - used) {
-        std::memcpy(data_ + used, line, line_length);
-        used += line_length;
-        if (newline != nullptr) {
-          data_[used++] = '\r';
-          data_[used++] = '\n';
-        }
-        length_ = used;
-      } else {
-        write(line, line_length);
-        if (newline != nullptr) write("\r\n", 2);
-      }
-      if (newline == nullptr) return {length, newlines};
-      line = newline + 1;
-      ++newlines;
-    }
-    return {static_cast<std::size_t>(line - text), newlines};
   }
 
   // Takes out what follows the last newline still held into LINE, as a
@@ -107,11 +81,12 @@ class OutputBuffer {
  private:
   void hand_over(const char* data, std::size_t length) {
     if (length == 0) return;
-    sink_(data, length);
+    sink_.write_out(data, length);
     at_line_start_ = data[length - 1] == '\n';
   }
 
-  Sink sink_;
+  OutputSink& sink_;
+  std::size_t capacity_;
   bool at_line_start_ = false;  // the last byte handed over was a newline
   char data_[SIZE];
   std::size_t length_ = 0;

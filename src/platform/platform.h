@@ -36,7 +36,10 @@ constexpr int SCREEN_COLUMNS = 80;
 
 class Platform {
  public:
-  Platform() = default;
+  // CONSOLE takes the console output, collected as OutputBuffer does with
+  // CAPACITY.
+  explicit Platform(OutputSink& console, std::size_t capacity = OutputBuffer::SIZE)
+      : console_(console, capacity) {}
   virtual ~Platform() = default;
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -50,13 +53,10 @@ class Platform {
   // "dumb"), or the console edits its lines itself.
   virtual Terminal* terminal() = 0;
 
-  // Console output: bytes for standard error, collected until flushed;
-  // and plain text of LENGTH bytes, each "\n" as CR LF, up to and including
-  // its MOST_NEWLINES-th newline, which says how much it took.
-  virtual void write_console(const char* data, std::size_t length) = 0;
-  virtual LinesWritten write_console_lines(const char* text, std::size_t length,
-                                           int most_newlines) = 0;
-  virtual void flush_console() = 0;
+  // Console output: bytes for standard error, collected until flushed.
+  // Every write goes here, so it costs no call of its own.
+  void write_console(const char* data, std::size_t length) { console_.write(data, length); }
+  virtual void flush_console() { console_.flush(); }
 
   // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks
   // changes neither the cursor nor the attributes.
@@ -75,8 +75,11 @@ class Platform {
   // has run, with END telling how it ended; otherwise the DOS EXEC error code.
   virtual int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) = 0;
 
-  // Ends the program with STATUS.  The console has been flushed already.
+  // Ends the program with STATUS; only end_program calls it.
   [[noreturn]] virtual void exit_program(int status) = 0;
+
+ protected:
+  OutputBuffer console_;
 };
 
 // The platform in use; set once at start-up, or by a test.
@@ -85,6 +88,15 @@ void set_platform(Platform* platform);
 
 // The platform of the machine DRUV was built for.
 Platform& system_platform();
+
+// Flushes the console output and ends the program with STATUS: the one way
+// out of DRUV, for the E command, the end of input, the internal errors
+// and a failure to read standard input.
+[[noreturn]] void end_program(int status);
+
+// Ends the program with status 2 after saying that standard input cannot
+// be read, and why (REASON), alike on every platform.
+[[noreturn]] void end_on_read_error(const char* reason);
 
 // Writes all of DATA to standard output at once, each "\n" as the system's
 // text files end a line.  DRUV writes there only for --help and --version.

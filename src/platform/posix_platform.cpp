@@ -27,7 +27,6 @@ namespace {
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
-constexpr int READ_ERROR_STATUS = 2;
 constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
 constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
 
@@ -72,90 +71,19 @@ void wait_for_input() {
   }
 }
 
-// Ignores SIGINT and SIGQUIT while a child runs, so the break key stops
-// the child and not DRUV, and restores them afterwards.
-class IgnoreBreakSignals {
- public:
-  IgnoreBreakSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    if (sigaction(SIGINT, &ignore, &old_interrupt_) != 0) {
-      error_ = errno;
-      return;
-    }
-    interrupt_saved_ = true;
-    if (sigaction(SIGQUIT, &ignore, &old_quit_) != 0) {
-      error_ = errno;
-      return;
-    }
-    quit_saved_ = true;
-  }
-  ~IgnoreBreakSignals() {
-    if (interrupt_saved_) sigaction(SIGINT, &old_interrupt_, nullptr);
-    if (quit_saved_) sigaction(SIGQUIT, &old_quit_, nullptr);
-  }
-  IgnoreBreakSignals(const IgnoreBreakSignals&) = delete;
-  IgnoreBreakSignals& operator=(const IgnoreBreakSignals&) = delete;
-
-  // 0 when both signals are ignored now; otherwise the error number, and
-  // no child may start, as the break key would end DRUV with it.
-  int error() const { return error_; }
-
-  // The signals that the child gets back with their default action:
-  // SIGPIPE, which DRUV ignores, and the break signals unless DRUV was
-  // started with them ignored.
-  sigset_t defaults_for_child() const {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    if (old_interrupt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
-    if (old_quit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
-    return set;
-  }
-
- private:
-  struct sigaction old_interrupt_ {};
-  struct sigaction old_quit_ {};
-  bool interrupt_saved_ = false;
-  bool quit_saved_ = false;
-  int error_ = 0;
-};
-
-// Spawn attributes that give the child SIGNALS with their default action;
-// destroyed when the object goes away.  error() is the first failure.
-class SpawnAttributes {
- public:
-  explicit SpawnAttributes(const sigset_t& signals) {
-    error_ = posix_spawnattr_init(&attributes_);
-    if (error_ != 0) return;
-    initialised_ = true;
-    error_ = posix_spawnattr_setsigdefault(&attributes_, &signals);
-    if (error_ == 0) error_ = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
-  }
-  ~SpawnAttributes() {
-    if (initialised_) posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-  int error() const { return error_; }
-  const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-  bool initialised_ = false;
-  int error_ = 0;
-};
-
 // Output that cannot be written (a closed pipe, say) is dropped.
-void write_standard_error(const char* data, std::size_t length) {
-  write_all(STANDARD_ERROR, data, length);
-}
+class StandardError : public OutputSink {
+ public:
+  void write_out(const char* data, std::size_t length) override {
+    write_all(STANDARD_ERROR, data, length);
+  }
+};
+
+StandardError standard_error;
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() : output_(write_standard_error) {
+PosixPlatform::PosixPlatform() : Platform(standard_error) {
   open_closed_standard_streams();
   // Output that nobody reads any more is dropped; DRUV goes on.
   ::signal(SIGPIPE, SIG_IGN);
@@ -168,12 +96,6 @@ PosixPlatform::PosixPlatform() : output_(write_standard_error) {
 
 PosixPlatform::~PosixPlatform() { flush_console(); }
 
-void PosixPlatform::write_console(const char* data, std::size_t length) {
-  output_.write(data, length);
-}
-
-void PosixPlatform::flush_console() { output_.flush(); }
-
 int PosixPlatform::read_console_byte() {
   for (;;) {
     unsigned char byte;
@@ -185,18 +107,18 @@ int PosixPlatform::read_console_byte() {
       wait_for_input();
       continue;
     }
-    fail_to_read(errno);
+    end_on_read_error(std::strerror(errno));
   }
 }
 
 // The terminal's failure to read ends DRUV as the console's does.
 namespace {
-void fail_reading(int error) { static_cast<PosixPlatform&>(system_platform()).fail_to_read(error); }
+void fail_reading(int error) { end_on_read_error(std::strerror(error)); }
 }  // namespace
 
 Terminal* PosixPlatform::terminal() {
   if (!terminal_looked_for_) {
-    terminal_ = PosixTerminal::open(output_, fail_reading);
+    terminal_ = PosixTerminal::open(console_, fail_reading);
     terminal_looked_for_ = true;
   }
   return terminal_;
@@ -206,18 +128,6 @@ void PosixPlatform::restore_input_flags() {
   int flags = ::fcntl(STANDARD_INPUT, F_GETFL);
   if (flags < 0 || input_flags_ < 0 || (flags & O_NONBLOCK) == (input_flags_ & O_NONBLOCK)) return;
   ::fcntl(STANDARD_INPUT, F_SETFL, (flags & ~O_NONBLOCK) | (input_flags_ & O_NONBLOCK));
-}
-
-void PosixPlatform::fail_to_read(int error) {
-  char message[160];
-  int length = std::snprintf(message, sizeof message, "\r\n=> Cannot read standard input: %s\r\n",
-                             std::strerror(error));
-  if (length > 0) {
-    write_console(message, std::min(static_cast<std::size_t>(length), sizeof message - 1));
-  }
-  flush_console();
-  exit_program(READ_ERROR_STATUS);
-  std::abort();  // exit_program does not return
 }
 
 void PosixPlatform::write_video(const char* data, std::size_t length) {
@@ -264,42 +174,65 @@ std::uint32_t PosixPlatform::free_paragraphs() {
 
 const char* PosixPlatform::environment_value(const char* name) { return std::getenv(name); }
 
+// As a careful system() runs a program: SIGINT and SIGQUIT ignored while
+// the child runs, so that the break key stops the child and not DRUV; the
+// child given them back as DRUV found them, and SIGPIPE, which DRUV
+// ignores, with its default action; the wait retried when a signal
+// interrupts it; the signals restored.  A set-up that fails starts
+// nothing, as the break key would end DRUV along with the child.
 int PosixPlatform::execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) {
-  // The interpreter gets the switch and the line as two arguments.
+  // The interpreter gets the switch and the line as two arguments; a part
+  // of a command tail always fits.
   CommandTailParts parts = split_command_tail(tail);
   char switch_word[COMMAND_TAIL_SIZE];
   char line[COMMAND_TAIL_SIZE];
-  // A part of a command tail always fits.
   copy_bytes(switch_word, parts.switch_word, parts.switch_length);
   copy_bytes(line, parts.line, parts.line_length);
   char* arguments[] = {const_cast<char*>(path), switch_word, line, nullptr};
 
-  // Signals that cannot be set up are a failure to start: the break key
-  // would end DRUV along with the child.
-  IgnoreBreakSignals ignore_break;
-  if (ignore_break.error() != 0) return exec_error_code(ignore_break.error());
-  SpawnAttributes attributes(ignore_break.defaults_for_child());
-  if (attributes.error() != 0) return exec_error_code(attributes.error());
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_interrupt {};
+  struct sigaction old_quit {};
+  bool interrupt_saved = ::sigaction(SIGINT, &ignore, &old_interrupt) == 0;
+  bool quit_saved = interrupt_saved && ::sigaction(SIGQUIT, &ignore, &old_quit) == 0;
+  int error = quit_saved ? 0 : errno;
 
-  // A child that left standard input non-blocking does not hand that on.
-  restore_input_flags();
-  // The child writes to the console too: where DRUV's line starts is unknown.
-  output_.forget_line_start();
-  pid_t child;
-  int error = posix_spawn(&child, path, nullptr, attributes.get(), arguments, environ);
-  if (error != 0) return exec_error_code(error);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  if (old_interrupt.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_t attributes;
+  bool attributes_made = error == 0 && (error = posix_spawnattr_init(&attributes)) == 0;
+  if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+  if (error == 0) error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  int status = 0;
-  pid_t waited;
-  do waited = ::waitpid(child, &status, 0);
-  while (waited < 0 && errno == EINTR);
-  end = ProgramEnd{};
-  if (waited < 0) {
-    end.no_status = std::strerror(errno);
-    return 0;
+  pid_t child = 0;
+  if (error == 0) {
+    // A child that left standard input non-blocking does not hand that on;
+    // and it writes to the console too: where DRUV's line starts is unknown.
+    restore_input_flags();
+    console_.forget_line_start();
+    error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
   }
-  if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  if (attributes_made) posix_spawnattr_destroy(&attributes);
+  int status = 0;
+  pid_t waited = 0;
+  if (error == 0) {
+    do waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+  }
+  int wait_error = errno;
+  if (quit_saved) ::sigaction(SIGQUIT, &old_quit, nullptr);
+  if (interrupt_saved) ::sigaction(SIGINT, &old_interrupt, nullptr);
+
+  if (error != 0) return exec_error_code(error);
+  end = ProgramEnd{};
+  if (waited < 0) end.no_status = std::strerror(wait_error);
+  if (waited >= 0 && WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
+  if (waited >= 0 && WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return 0;
 }
 

@@ -18,12 +18,6 @@ class PosixPlatform : public Platform {
 
   int read_console_byte() override;
   Terminal* terminal() override;
-  void write_console(const char* data, std::size_t length) override;
-  LinesWritten write_console_lines(const char* text, std::size_t length,
-                                   int most_newlines) override {
-    return output_.write_lines(text, length, most_newlines);
-  }
-  void flush_console() override;
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override { return cursor_; }
@@ -34,16 +28,12 @@ class PosixPlatform : public Platform {
   int execute_program(const char* path, const CommandTail& tail, ProgramEnd& end) override;
   [[noreturn]] void exit_program(int status) override;
 
-  // Ends DRUV, after saying why, when standard input fails with ERROR.
-  [[noreturn]] void fail_to_read(int error);
-
  private:
   // Puts standard input's O_NONBLOCK back as DRUV found it.
   void restore_input_flags();
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 
-  OutputBuffer output_;
   bool video_on_terminal_ = false;
   int input_flags_ = -1;  // standard input's file status flags at start
   CursorPosition cursor_{0, 0};

@@ -1,14 +1,14 @@
 #include "platform/text_stream.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace druv {
 
 bool TextStream::refill() {
   next_ = 0;
   end_ = source_->read(buffer_, BUFFER_SIZE);
-  special_stop_ = NONE;
+  line_end_ = position_of(LINE_FEED, end_);
+  stop_ = NONE;
   return end_ > 0;
 }
 
@@ -18,7 +18,8 @@ int TextStream::end_text() {
   ended_ = true;
   next_ = 0;
   end_ = 0;
-  special_stop_ = NONE;
+  line_end_ = 0;
+  stop_ = NONE;
   return END_OF_TEXT;
 }
 
@@ -63,64 +64,17 @@ void TextStream::unget(int c) {
   pushed_back_ = c;
 }
 
-// A word ends after a few bytes; text runs on for a line or more.  The
-// first bytes are looked at one by one, the rest with memchr.
-std::size_t TextStream::skip_run(int stop, int other_stop) {
-  if (pushed_back_ != NONE || raw_lookahead_ != NONE) return 0;
-  const unsigned char* start = buffer_ + next_;
-  std::size_t left = end_ - next_;
-  std::size_t length = 0;
-  std::size_t quick = left < QUICK_SCAN ? left : QUICK_SCAN;
-  while (length < quick && start[length] != stop && start[length] != other_stop &&
-         is_plain_byte(start[length])) {
-    ++length;
-  }
-  if (length == QUICK_SCAN) {
-    const int ends[] = {LINE_FEED, stop, CARRIAGE_RETURN, CONTROL_Z, other_stop};
-    std::size_t rest = left;
-    for (int end : ends) {
-      const void* found = std::memchr(start + QUICK_SCAN, end, rest - QUICK_SCAN);
-      if (found != nullptr)
-        rest = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - start);
-    }
-    length = rest;
-  }
-  next_ += length;
-  characters_read_ += static_cast<long>(length);
-  return length;
+// Where the first CR, Ctrl-Z or STOP from next_ on stands.  A block holds
+// few of them, and a text ends at its stop: they are looked for in the
+// rest of the block.
+void TextStream::look_for_stops(int stop) {
+  if (special_ < next_ || stop_ == NONE) special_ = first_special();
+  stop_ = stop;
+  stops_at_ = position_of(stop, special_);
 }
 
-std::size_t TextStream::special_at(int stop) {
-  if (special_stop_ == stop && special_ >= next_) return special_;
-  special_ = end_;
-  for (int special : {CARRIAGE_RETURN, CONTROL_Z, stop}) {
-    const void* found = std::memchr(buffer_ + next_, special, special_ - next_);
-    if (found != nullptr)
-      special_ = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer_);
-  }
-  special_stop_ = stop;
-  return special_;
-}
-
-std::size_t TextStream::peek_text(int stop, const char** text) {
-  *text = reinterpret_cast<const char*>(buffer_ + next_);
-  if (pushed_back_ != NONE || raw_lookahead_ != NONE || next_ == end_) return 0;
-  return special_at(stop) - next_;
-}
-
-void TextStream::consume_text(std::size_t length, long newlines) {
-  next_ += length;
-  characters_read_ += static_cast<long>(length);
-  newlines_read_ += newlines;
-}
-
-bool TextStream::skip_through(int stop) {
-  for (;;) {
-    skip_run(stop, stop);
-    int c = get();
-    if (c == stop) return true;
-    if (c == END_OF_TEXT) return false;
-  }
+std::size_t TextStream::first_special() const {
+  return position_of(CONTROL_Z, position_of(CARRIAGE_RETURN, end_));
 }
 
 // Looks at the next byte without decoding it: only a Ctrl-Z or the end of

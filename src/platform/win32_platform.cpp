@@ -36,15 +36,35 @@ int exec_error_code(DWORD error) {
   }
 }
 
+// The system's words for ERROR, without the full stop and line end that
+// end them; good until the next call.
+const char* error_text(DWORD error) {
+  static char text[128];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
+  while (length > 0 && std::strchr(" .\r\n", text[length - 1]) != nullptr) --length;
+  if (length == 0) {
+    std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(error));
+  } else {
+    text[length] = '\0';
+  }
+  return text;
+}
+
 // The console behind standard error and the origin of its visible window;
 // false when standard error is not a console.
 bool console_window(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
   return GetConsoleScreenBufferInfo(handle, &info) != 0;
 }
 
-void write_standard_error(const char* data, std::size_t length) {
-  write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
-}
+class StandardError : public OutputSink {
+ public:
+  void write_out(const char* data, std::size_t length) override {
+    write_all(GetStdHandle(STD_ERROR_HANDLE), data, length);
+  }
+};
+
+StandardError standard_error;
 
 // The console's own line input edits and recalls lines (the arrows, F3,
 // F7): DRUV reads with it and its echo on, also after a child that turned
@@ -59,7 +79,7 @@ void keep_console_line_input(HANDLE input) {
 }  // namespace
 
 Win32Platform::Win32Platform()
-    : output_(write_standard_error),
+    : Platform(standard_error),
       input_handle_(GetStdHandle(STD_INPUT_HANDLE)),
       error_handle_(GetStdHandle(STD_ERROR_HANDLE)) {
   // DRUV's own text stream does the CR LF and Ctrl-Z work.
@@ -70,18 +90,15 @@ Win32Platform::Win32Platform()
 
 Win32Platform::~Win32Platform() { flush_console(); }
 
-void Win32Platform::write_console(const char* data, std::size_t length) {
-  output_.write(data, length);
-}
-
-void Win32Platform::flush_console() { output_.flush(); }
-
 int Win32Platform::read_console_byte() {
   // One byte at a time, so that a child reads what follows the line.
   unsigned char byte;
   DWORD got = 0;
-  if (!ReadFile(input_handle_, &byte, 1, &got, nullptr) || got != 1) return END_OF_TEXT;
-  return byte;
+  if (ReadFile(input_handle_, &byte, 1, &got, nullptr)) return got == 1 ? byte : END_OF_TEXT;
+  DWORD error = GetLastError();
+  // A pipe whose writer has gone is at its end.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return END_OF_TEXT;
+  end_on_read_error(error_text(error));
 }
 
 void Win32Platform::set_cursor_position(CursorPosition position) {

@@ -21,12 +21,6 @@ class Win32Platform : public Platform {
   int read_console_byte() override;
   // The console's own line input edits and recalls lines.
   Terminal* terminal() override { return nullptr; }
-  void write_console(const char* data, std::size_t length) override;
-  LinesWritten write_console_lines(const char* text, std::size_t length,
-                                   int most_newlines) override {
-    return output_.write_lines(text, length, most_newlines);
-  }
-  void flush_console() override;
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override;
@@ -38,7 +32,6 @@ class Win32Platform : public Platform {
   [[noreturn]] void exit_program(int status) override;
 
  private:
-  OutputBuffer output_;
   void* input_handle_;
   void* error_handle_;
   std::string environment_copy_;  // the value last looked up

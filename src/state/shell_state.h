@@ -1,4 +1,7 @@
-// The one global record that every part of DRUV works on.
+// The one global record that every part of DRUV works on, as the design
+// has it.  The header of each routine that reaches it says which fields the
+// routine reads and writes; a helper that is no routine of the design is
+// handed the table it touches instead.
 #ifndef DRUV_STATE_SHELL_STATE_H_
 #define DRUV_STATE_SHELL_STATE_H_
 

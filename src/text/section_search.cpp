@@ -16,12 +16,10 @@ bool find_section_tag(TextStream& in, int letter, SectionSearchObserver* observe
     while (is_word_space(c));
     if (c == END_OF_TEXT) return false;
 
-    // Words of any length: only their first two characters are kept, and
-    // the rest of the word is read over in bulk.
+    // Words of any length: only their first two characters are kept.
     WordRead word{c, END_OF_TEXT, in.line_number(), in.offset() - 1, false};
     for (c = in.get(); c != END_OF_TEXT && !is_word_space(c); c = in.get()) {
       if (word.second == END_OF_TEXT) word.second = c;
-      in.skip_run(BLANK, TAB);
     }
     word.last = c == END_OF_TEXT || in.at_end();
     if (observer != nullptr) observer->word_read(word);

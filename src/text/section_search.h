@@ -41,6 +41,30 @@ bool is_word_space(int c);
 // OBSERVER, when given, hears of each word read.
 bool find_section_tag(TextStream& in, int letter, SectionSearchObserver* observer = nullptr);
 
+// A piece of a section's text as the help viewer reads it after the tag:
+// a run of plain text, which may end a line, or else the one character
+// read: a lone CR, a byte still to be read from the file, or the
+// SECTION_END or END_OF_TEXT that ends the section.
+struct SectionText {
+  TextRun run;
+  int c;  // when RUN is empty
+};
+
+// The next piece of the section's text in IN.  The help viewer pages the
+// section piece by piece, and druv-check reads it the same way.
+inline SectionText read_section_text(TextStream& in) {
+  TextRun run = in.read_run(SECTION_END);
+  return {run, run.length > 0 ? 0 : in.get()};
+}
+
+inline bool ends_section(const SectionText& text) {
+  return text.run.length == 0 && (text.c == SECTION_END || text.c == END_OF_TEXT);
+}
+
+inline bool ends_line(const SectionText& text) {
+  return text.run.length > 0 ? text.run.text[text.run.length - 1] == '\n' : text.c == '\n';
+}
+
 }  // namespace druv
 
 #endif  // DRUV_TEXT_SECTION_SEARCH_H_

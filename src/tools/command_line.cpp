@@ -7,6 +7,7 @@
 #include "console/program_runner.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "tools/tool_table.h"
 
 namespace druv {
@@ -15,11 +16,11 @@ namespace {
 
 constexpr char NO_ARGUMENTS_VALUE[] = " ";
 
-// The `o` value without the blank after its answer; empty when there is
-// no `o` entry.
-void output_entry_name(FileName& name) {
-  int slot = find_option_slot(shell.options, 'o');
-  copy_string(name, slot < 0 ? "" : shell.options.value[slot]);
+// The `o` value of TABLE without the blank after its answer; empty when
+// there is no `o` entry.
+void output_entry_name(const OptionTable& table, FileName& name) {
+  int slot = find_option_slot(table, 'o');
+  copy_string(name, slot < 0 ? "" : table.value[slot]);
   std::size_t length = std::strlen(name);
   if (length > 0 && name[length - 1] == ' ') name[length - 1] = '\0';
 }
@@ -71,7 +72,7 @@ void execute_command(int letter) {
   // An output name typed in the option menu is not tested for a conflict;
   // still, the tool must not write over its own input.
   FileName output;
-  output_entry_name(output);
+  output_entry_name(shell.options, output);
   if (output[0] != '\0' && is_input_file(shell.input_name, output)) {
     console_printf("\n=> Command not run: the output file [%s] is the input file\n", output);
     return;

@@ -1,5 +1,6 @@
 // A tool's command line: built from the tool table and the chosen options,
-// shown and run through the command interpreter.
+// shown and run through the command interpreter.  Only execute_command
+// works on the shell state; the rest take what they work on.
 #ifndef DRUV_TOOLS_COMMAND_LINE_H_
 #define DRUV_TOOLS_COMMAND_LINE_H_
 
@@ -23,6 +24,7 @@ void run_tool_line(const char* line);
 
 // Clears the screen, writes the tool's banner and runs its command line,
 // unless the `o` value names the run's input file: then says so instead.
+// Writes shell.command_line; reads shell.options and shell.input_name.
 void execute_command(int letter);
 
 }  // namespace druv

@@ -10,6 +10,7 @@
 #include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "tools/command_line.h"
 #include "tools/tool_table.h"
 
@@ -43,9 +44,9 @@ bool output_file_exists(const char* output) { return file_system().file_exists(o
 
 }  // namespace
 
-bool set_output_entry(const char* name) {
-  int slot = find_option_slot(shell.options, 'o');
-  return slot < 0 || copy_string(shell.options.value[slot], name);
+bool set_output_entry(OptionTable& table, const char* name) {
+  int slot = find_option_slot(table, 'o');
+  return slot < 0 || copy_string(table.value[slot], name);
 }
 
 void show_filenames(int letter, const char* input, const char* output) {
@@ -78,7 +79,7 @@ bool check_output_conflict(int letter, const char* input, FileName& output) {
       output[0] = '\0';
       console_write("Specify new destination filename: ");
       read_line(output, LINE_LENGTH, ReadMode::WORD);
-      if (!set_output_entry(output)) {
+      if (!set_output_entry(shell.options, output)) {
         console_write(OUTPUT_NAME_TOO_LONG);
         return false;
       }
@@ -119,8 +120,8 @@ void execute_prompt(int letter, const char* input, FileName& output) {
     }
     if (key == 'o') {
       MenuResult menu = option_menu(letter, output);
-      if (menu == MENU_COMMAND_TYPED) run_tool_line(shell.command_line);
-      if (menu == MENU_COMMAND_TYPED || menu == MENU_COMMAND_REFUSED) return;
+      if (menu == MenuResult::COMMAND_TYPED) run_tool_line(shell.command_line);
+      if (menu == MenuResult::COMMAND_TYPED || menu == MenuResult::COMMAND_REFUSED) return;
       show_filenames(letter, input, output);
       show_execute_menu();
     } else {

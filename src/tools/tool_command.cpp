@@ -5,6 +5,7 @@
 #include "state/shell_state.h"
 #include "options/option_menu.h"
 #include "options/options_reader.h"
+#include "platform/platform.h"
 #include "platform/text_file.h"
 #include "tools/second_level.h"
 #include "tools/tool_table.h"
@@ -29,9 +30,10 @@ void tool_command(int letter) {
 
 void specify_file(int letter, FileName& name) {
   clear_option_table(shell.options);
-  FileSelectionLoad loaded = load_for_file_selection(shell.options, letter);
-  if (loaded == FileSelectionLoad::NO_SECTION) console_write(NO_SECTION_MESSAGE);
-  if (loaded == FileSelectionLoad::MAY_BE_MARKED) {
+  // The marked entries are asked whether or not the section ends with its '~'.
+  OptionsRead read = load_tool_options(shell.options, letter);
+  if (read.found == SectionFound::NO_SECTION) console_write(NO_SECTION_MESSAGE);
+  if (read.marked) {
     for (int slot = 0; slot < OPTION_SLOTS && shell.options.entry[slot][0] != '\0'; ++slot) {
       int key = option_key(shell.options, slot);
       if (is_marked_entry(shell.options, slot)) enter_option_args(key, name);
@@ -59,7 +61,8 @@ void menu_2_level(int letter, const char* input, FileName& output) {
     console_write("MENU_2_LEVEL Error");
     end_program(1);
   }
-  if (!make_output_name(output, input, tool->extension) || !set_output_entry(output)) {
+  if (!make_output_name(output, input, tool->extension) ||
+      !set_output_entry(shell.options, output)) {
     console_write(OUTPUT_NAME_TOO_LONG);
     return;
   }

@@ -18,8 +18,8 @@ namespace {
 
 struct Table {
   const char* what;
-  std::vector<std::string> entries;  // one a slot, from line 2 on
-  FileSelectionLoad loaded;
+  std::vector<std::string> entries;   // one a slot, from line 2 on
+  bool marked;                        // file selection asks the marked entries
   std::vector<std::string> findings;  // "LINE severity kind"
 };
 
@@ -29,7 +29,7 @@ std::vector<std::string> check(const Table& t) {
   SectionFacts facts;
   facts.letter = 'c';
   facts.tag_line = 1;
-  facts.loaded = t.loaded;
+  facts.marked = t.marked;
   facts.filled = static_cast<int>(t.entries.size());
   for (int slot = 0; slot < facts.filled; ++slot) {
     copy_string(table.entry[slot], t.entries[slot].c_str());
@@ -42,23 +42,33 @@ std::vector<std::string> check(const Table& t) {
 }
 
 TEST(OptionTableChecksTest, EachTableGivesItsFindings) {
-  const FileSelectionLoad MARKED = FileSelectionLoad::MAY_BE_MARKED;
-  const FileSelectionLoad UNMARKED = FileSelectionLoad::UNMARKED;
+  const bool MARKED = true;
+  const bool UNMARKED = false;
   Table tables[] = {
       {"sound", {"i -1 input", "o 1 output"}, MARKED, {}},
       {"no i entry", {"o 1 output"}, UNMARKED, {"1 error no-input-entry"}},
       {"no o entry", {"i -1 input"}, MARKED, {"1 warning no-output-entry"}},
       {"unmarked i", {"i 1 input", "o 1 output"}, UNMARKED, {"2 error unmarked-input-entry"}},
-      {"count not a digit", {"i -1 input", "o 1 output", "v x"}, MARKED,
+      {"count not a digit",
+       {"i -1 input", "o 1 output", "v x"},
+       MARKED,
        {"4 warning count-not-digit"}},
-      {"marked with count 0", {"i -1 input", "o 1 output", "d -0 defs"}, MARKED,
+      {"marked with count 0",
+       {"i -1 input", "o 1 output", "d -0 defs"},
+       MARKED,
        {"4 warning marked-count-zero"}},
-      {"a key twice", {"i -1 input", "o 1 output", "o 1 again"}, MARKED,
+      {"a key twice",
+       {"i -1 input", "o 1 output", "o 1 again"},
+       MARKED,
        {"4 warning duplicate-key"}},
-      {"an empty entry before others", {"i -1 input", "", "o 1 output"}, MARKED,
+      {"an empty entry before others",
+       {"i -1 input", "", "o 1 output"},
+       MARKED,
        {"3 warning empty-entry"}},
       // A mark that asks nothing: the command has no file.
-      {"marked, nothing asked", {"i -0 input", "o 1 output"}, MARKED,
+      {"marked, nothing asked",
+       {"i -0 input", "o 1 output"},
+       MARKED,
        {"1 error asks-nothing", "2 warning marked-count-zero"}},
   };
   for (const Table& t : tables) {
@@ -78,7 +88,8 @@ TEST(FindingKindsTest, EveryKindIsInTheManPage) {
   for (const FindingKindInfo& kind : FINDING_KINDS) {
     if (kind.severity == Severity::NOTE) continue;
     std::string troff;  // a '-' is written "\-" there
-    for (const char* c = kind.name; *c != '\0'; ++c) troff += *c == '-' ? "\\-" : std::string(1, *c);
+    for (const char* c = kind.name; *c != '\0'; ++c)
+      troff += *c == '-' ? "\\-" : std::string(1, *c);
     EXPECT_NE(text.find(troff), std::string::npos) << kind.name;
   }
 }

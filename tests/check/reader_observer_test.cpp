@@ -22,7 +22,9 @@ class Recorder : public OptionsReadObserver {
                      " line " + std::to_string(w.line) + " at " + std::to_string(w.offset) +
                      (w.last ? " last" : ""));
   }
-  void text_character(int c) override { characters += static_cast<char>(c); }
+  void text_characters(const char* text, std::size_t count) override {
+    characters.append(text, count);
+  }
   void text_read(const OptionTextRead& t) override {
     events.push_back(std::string(t.kind == OptionTextKind::ENTRY ? "entry" : "description") +
                      " slot " + std::to_string(t.slot) + " lines " + std::to_string(t.line) + "-" +
@@ -60,7 +62,7 @@ TEST_F(ReaderObserverTest, TellsLinesPlacesAndSlots) {
   for (const Case& c : cases) {
     fake->files[OPTIONS_FILE_NAME] = c.file;
     Recorder recorder;
-    load_for_option_menu(shell.options, 'c', &recorder);
+    load_tool_options(shell.options, 'c', &recorder);
     EXPECT_EQ(recorder.events, c.events) << c.file;
     EXPECT_EQ(recorder.characters, c.characters) << c.file;
   }
@@ -71,7 +73,7 @@ TEST_F(ReaderObserverTest, EntriesPastTheTwentiethShareTheSlotPastTheTable) {
   for (int i = 0; i < 22; ++i) file += " -x 0 flag.";
   fake->files[OPTIONS_FILE_NAME] = file + " ~";
   Recorder recorder;
-  load_for_file_selection(shell.options, 'c', &recorder);
+  load_tool_options(shell.options, 'c', &recorder);
   ASSERT_EQ(recorder.events.size(), 24u);
   EXPECT_EQ(recorder.events[20].substr(0, 14), "entry slot 19 ");
   EXPECT_EQ(recorder.events[21].substr(0, 14), "entry slot 20 ");

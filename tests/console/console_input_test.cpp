@@ -199,7 +199,7 @@ TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
   for (const Case& c : cases) {
     give_input("never read\n");
     FakeLineReader reader(*fake, {c.line, "Quit"});
-    set_line_reader(&reader);
+    read_lines_with(reader);
     char buffer[LINE_LENGTH + 1];
     read_line(buffer, LINE_LENGTH, c.mode);
     EXPECT_EQ(std::string(buffer), c.expected) << c.line;
@@ -217,7 +217,7 @@ TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
 // after the prompt that the editor then draws.
 TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {
   FakeLineReader reader(*fake, {"c", "d.pld", "ls", "s", ""});
-  set_line_reader(&reader);
+  read_lines_with(reader);
   char buffer[LINE_LENGTH + 1];
   console_write("Enter Command: ");
   read_command_key();

@@ -30,7 +30,7 @@ class ProgramRunnerTest : public FakePlatformTest {
   static std::string tail_for(const std::string& line) {
     CommandTail tail;
     EXPECT_TRUE(build_command_tail(tail, line.data(), line.size()));
-    return std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail));
+    return command_tail_bytes(tail);
   }
 };
 

@@ -46,7 +46,8 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
   fake->files[druv::OPTIONS_FILE_NAME] = options;
   for (char letter : {'c', 'o', 'j', 't', 's'}) {
     druv::clear_option_table(druv::shell.options);
-    EXPECT_EQ(druv::load_for_option_menu(druv::shell.options, letter), druv::OptionMenuLoad::LISTED)
+    EXPECT_EQ(druv::load_tool_options(druv::shell.options, letter).found,
+              druv::SectionFound::TO_TILDE)
         << letter;
     int input = druv::find_option_slot(druv::shell.options, 'i');
     int output = druv::find_option_slot(druv::shell.options, 'o');
@@ -66,9 +67,7 @@ TEST_F(DemoOptionsTest, EverySectionIsCompleteAndFitsTheTable) {
       if (druv::option_argument_count(druv::shell.options, slot) == 0) has_flag = true;
     }
     EXPECT_TRUE(has_flag) << letter;
-    EXPECT_EQ(druv::load_for_file_selection(druv::shell.options, letter),
-              druv::FileSelectionLoad::MAY_BE_MARKED)
-        << letter;
+    EXPECT_TRUE(druv::load_tool_options(druv::shell.options, letter).marked) << letter;
   }
   EXPECT_EQ(fake->output, "");
 }

@@ -46,7 +46,10 @@ struct SessionResult {
 void expect_session(const SessionResult& result, const std::string& stderr_bytes,
                     const std::string& what = "");
 
-enum class InputKind { kFile, kPipe };
+// Standard input: the script in a file or through a pipe, or a stream that
+// every read fails on (a folder on POSIX, a file open for writing alone on
+// Windows).
+enum class InputKind { kFile, kPipe, kUnreadable };
 
 // A scratch directory, removed with everything in it when the object goes.
 class Workspace {

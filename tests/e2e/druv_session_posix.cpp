@@ -76,7 +76,9 @@ SessionResult run_druv(const Workspace& workspace, const SessionFiles& files,
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
     ::setpgid(0, 0);
-    int in = input == InputKind::kPipe ? pipe_fds[0] : ::open(input_path.c_str(), O_RDONLY);
+    int in = input == InputKind::kPipe         ? pipe_fds[0]
+             : input == InputKind::kUnreadable ? ::open(workspace.path().c_str(), O_RDONLY)
+                                               : ::open(input_path.c_str(), O_RDONLY);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || err < 0 || out < 0 || ::chdir(workspace.path().c_str()) != 0) ::_exit(126);

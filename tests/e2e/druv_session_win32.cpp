@@ -86,7 +86,7 @@ SessionResult run_druv(const Workspace& workspace, const SessionFiles& files,
     if (!CreatePipe(&input_handle, &feed, &security, 0)) throw std::runtime_error("pipe");
     SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
   } else {
-    input_handle = inheritable_file(files.input, false);
+    input_handle = inheritable_file(files.input, input == InputKind::kUnreadable);
   }
   HANDLE err = inheritable_file(files.err, true);
   HANDLE out = inheritable_file(files.out, true);

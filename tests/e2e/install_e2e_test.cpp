@@ -11,8 +11,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "druv_session.h"
+#include "tools/tool_table.h"
 
 namespace druv_test {
 namespace {
@@ -76,10 +78,12 @@ TEST(InstallEndToEnd, InstallsWorkingProgramsStandInsDemoAndManPages) {
   install(destination);
 
   std::string usr = destination.path() + "/usr";
-  for (const char* program :
-       {"/bin/druv", "/bin/druv-check", "/libexec/druv/druv-command", "/libexec/druv/bin/lgc",
-        "/libexec/druv/bin/optimize", "/libexec/druv/bin/jm", "/libexec/druv/bin/testv",
-        "/libexec/druv/bin/sim"}) {
+  std::vector<std::string> programs = {"/bin/druv", "/bin/druv-check",
+                                       "/libexec/druv/druv-command"};
+  for (const druv::ToolEntry& tool : druv::TOOLS) {
+    programs.push_back(std::string("/libexec/druv/bin/") + tool.program);
+  }
+  for (const std::string& program : programs) {
     EXPECT_TRUE(is_executable(usr + program)) << program;
   }
   for (const char* name : {"$druvopt.txt", "$druvhlp.txt", "counter.pld"}) {
@@ -129,10 +133,10 @@ TEST(InstallEndToEnd, EachComponentInstallsItsOwnFiles) {
   std::set<std::string> program_files = {
       "usr/bin/druv", "usr/bin/druv-check", "usr/share/man/man1/druv.1",
       "usr/share/man/man1/druv-check.1", "usr/share/doc/druv/LICENSE"};
-  std::set<std::string> standin_files = {
-      "usr/libexec/druv/druv-command", "usr/libexec/druv/bin/lgc",
-      "usr/libexec/druv/bin/optimize", "usr/libexec/druv/bin/jm",
-      "usr/libexec/druv/bin/testv",    "usr/libexec/druv/bin/sim"};
+  std::set<std::string> standin_files = {"usr/libexec/druv/druv-command"};
+  for (const druv::ToolEntry& tool : druv::TOOLS) {
+    standin_files.insert(std::string("usr/libexec/druv/bin/") + tool.program);
+  }
   std::set<std::string> demo_files = files_under(source + "/demo", "usr/share/druv/demo/");
   demo_files.insert("usr/share/druv/run-demo.sh");
   std::set<std::string> example_files =

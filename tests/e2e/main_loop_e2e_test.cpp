@@ -186,5 +186,16 @@ TEST(MainLoopEndToEnd, NoScreenControlWhenStandardErrorIsAFile) {
   EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
+// Every platform ends DRUV alike when standard input fails, in its own words.
+TEST(MainLoopEndToEnd, UnreadableInputEndsWithTheReasonAndStatus2) {
+  Workspace workspace;
+  SessionResult result = workspace.run("", InputKind::kUnreadable);
+  const std::string said = MENU + "\r\n=> Cannot read standard input: ";
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.compare(0, said.size(), said), 0) << result.err;
+  EXPECT_GT(result.err.size(), said.size() + 2) << "a reason is given";
+  EXPECT_EQ(result.err.substr(result.err.size() - 2), "\r\n");
+}
+
 }  // namespace
 }  // namespace druv_test

@@ -13,6 +13,7 @@
 #endif
 
 #include "druv_session.h"
+#include "tools/tool_table.h"
 
 namespace druv_test {
 namespace {
@@ -32,13 +33,16 @@ struct Tool {
   std::string display_name;
 };
 
-const Tool TOOLS[] = {
-    {'c', "lgc", COMPILING, "int", "Compiler"},
-    {'o', "optimize", "\nRunning Optimizer\n\n", "opt", "Optimizer"},
-    {'j', "jm", "\nGenerating Device Map\n\n", "jed", "Device Map"},
-    {'t', "testv", "\nGenerating Test Vectors\n\n", "tst", "Test Vector"},
-    {'s', "sim", "\nSimulating\n\n", "sim", "Simulator"},
-};
+// The tools as DRUV's own table has them; the unit tests hold its texts.
+std::vector<Tool> tools() {
+  std::vector<Tool> tools;
+  for (const druv::ToolEntry& tool : druv::TOOLS) {
+    tools.push_back({tool.letter, tool.program, tool.banner, tool.extension, tool.display_name});
+  }
+  return tools;
+}
+
+const std::vector<Tool> TOOLS = tools();
 
 std::string names(const std::string& display_name, const std::string& input,
                   const std::string& output) {
@@ -326,7 +330,8 @@ TEST(ToolRunEndToEnd, OptionsWithoutOptionsFileRunTheTypedLineWithoutBanner) {
        crlf("Command line [lgc -q  typed\tline]\n") +
            "lgc (stand-in) called with: [-q] [typed] [line]\n",
        {"lgc -q  typed\tline"}},
-      {long_line, crlf("Command line [" + long_line + "]\n") + standin_output(long_line),
+      {long_line,
+       crlf("Command line [" + long_line + "]\n") + standin_output(long_line),
        {long_line}},
       // Cut to 80 characters this would remove "build".
       {"rm -r build" + std::string(69, '-') + "old", not_run, {}},
@@ -370,8 +375,9 @@ TEST(ToolRunEndToEnd, OptionMenuOutputNamingTheInputIsNotRun) {
     SessionResult result = workspace.run("c\ndesign.pld\no\no\n" + c.output + "\n\n\n\ne\n");
     std::string line = "lgc -i design.pld  -o " + c.output + " ";
     std::string after_banner =
-        c.runs ? crlf("Command line [" + line + "]\n") + standin_output(line)
-               : crlf("\n=> Command not run: the output file [" + c.output + "] is the input file\n");
+        c.runs
+            ? crlf("Command line [" + line + "]\n") + standin_output(line)
+            : crlf("\n=> Command not run: the output file [" + c.output + "] is the input file\n");
     EXPECT_NE(result.err.find(crlf(COMPILING) + after_banner + WAIT + MENU), std::string::npos)
         << c.output << "\n"
         << result.err;
@@ -544,11 +550,11 @@ TEST(ToolRunEndToEnd, UnreadableOutputFileBringsTheConflictDialog) {
     }
     as_user = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
   }
-  ASSERT_EQ(run_shell(workspace, "chmod 755 . && chmod 644 design.pld && chmod 000 design.int")
-                .status,
-            0);
-  ShellResult run = run_shell(workspace, as_user + "'" + std::string(DRUV_BINARY) +
-                                             "' <script 2>err; echo $? >status");
+  ASSERT_EQ(
+      run_shell(workspace, "chmod 755 . && chmod 644 design.pld && chmod 000 design.int").status,
+      0);
+  ShellResult run = run_shell(
+      workspace, as_user + "'" + std::string(DRUV_BINARY) + "' <script 2>err; echo $? >status");
   ASSERT_EQ(workspace.read_file("status"), "0\n") << run.err;
   if (workspace.read_file("err").find("does not exist") != std::string::npos) {
     GTEST_SKIP() << "the user cannot reach the workspace";

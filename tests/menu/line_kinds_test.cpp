@@ -56,7 +56,7 @@ TEST_F(LineKindsTest, EveryPromptSaysWhatItsLineIsFor) {
     expected.push_back(read.read);
   }
   FakeLineReader reader(*fake, answers);
-  set_line_reader(&reader);
+  read_lines_with(reader);
   EXPECT_EQ(run_until_exit(run_main_loop), 0);
   std::vector<std::string> reads;
   for (const EditedRead& read : reader.reads) reads.push_back(read.text());

@@ -52,9 +52,9 @@ class OptionMenuTest : public FakePlatformTest {
   }
 
   // Runs the menu of tool c on INPUT; every line of it must be read.
-  int run_menu(const std::string& input) {
+  MenuResult run_menu(const std::string& input) {
     give_input(input);
-    int result = option_menu('c', answer);
+    MenuResult result = option_menu('c', answer);
     EXPECT_EQ(fake->input_consumed(), input.size()) << input;
     EXPECT_EQ(fake->open_files, 0);
     return result;
@@ -151,7 +151,7 @@ TEST_F(OptionMenuTest, Transcripts) {
   for (const Case& c : cases) {
     reset_shell_state();
     copy_string(answer, UNCHANGED);
-    EXPECT_EQ(run_menu(c.input), MENU_LEFT) << c.name;
+    EXPECT_EQ(run_menu(c.input), MenuResult::LEFT) << c.name;
     EXPECT_EQ(fake->output, crlf(OPTION_LIST + c.after_list)) << c.name;
     EXPECT_FALSE(fake->blank_writes.empty()) << c.name << ": the screen is cleared";
     EXPECT_EQ(values(3), c.values) << c.name;
@@ -168,7 +168,7 @@ TEST_F(OptionMenuTest, ListEndsAtAnEmptyEntryButEveryKeyIsFound) {
       "-.\n"
       "-z 0 hidden.\n"
       "~\n";
-  EXPECT_EQ(run_menu("a\nv\nz\n\n"), MENU_LEFT);
+  EXPECT_EQ(run_menu("a\nv\nz\n\n"), MenuResult::LEFT);
   EXPECT_EQ(fake->output, crlf("\nAvailable Options\n"
                                "\n  [a]   1 first"
                                "\n  [a]   1 second"
@@ -182,12 +182,12 @@ TEST_F(OptionMenuTest, ListEndsAtAnEmptyEntryButEveryKeyIsFound) {
 
 TEST_F(OptionMenuTest, ReopeningReloadsTheListAndKeepsTheValues) {
   clear_option_table(shell.options);
-  load_for_file_selection(shell.options, 'c');
+  load_tool_options(shell.options, 'c');
   copy_string(shell.options.value[2], "old.lst ");
-  EXPECT_EQ(run_menu("x\n\n"), MENU_LEFT);
+  EXPECT_EQ(run_menu("x\n\n"), MenuResult::LEFT);
 
   fake->files[OPTIONS_FILE_NAME] = "#c\n-x 0 none.\n-y -2 two.\n-l 1 list.\n~\n";
-  EXPECT_EQ(run_menu("\n"), MENU_LEFT);
+  EXPECT_EQ(run_menu("\n"), MenuResult::LEFT);
   EXPECT_EQ(fake->output, crlf("\nAvailable Options\n"
                                "\n  [x]   0 none"
                                "\n  [y]   2 two"
@@ -210,7 +210,7 @@ TEST_F(OptionMenuTest, NothingToList) {
   for (const Case& c : cases) {
     fake->files[OPTIONS_FILE_NAME] = c.file;
     give_input("x\n");
-    EXPECT_EQ(option_menu('c', answer), MENU_NOTHING_TO_LIST) << c.name;
+    EXPECT_EQ(option_menu('c', answer), MenuResult::NOTHING_TO_LIST) << c.name;
     EXPECT_EQ(fake->output, c.printed) << c.name;
     EXPECT_EQ(fake->input_consumed(), 0u) << c.name << ": no key is read";
     EXPECT_TRUE(fake->blank_writes.empty()) << c.name;
@@ -228,14 +228,14 @@ TEST_F(OptionMenuTest, WithoutOptionsFileTheWholeCommandLineIsTyped) {
     MenuResult result;
     std::string said;
   } cases[] = {
-      {"lgc -x  a\tb ", "lgc -x  a\tb ", MENU_COMMAND_TYPED, ""},
-      {"", "", MENU_COMMAND_TYPED, ""},
-      {" leading", " leading", MENU_COMMAND_TYPED, ""},
-      {std::string(80, 'c'), std::string(80, 'c'), MENU_COMMAND_TYPED, ""},
+      {"lgc -x  a\tb ", "lgc -x  a\tb ", MenuResult::COMMAND_TYPED, ""},
+      {"", "", MenuResult::COMMAND_TYPED, ""},
+      {" leading", " leading", MenuResult::COMMAND_TYPED, ""},
+      {std::string(80, 'c'), std::string(80, 'c'), MenuResult::COMMAND_TYPED, ""},
       // A cut line or one that ends early at a NUL is never run.
-      {std::string(81, 'c'), std::string(80, 'c'), MENU_COMMAND_REFUSED, too_long},
-      {std::string("rm -r build\0-old", 17), "rm -r build", MENU_COMMAND_REFUSED, holds_nul},
-      {std::string("\0rm", 3), "", MENU_COMMAND_REFUSED, holds_nul},
+      {std::string(81, 'c'), std::string(80, 'c'), MenuResult::COMMAND_REFUSED, too_long},
+      {std::string("rm -r build\0-old", 17), "rm -r build", MenuResult::COMMAND_REFUSED, holds_nul},
+      {std::string("\0rm", 3), "", MenuResult::COMMAND_REFUSED, holds_nul},
   };
   fake->files.clear();
   for (const Case& c : cases) {

@@ -29,7 +29,7 @@ const char INVALID[] = "Invalid option";
 // The two ways of reading a section, with the small integer results of the
 // design: the reader's two modes, and the messages their callers write
 // after them, in *SAID.  The reader itself writes nothing.
-enum LoadMode { LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU };
+enum class LoadMode { FILE_SELECTION, OPTION_MENU };
 constexpr int OPTIONS_NOTHING_TO_LIST = 0;
 constexpr int OPTIONS_LISTED = 1;
 constexpr int OPTIONS_MAY_BE_MARKED = 1;
@@ -37,18 +37,15 @@ constexpr int OPTIONS_UNMARKED = 2;
 
 int design_load(LoadMode mode, std::string* said, OptionsReadObserver* observer = nullptr) {
   said->clear();
-  if (mode == LOAD_FOR_FILE_SELECTION) {
-    switch (load_for_file_selection(shell.options, 'c', observer)) {
-      case FileSelectionLoad::MAY_BE_MARKED: return OPTIONS_MAY_BE_MARKED;
-      case FileSelectionLoad::UNMARKED: return OPTIONS_UNMARKED;
-      case FileSelectionLoad::NO_SECTION: *said = INVALID; return OPTIONS_UNMARKED;
-    }
-  }
-  switch (load_for_option_menu(shell.options, 'c', observer)) {
-    case OptionMenuLoad::LISTED: return OPTIONS_LISTED;
-    case OptionMenuLoad::NOTHING_TO_LIST: return OPTIONS_NOTHING_TO_LIST;
-    case OptionMenuLoad::NO_SECTION: *said = INVALID; return OPTIONS_NOTHING_TO_LIST;
-    case OptionMenuLoad::FILE_MISSING: *said = NO_FILE_LINES; return 2;
+  OptionsRead read = load_tool_options(shell.options, 'c', observer);
+  if (read.found == SectionFound::NO_SECTION) *said = INVALID;
+  if (mode == LoadMode::FILE_SELECTION)
+    return read.marked ? OPTIONS_MAY_BE_MARKED : OPTIONS_UNMARKED;
+  switch (read.found) {
+    case SectionFound::TO_TILDE: return OPTIONS_LISTED;
+    case SectionFound::TO_FILE_END:
+    case SectionFound::NO_SECTION: return OPTIONS_NOTHING_TO_LIST;
+    case SectionFound::NO_FILE: *said = NO_FILE_LINES; return 2;
   }
   return -1;
 }
@@ -251,12 +248,12 @@ TEST_F(OptionsReaderTest, ResultsPrintedTextsAndTable) {
   for (const Case& c : cases) {
     set_file(c.file);
     std::string printed;
-    EXPECT_EQ(load(LOAD_FOR_FILE_SELECTION, &printed), c.mode0) << c.name;
+    EXPECT_EQ(load(LoadMode::FILE_SELECTION, &printed), c.mode0) << c.name;
     EXPECT_EQ(printed, c.printed0) << c.name;
     EXPECT_EQ(written_slots(), c.slots) << c.name;
     expect_nothing_outside_entries_and_descriptions(c.name);
 
-    EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), c.mode1) << c.name;
+    EXPECT_EQ(load(LoadMode::OPTION_MENU, &printed), c.mode1) << c.name;
     EXPECT_EQ(printed, c.printed1) << c.name;
     EXPECT_EQ(written_slots(), c.slots) << c.name;
     expect_nothing_outside_entries_and_descriptions(c.name);
@@ -266,15 +263,15 @@ TEST_F(OptionsReaderTest, ResultsPrintedTextsAndTable) {
 // A device or a FIFO named as the options list file could feed the reader
 // for ever: it is read as no file at all.
 TEST_F(OptionsReaderTest, FileThatIsNoRegularFileCountsAsMissing) {
-  for (LoadMode mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
+  for (LoadMode mode : {LoadMode::FILE_SELECTION, LoadMode::OPTION_MENU}) {
     std::string missing_printed;
     set_file(std::nullopt);
     int missing = load(mode, &missing_printed);
     std::string device_printed;
     set_file("#c\n-x 0 a.\n~\n");
     fake->devices = {OPTIONS_FILE_NAME};
-    EXPECT_EQ(load(mode, &device_printed), missing) << mode;
-    EXPECT_EQ(device_printed, missing_printed) << mode;
+    EXPECT_EQ(load(mode, &device_printed), missing) << static_cast<int>(mode);
+    EXPECT_EQ(device_printed, missing_printed) << static_cast<int>(mode);
     fake->devices.clear();
   }
 }
@@ -291,9 +288,9 @@ TEST_F(OptionsReaderTest, EntriesAfterTheTwentiethAreDropped) {
   file += "-u -1 extra.\n=extra!\n-v -1 more.\n=more!\n~\n";
   set_file(file);
   std::string printed;
-  EXPECT_EQ(load(LOAD_FOR_FILE_SELECTION, &printed), OPTIONS_UNMARKED);
+  EXPECT_EQ(load(LoadMode::FILE_SELECTION, &printed), OPTIONS_UNMARKED);
   EXPECT_EQ(written_slots(), expected);
-  EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), OPTIONS_LISTED);
+  EXPECT_EQ(load(LoadMode::OPTION_MENU, &printed), OPTIONS_LISTED);
   EXPECT_EQ(written_slots(), expected);
   expect_nothing_outside_entries_and_descriptions("21 entries");
 }
@@ -307,7 +304,7 @@ TEST_F(OptionsReaderTest, TextsAreCutAtSeventyNineCharacters) {
     std::vector<std::string> expected = {entry.substr(0, kept) + "|" + description.substr(0, kept),
                                          "z 0 next|Next"};
     std::string printed;
-    EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), OPTIONS_LISTED) << length;
+    EXPECT_EQ(load(LoadMode::OPTION_MENU, &printed), OPTIONS_LISTED) << length;
     EXPECT_EQ(written_slots(), expected) << length;
     expect_nothing_outside_entries_and_descriptions(std::to_string(length));
   }
@@ -316,7 +313,7 @@ TEST_F(OptionsReaderTest, TextsAreCutAtSeventyNineCharacters) {
 TEST_F(OptionsReaderTest, ReloadRewritesTextsAndKeepsValuesAndLaterSlots) {
   set_file("#c\n-i -1 input.\n=Input file!\n-o 1 output.\n~\n");
   clear_option_table(shell.options);
-  EXPECT_EQ(design_load(LOAD_FOR_FILE_SELECTION), OPTIONS_MAY_BE_MARKED);
+  EXPECT_EQ(design_load(LoadMode::FILE_SELECTION), OPTIONS_MAY_BE_MARKED);
   copy_string(shell.options.value[0], "in.pld ");
   copy_string(shell.options.value[1], "out.jed ");
   copy_string(shell.options.entry[5], "s 0 stale");
@@ -325,7 +322,7 @@ TEST_F(OptionsReaderTest, ReloadRewritesTextsAndKeepsValuesAndLaterSlots) {
 
   // The file is read afresh: the changed texts arrive.
   fake->files[OPTIONS_FILE_NAME] = "#c\n-i -1 Source.\n=Source file!\n-o 1 dest.\n=Dest!\n~\n";
-  EXPECT_EQ(design_load(LOAD_FOR_OPTION_MENU), OPTIONS_LISTED);
+  EXPECT_EQ(design_load(LoadMode::OPTION_MENU), OPTIONS_LISTED);
   EXPECT_STREQ(shell.options.entry[0], "i -1 source");
   EXPECT_STREQ(shell.options.description[0], "Source file");
   EXPECT_STREQ(shell.options.entry[1], "o 1 dest");
@@ -363,7 +360,7 @@ TEST_F(OptionsReaderTest, HostileFilesStayInsideTheTable) {
   for (const Case& c : cases) {
     set_file(c.file);
     std::string printed;
-    EXPECT_EQ(load(LOAD_FOR_FILE_SELECTION, &printed), c.mode0) << c.name;
+    EXPECT_EQ(load(LoadMode::FILE_SELECTION, &printed), c.mode0) << c.name;
     EXPECT_EQ(written_slots(), c.slots) << c.name;
     expect_nothing_outside_entries_and_descriptions(c.name);
   }
@@ -381,7 +378,7 @@ TEST_F(OptionsReaderTest, RandomBytesStayInsideTheTable) {
     // Half the rounds have a section to read; the others only the search.
     set_file(round % 2 == 0 ? "#c\n" + bytes : bytes);
     std::string printed;
-    int result = load(round % 4 < 2 ? LOAD_FOR_FILE_SELECTION : LOAD_FOR_OPTION_MENU, &printed);
+    int result = load(round % 4 < 2 ? LoadMode::FILE_SELECTION : LoadMode::OPTION_MENU, &printed);
     EXPECT_TRUE(result >= 0 && result <= 2) << round;
     expect_nothing_outside_entries_and_descriptions("round " + std::to_string(round));
   }
@@ -392,7 +389,7 @@ TEST_F(OptionsReaderTest, RandomBytesStayInsideTheTable) {
 class SilentObserver : public OptionsReadObserver {
  public:
   void word_read(const WordRead&) override {}
-  void text_character(int) override {}
+  void text_characters(const char*, std::size_t) override {}
   void text_read(const OptionTextRead&) override {}
   void section_ended(bool, long, long) override {}
 };
@@ -421,12 +418,12 @@ TEST_F(OptionsReaderTest, DroppedTextReadInBulkEndsWhereEachCharacterWould) {
   for (const Case& c : cases) {
     set_file(c.file);
     std::string printed;
-    EXPECT_EQ(load(LOAD_FOR_FILE_SELECTION, &printed), c.selection) << c.name;
+    EXPECT_EQ(load(LoadMode::FILE_SELECTION, &printed), c.selection) << c.name;
     std::vector<std::string> bulk = written_slots();
-    EXPECT_EQ(load(LOAD_FOR_OPTION_MENU, &printed), c.menu) << c.name;
+    EXPECT_EQ(load(LoadMode::OPTION_MENU, &printed), c.menu) << c.name;
     mark_table();
     SilentObserver observer;
-    EXPECT_EQ(design_load(LOAD_FOR_OPTION_MENU, &observer), c.menu) << c.name;
+    EXPECT_EQ(design_load(LoadMode::OPTION_MENU, &observer), c.menu) << c.name;
     EXPECT_EQ(written_slots(), bulk) << c.name;
   }
 }
@@ -444,7 +441,7 @@ TEST_F(OptionsReaderTest, RandomTextsReadAsWithAnObserver) {
       file.append(times, piece);
     }
     set_file(file);
-    for (LoadMode mode : {LOAD_FOR_FILE_SELECTION, LOAD_FOR_OPTION_MENU}) {
+    for (LoadMode mode : {LoadMode::FILE_SELECTION, LoadMode::OPTION_MENU}) {
       mark_table();
       int bulk = design_load(mode);
       std::vector<std::string> bulk_slots = written_slots();

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "fake_platform.h"
+
 namespace druv {
 namespace {
 
-std::string bytes_of(const CommandTail& tail) {
-  return std::string(reinterpret_cast<const char*>(tail.bytes), command_tail_length(tail));
-}
+std::string bytes_of(const CommandTail& tail) { return command_tail_bytes(tail); }
 
 TEST(CommandTailTest, HoldsCountSwitchLineAndCarriageReturn) {
   CommandTail tail;
@@ -28,7 +28,7 @@ TEST(CommandTailTest, TakesLinesUpTo123CharactersAndNoLonger) {
 
   std::string longest(123, 'x');
   ASSERT_TRUE(build_command_tail(tail, longest.data(), longest.size()));
-  EXPECT_EQ(command_tail_length(tail), sizeof tail.bytes);
+  EXPECT_EQ(bytes_of(tail).size(), sizeof tail.bytes);
   EXPECT_EQ(tail.bytes[sizeof tail.bytes - 1], '\r');
 
   std::string too_long(124, 'y');

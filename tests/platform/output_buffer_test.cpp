@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace druv {
@@ -9,7 +10,10 @@ namespace {
 
 std::string sunk;
 
-void sink(const char* data, std::size_t length) { sunk.append(data, length); }
+class Sink : public OutputSink {
+ public:
+  void write_out(const char* data, std::size_t length) override { sunk.append(data, length); }
+} sink;
 
 // The prompt a line editor draws is what follows the last newline held;
 // the rest goes out as before.
@@ -35,6 +39,17 @@ TEST(OutputBufferTest, UnfinishedLineIsTakenOutAndTheRestFlushed) {
     buffer.flush();
     EXPECT_EQ(sunk, c.flushed) << c.written;
   }
+}
+
+// With no room, as the test double has it, each write goes out at once.
+TEST(OutputBufferTest, WithoutRoomEveryWriteGoesOutAtOnce) {
+  sunk.clear();
+  OutputBuffer buffer(sink, 0);
+  for (const char* piece : {"a", "\r\n", "longer text", ""}) {
+    buffer.write(piece, std::strlen(piece));
+    EXPECT_EQ(sunk.substr(sunk.size() - std::strlen(piece)), piece);
+  }
+  EXPECT_EQ(sunk, "a\r\nlonger text");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/posix_platform.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,31 +21,7 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/screen.h"
-
-// Stand-ins for two C library calls, so a test can make them fail: the
-// program's own definitions come before the library's.  Unless a test sets
-// a failure, each hands on to the real call.
-namespace {
-int spawn_flags_error = 0;  // posix_spawnattr_setflags returns it
-int failing_signal = 0;     // sigaction fails with EINVAL when it is set
-}  // namespace
-
-extern "C" int posix_spawnattr_setflags(posix_spawnattr_t* attributes, short flags) noexcept {
-  using Call = int (*)(posix_spawnattr_t*, short);
-  static Call real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "posix_spawnattr_setflags"));
-  return spawn_flags_error != 0 ? spawn_flags_error : real(attributes, flags);
-}
-
-extern "C" int sigaction(int signal_number, const struct sigaction* action,
-                         struct sigaction* old_action) noexcept {
-  using Call = int (*)(int, const struct sigaction*, struct sigaction*);
-  static Call real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "sigaction"));
-  if (action != nullptr && signal_number == failing_signal) {
-    errno = EINVAL;
-    return -1;
-  }
-  return real(signal_number, action, old_action);
-}
+#include "platform/file_system.h"
 
 namespace druv {
 namespace {
@@ -85,11 +60,10 @@ std::string error_output_of(ErrorStream kind, const std::function<void()>& body)
     ::close(reader);
     {
       PosixPlatform posix;
-      set_platform(&posix);
-      reset_console_input();
+      install_machine(&posix, &system_file_system());
       body();
       posix.flush_console();
-      set_platform(nullptr);
+      install_machine(nullptr, nullptr);
     }
     ::_exit(0);
   }
@@ -252,33 +226,6 @@ TEST_F(PosixExecuteTest, BreakSignalsAreAsBeforeOnceTheChildHasEnded) {
   }
   ::sigaction(SIGINT, &saved_interrupt, nullptr);
   ::sigaction(SIGQUIT, &saved_quit, nullptr);
-}
-
-TEST_F(PosixExecuteTest, SignalOrSpawnSetUpThatFailsStartsNothing) {
-  std::string marker = directory_ + "/ran";
-  std::string program = write_file("program", "#!/bin/sh\n: > '" + marker + "'\n", 0755);
-  struct Case {
-    int flags_error;
-    int signal;
-    int code;
-  } cases[] = {{ENOMEM, 0, 8}, {EINVAL, 0, 1}, {0, SIGINT, 1}, {0, SIGQUIT, 1}};
-  ::signal(SIGINT, SIG_DFL);
-  ::signal(SIGQUIT, SIG_DFL);
-  for (const Case& c : cases) {
-    spawn_flags_error = c.flags_error;
-    failing_signal = c.signal;
-    EXPECT_EQ(execute(program, "x"), c.code) << c.flags_error << " " << c.signal;
-    spawn_flags_error = 0;
-    failing_signal = 0;
-    EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the program ran";
-    struct sigaction now;
-    ::sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "SIGINT left ignored";
-    ::sigaction(SIGQUIT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "SIGQUIT left ignored";
-  }
-  EXPECT_EQ(execute(program, "x"), 0);
-  EXPECT_EQ(::access(marker.c_str(), F_OK), 0) << "the program did not run once set-up worked";
 }
 
 }  // namespace

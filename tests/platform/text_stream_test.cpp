@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,19 +125,16 @@ TEST(TextStreamTest, LineNumberCountsNewlinesRead) {
   EXPECT_EQ(pushed.line_number(), 2);
 }
 
-// Reads TEXT with peek_text wherever it gives text and get() elsewhere,
-// marking each piece of text with [ ].
+// Reads TEXT with read_run wherever it gives text and get() elsewhere,
+// marking each run with [ ].
 std::string read_in_runs(const std::string& text) {
   StringSource source(text);
   TextStream stream(&source);
   std::string read;
   for (int rounds = 0; rounds < 100; ++rounds) {
-    const char* run;
-    std::size_t length = stream.peek_text('~', &run);
-    if (length > 0) {
-      read += "[" + std::string(run, length) + "]";
-      long newlines = std::count(run, run + length, '\n');
-      stream.consume_text(length, newlines);
+    TextRun run = stream.read_run('~');
+    if (run.length > 0) {
+      read += "[" + std::string(run.text, run.length) + "]";
       continue;
     }
     int c = stream.get();
@@ -147,7 +144,8 @@ std::string read_in_runs(const std::string& text) {
   return read;
 }
 
-TEST(TextStreamTest, TextStopsAtCrControlZAndTheStopCharacter) {
+// A run ends after a line end, or before a CR, a Ctrl-Z or the stop.
+TEST(TextStreamTest, RunsEndAtLineEndsCrControlZAndTheStop) {
   struct Case {
     std::string text;
     std::string read;
@@ -159,8 +157,8 @@ TEST(TextStreamTest, TextStopsAtCrControlZAndTheStopCharacter) {
        "cd",
        "a[b]"},
       {"a\r\r\nb", "a\r\n[b]"},
-      // Line ends of a lone LF are plain text, counted as they are taken.
-      {"a\nb\nc~d", "a[\nb\nc]~[d]"},
+      {"a\nb\n\nc~d", "a[\n][b\n][\n][c]~[d]"},
+      {"a\r\nbc\r\nd\re~\r\n", "a\n[bc]\n[d]\re~\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_in_runs(c.text), c.read) << c.text;
 }
@@ -170,15 +168,52 @@ TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
   TextStream stream(&source);
   EXPECT_EQ(stream.get(), 'a');
   stream.unget('a');
-  const char* run;
-  EXPECT_EQ(stream.peek_text('~', &run), 0u);
+  EXPECT_EQ(stream.read_run('~').length, 0u);
   EXPECT_EQ(stream.get(), 'a');
-  ASSERT_EQ(stream.peek_text('~', &run), 4u);
-  EXPECT_EQ(std::string(run, 4), "bc\nd");
-  stream.consume_text(3, 1);
+  TextRun run = stream.read_run('~');
+  EXPECT_EQ(std::string(run.text, run.length), "bc\n");
   EXPECT_EQ(stream.offset(), 4);
   EXPECT_EQ(stream.line_number(), 2);
   EXPECT_EQ(stream.get(), 'd');
+}
+
+// Any mix of runs and characters reads what get() alone reads, and counts
+// the lines and places alike, across the blocks of the source.
+TEST(TextStreamTest, RunsReadWhatCharactersRead) {
+  std::mt19937 random(7);
+  const char pieces[] = "\r\n\x1a~ .abcdefgh";
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    while (text.size() < 3 * 4096 + 100) {
+      char piece = pieces[random() % (sizeof pieces - 1)];
+      std::size_t times = random() % 6 == 0 ? random() % 200 : 1;
+      if (piece == '\x1a') times = random() % 20 == 0 ? 1 : 0;
+      text.append(times, piece);
+    }
+    StringSource alone_source(text);
+    TextStream alone(&alone_source);
+    StringSource mixed_source(text);
+    TextStream mixed(&mixed_source);
+    for (;;) {
+      TextRun run =
+          random() % 4 == 0 ? TextRun{nullptr, 0} : mixed.read_run(random() % 2 ? '~' : '.');
+      std::string read = run.length > 0 ? std::string(run.text, run.length) : "";
+      int c = END;
+      if (run.length == 0) {
+        c = mixed.get();
+        if (c != END) read = std::string(1, static_cast<char>(c));
+      }
+      std::string expected;
+      for (std::size_t i = 0; i < std::max<std::size_t>(read.size(), 1); ++i) {
+        int next = alone.get();
+        if (next != END) expected += static_cast<char>(next);
+      }
+      ASSERT_EQ(read, expected) << round;
+      ASSERT_EQ(mixed.offset(), alone.offset()) << round;
+      ASSERT_EQ(mixed.line_number(), alone.line_number()) << round;
+      if (c == END && run.length == 0) break;
+    }
+  }
 }
 
 // The stream reads its source in blocks of this size.
@@ -211,11 +246,22 @@ TEST(TextStreamTest, LineEndsAcrossABlockBoundaryDecodeAsInOneBlock) {
   }
 }
 
-TEST(TextStreamTest, SkipThroughCountsWhatItReadsOverAndStopsAtControlZ) {
+// Reads over everything up to and including STOP in runs where it can;
+// false when the end of the text came first.
+bool read_through(TextStream& stream, int stop) {
+  for (;;) {
+    stream.read_run(stop);
+    int c = stream.get();
+    if (c == stop) return true;
+    if (c == END) return false;
+  }
+}
+
+TEST(TextStreamTest, RunsCountWhatTheyReadOverAndStopAtControlZ) {
   struct Case {
     std::string text;
     bool found;
-    long line;  // after the skip
+    long line;  // after the stop
     long offset;
     int next;  // the character after it
   } cases[] = {
@@ -233,7 +279,7 @@ TEST(TextStreamTest, SkipThroughCountsWhatItReadsOverAndStopsAtControlZ) {
   for (const Case& c : cases) {
     StringSource source(c.text);
     TextStream stream(&source);
-    EXPECT_EQ(stream.skip_through('.'), c.found) << c.text.substr(c.text.size() - 8);
+    EXPECT_EQ(read_through(stream, '.'), c.found) << c.text.substr(c.text.size() - 8);
     EXPECT_EQ(stream.line_number(), c.line) << c.text.substr(c.text.size() - 8);
     EXPECT_EQ(stream.offset(), c.offset) << c.text.substr(c.text.size() - 8);
     int reads = source.reads;
@@ -242,20 +288,6 @@ TEST(TextStreamTest, SkipThroughCountsWhatItReadsOverAndStopsAtControlZ) {
       EXPECT_EQ(source.reads, reads) << "asked again after the end";
     }
   }
-}
-
-TEST(TextStreamTest, SkipRunLeavesAPushedBackCharacterAndTheStopsToGet) {
-  StringSource source("ab cd\tef");
-  TextStream stream(&source);
-  EXPECT_EQ(stream.get(), 'a');
-  stream.unget('a');
-  EXPECT_EQ(stream.skip_run(' ', '\t'), 0u);
-  EXPECT_EQ(stream.get(), 'a');
-  EXPECT_EQ(stream.skip_run(' ', '\t'), 1u);
-  EXPECT_EQ(stream.get(), ' ');
-  EXPECT_EQ(stream.skip_run(' ', '\t'), 2u);
-  EXPECT_EQ(stream.get(), '\t');
-  EXPECT_EQ(stream.offset(), 6);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ TEST_F(ToolTableTest, FindToolKnowsTheFiveTools) {
   }
   for (int letter : {'C', 'e', 'r', 'h', '\0', '\n'})
     EXPECT_EQ(find_tool(letter), nullptr) << letter;
+  // The build makes a stand-in for each program and installs it.
+  std::string programs;
+  for (const ToolEntry& tool : TOOLS)
+    programs += std::string(programs.empty() ? "" : " ") + tool.program;
+  EXPECT_EQ(programs, DRUV_TOOL_PROGRAMS) << "the tool table and CMake's DRUV_TOOL_PROGRAMS";
 }
 
 TEST_F(ToolTableTest, FindCharGivesOneBasedPositionOrMinusOne) {
