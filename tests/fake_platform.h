@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/line_reader.h"
+#include "editor/line_reader.h"
 #include "crlf.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "console/console_output.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "platform/platform.h"
 #include "base/bounded_string.h"
 

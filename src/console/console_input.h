@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "console/line_reader.h"
+#include "editor/line_reader.h"
 
 namespace druv {
 

@@ -1,6 +1,6 @@
 // The line being edited, key by key: a table of key sequences and the
 // line, cursor and bells they leave.  No terminal is involved.
-#include "console/edit_line.h"
+#include "editor/edit_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The lines given at the prompts of one kind, newest last, for Up and Down
 // to recall: a ring of the last HISTORY_LINES, none longer than
 // LONGEST_HISTORY_LINE bytes, no line twice in a row.
-#ifndef DRUV_CONSOLE_EDIT_HISTORY_H_
-#define DRUV_CONSOLE_EDIT_HISTORY_H_
+#ifndef DRUV_EDITOR_EDIT_HISTORY_H_
+#define DRUV_EDITOR_EDIT_HISTORY_H_
 
 #include <cstddef>
 
@@ -33,4 +33,4 @@ class History {
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_HISTORY_H_
+#endif  // DRUV_EDITOR_EDIT_HISTORY_H_

@@ -3,13 +3,13 @@
 // shell reads it (single quotes, backslashes) and a name the shell would
 // split or take for more than a name goes in single quotes; at a prompt
 // that reads one word, names holding a blank are not offered at all.
-#ifndef DRUV_CONSOLE_EDIT_COMPLETE_H_
-#define DRUV_CONSOLE_EDIT_COMPLETE_H_
+#ifndef DRUV_EDITOR_EDIT_COMPLETE_H_
+#define DRUV_EDITOR_EDIT_COMPLETE_H_
 
 #include <cstddef>
 
-#include "console/edit_draw.h"
-#include "console/line_reader.h"
+#include "editor/edit_draw.h"
+#include "editor/line_reader.h"
 #include "platform/terminal.h"
 
 namespace druv {
@@ -70,4 +70,4 @@ class FileNameCompletion : private FolderVisitor {
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_COMPLETE_H_
+#endif  // DRUV_EDITOR_EDIT_COMPLETE_H_

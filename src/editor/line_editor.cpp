@@ -1,4 +1,4 @@
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 
 #include <cstring>
 

@@ -2,14 +2,14 @@
 // the line, the cursor, the bell and whether the line is done come out.
 // It only composes the bytes a person would have sent without it: nothing
 // typed is dropped or cut, past the warning length the bell rings once.
-#ifndef DRUV_CONSOLE_EDIT_LINE_H_
-#define DRUV_CONSOLE_EDIT_LINE_H_
+#ifndef DRUV_EDITOR_EDIT_LINE_H_
+#define DRUV_EDITOR_EDIT_LINE_H_
 
 #include <cstddef>
 
-#include "console/edit_history.h"
-#include "console/edit_keys.h"
-#include "console/line_reader.h"
+#include "editor/edit_history.h"
+#include "editor/edit_keys.h"
+#include "editor/line_reader.h"
 #include "platform/terminal.h"
 
 namespace druv {
@@ -72,4 +72,4 @@ class LineEdit {
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_LINE_H_
+#endif  // DRUV_EDITOR_EDIT_LINE_H_

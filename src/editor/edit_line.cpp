@@ -1,9 +1,9 @@
-#include "console/edit_line.h"
+#include "editor/edit_line.h"
 
 #include <cstring>
 
 #include "base/bounded_string.h"
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 

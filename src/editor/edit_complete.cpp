@@ -1,11 +1,11 @@
-#include "console/edit_complete.h"
+#include "editor/edit_complete.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/bounded_string.h"
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 

@@ -1,5 +1,5 @@
 // Bytes from a terminal to the keys of the line editor.
-#include "console/edit_keys.h"
+#include "editor/edit_keys.h"
 
 #include <gtest/gtest.h>
 

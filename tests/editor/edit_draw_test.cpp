@@ -1,6 +1,6 @@
 // Drawing the line being edited: every redraw from the prompt's first row,
 // the rows wrapped as the terminal wraps them, the cursor put back.
-#include "console/edit_draw.h"
+#include "editor/edit_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -9,18 +9,18 @@
 // Enter the line goes to console input byte for byte with its newline,
 // never cut (past the limit the bell rings once), and a paste goes in as
 // it stands.  Signals are recorded by the terminal and acted on here.
-#ifndef DRUV_CONSOLE_LINE_EDITOR_H_
-#define DRUV_CONSOLE_LINE_EDITOR_H_
+#ifndef DRUV_EDITOR_LINE_EDITOR_H_
+#define DRUV_EDITOR_LINE_EDITOR_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "console/edit_complete.h"
-#include "console/edit_draw.h"
-#include "console/edit_history.h"
-#include "console/edit_keys.h"
-#include "console/edit_line.h"
-#include "console/line_reader.h"
+#include "editor/edit_complete.h"
+#include "editor/edit_draw.h"
+#include "editor/edit_history.h"
+#include "editor/edit_keys.h"
+#include "editor/edit_line.h"
+#include "editor/line_reader.h"
 #include "platform/terminal.h"
 
 namespace druv {
@@ -111,4 +111,4 @@ LineReader* terminal_line_editor();
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_LINE_EDITOR_H_
+#endif  // DRUV_EDITOR_LINE_EDITOR_H_

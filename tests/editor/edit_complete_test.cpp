@@ -1,6 +1,6 @@
 // Tab's file names: the word before the cursor, the names it can begin,
 // what replaces it, quoted for the shell in an R line.
-#include "console/edit_complete.h"
+#include "editor/edit_complete.h"
 
 #include <gtest/gtest.h>
 

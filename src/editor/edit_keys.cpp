@@ -1,8 +1,8 @@
-#include "console/edit_keys.h"
+#include "editor/edit_keys.h"
 
 #include <cstring>
 
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 

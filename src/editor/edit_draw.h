@@ -2,8 +2,8 @@
 // row of the prompt's last line, clears to the end of the screen, writes
 // the prompt's tail and the whole line, wrapping at the terminal's width,
 // and puts the cursor back: what the screen shows is what the line holds.
-#ifndef DRUV_CONSOLE_EDIT_DRAW_H_
-#define DRUV_CONSOLE_EDIT_DRAW_H_
+#ifndef DRUV_EDITOR_EDIT_DRAW_H_
+#define DRUV_EDITOR_EDIT_DRAW_H_
 
 #include <cstddef>
 
@@ -53,4 +53,4 @@ void move_below(ScreenWriter& out, const DrawnLine& line, int cursor_row);
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_DRAW_H_
+#endif  // DRUV_EDITOR_EDIT_DRAW_H_

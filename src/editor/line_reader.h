@@ -1,7 +1,7 @@
 // Whole lines read at a terminal: the seam between console input, which
 // takes a line byte by byte whatever gave it, and DRUV's line editor.
-#ifndef DRUV_CONSOLE_LINE_READER_H_
-#define DRUV_CONSOLE_LINE_READER_H_
+#ifndef DRUV_EDITOR_LINE_READER_H_
+#define DRUV_EDITOR_LINE_READER_H_
 
 #include <cstddef>
 
@@ -42,4 +42,4 @@ void set_line_reader(LineReader* reader);
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_LINE_READER_H_
+#endif  // DRUV_EDITOR_LINE_READER_H_

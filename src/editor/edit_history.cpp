@@ -1,4 +1,4 @@
-#include "console/edit_history.h"
+#include "editor/edit_history.h"
 
 #include <cstring>
 

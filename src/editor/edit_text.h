@@ -1,8 +1,8 @@
 // The characters of a line being edited: where each starts and ends, and
 // how it shows on the screen.  A character is one byte, or in UTF-8 a
 // whole, well-formed sequence; a byte that fits no sequence stands alone.
-#ifndef DRUV_CONSOLE_EDIT_TEXT_H_
-#define DRUV_CONSOLE_EDIT_TEXT_H_
+#ifndef DRUV_EDITOR_EDIT_TEXT_H_
+#define DRUV_EDITOR_EDIT_TEXT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -42,4 +42,4 @@ ShownCharacter show_character(const TextRules& rules, const char* text, std::siz
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_TEXT_H_
+#endif  // DRUV_EDITOR_EDIT_TEXT_H_

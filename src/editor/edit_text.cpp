@@ -1,4 +1,4 @@
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 

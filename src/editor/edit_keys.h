@@ -3,8 +3,8 @@
 // keys (xterm, VT220, rxvt and the Linux console), a lone Esc told from
 // the start of a sequence by time, and bracketed pastes, whose text is
 // taken as it stands.
-#ifndef DRUV_CONSOLE_EDIT_KEYS_H_
-#define DRUV_CONSOLE_EDIT_KEYS_H_
+#ifndef DRUV_EDITOR_EDIT_KEYS_H_
+#define DRUV_EDITOR_EDIT_KEYS_H_
 
 #include <cstddef>
 
@@ -97,4 +97,4 @@ class KeyDecoder {
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_KEYS_H_
+#endif  // DRUV_EDITOR_EDIT_KEYS_H_

@@ -1,9 +1,9 @@
-#include "console/edit_draw.h"
+#include "editor/edit_draw.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 
