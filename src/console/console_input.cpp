@@ -2,10 +2,11 @@
 
 #include <new>
 
+#include "base/bounded_string.h"
 #include "console/console_output.h"
 #include "editor/line_editor.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
-#include "base/bounded_string.h"
 
 namespace druv {
 
@@ -46,6 +47,7 @@ struct ConsoleInput {
   TextStream stream{&source};
   bool reader_looked_for = false;
   LineReader* reader = nullptr;
+  OutputBuffer::UnfinishedLine prompt = {};  // the prompt's text, for the reader to draw
 };
 
 alignas(ConsoleInput) unsigned char input_storage[sizeof(ConsoleInput)];
@@ -68,7 +70,8 @@ int read_first_char(LineKind kind, int limit) {
   }
   LineReader* reader = in.reader;
   if (reader != nullptr && !in.source.line_pending()) {
-    if (reader->read_line(kind, limit, in.source.line()) == LineReadResult::END) {
+    LinePrompt prompt = take_prompt(in.prompt);
+    if (reader->read_line(prompt, kind, limit, in.source.line()) == LineReadResult::END) {
       console_write("\n");
       end_program(0);
     }
@@ -86,6 +89,15 @@ int read_first_char(LineKind kind, int limit) {
 int read_next_char() {
   int c = console_input().stream.get();
   return c == END_OF_TEXT ? '\n' : c;
+}
+
+// The editor of the platform's terminal, or null when it has none.
+LineReader* terminal_line_editor() {
+  Terminal* terminal = platform().terminal();
+  if (terminal == nullptr) return nullptr;
+  static LineEditor editor(*terminal, EditorServices{file_system(), platform().history_file(),
+                                                     platform().environment_value("HOME")});
+  return &editor;
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ namespace {
 
 constexpr char CR_LF[] = "\r\n";
 
+bool holds_control(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) return true;
+  }
+  return false;
+}
+
 // Writes LENGTH bytes of TEXT (NULs included), turning each '\n' into CR LF.
 void write_text(const char* text, std::size_t length) {
   platform().write_console_lines(text, length, std::numeric_limits<int>::max());
@@ -54,6 +61,19 @@ void console_write_bytes(const char* bytes, std::size_t length) {
 
 LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines) {
   return platform().write_console_lines(text, length, most_newlines);
+}
+
+LinePrompt take_prompt(OutputBuffer::UnfinishedLine& text) {
+  bool starts_line = platform().take_unfinished_console_line(text);
+  std::size_t length = std::strlen(text);
+  if (holds_control(text, length)) {
+    platform().write_console(text, length);
+    platform().flush_console();
+    text[0] = '\0';
+    return {text, 0, -1};
+  }
+  platform().flush_console();
+  return {text, length, starts_line ? 0 : -1};
 }
 
 void end_program(int status) {

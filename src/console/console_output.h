@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "editor/line_reader.h"
 #include "platform/output_buffer.h"
 
 namespace druv {
@@ -25,6 +26,12 @@ void console_write_bytes(const char* bytes, std::size_t length);
 // Writes LENGTH bytes of TEXT, each "\n" as CR LF, up to and including its
 // MOST_NEWLINES-th newline: plain text copied a line at a time.
 LinesWritten console_write_lines(const char* text, std::size_t length, int most_newlines);
+
+// Takes DRUV's text after its last newline out of the console output not
+// yet written, into TEXT, for a line reader to draw as its prompt, and
+// writes all that came before it.  A prompt holding a control character
+// (a cursor move, say) is written as it stands: the reader draws none.
+LinePrompt take_prompt(OutputBuffer::UnfinishedLine& text);
 
 // Flushes the console output and ends the program with STATUS.  The E
 // command, the end of input and the internal errors all end here.

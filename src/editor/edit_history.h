@@ -1,20 +1,23 @@
 // The lines given at the prompts of one kind, newest last, for Up and Down
-// to recall: a ring of the last HISTORY_LINES, none longer than
-// LONGEST_HISTORY_LINE bytes, no line twice in a row.
+// to recall: a ring of the last HISTORY_LINES that history_keeps, no line
+// twice in a row.  The R lines' history keeps its lines in a file too.
 #ifndef DRUV_EDITOR_EDIT_HISTORY_H_
 #define DRUV_EDITOR_EDIT_HISTORY_H_
 
 #include <cstddef>
 
+#include "platform/history_file.h"
+
 namespace druv {
 
-constexpr std::size_t HISTORY_LINES = 500;
-constexpr std::size_t LONGEST_HISTORY_LINE = 80;
-
-class History {
+class History : private HistoryVisitor {
  public:
+  // Takes the lines FILE holds now, and appends to it each line added from
+  // now on.  FILE may be null: then nothing is kept past the run.
+  void keep_in(HistoryFile* file);
+
   // Adds LENGTH bytes of TEXT as the newest line; true when it was added
-  // (not empty, not too long, not the newest line again).
+  // (history_keeps it, and it is not the newest line again).
   bool add(const char* text, std::size_t length);
 
   std::size_t size() const { return count_; }
@@ -26,9 +29,14 @@ class History {
     char text[LONGEST_HISTORY_LINE];
     unsigned char length;
   };
+
+  void line(const char* text, std::size_t length) override;  // from the file
+  bool put(const char* text, std::size_t length);
+
   Entry entries_[HISTORY_LINES] = {};
   std::size_t newest_ = 0;  // where the next line goes
   std::size_t count_ = 0;
+  HistoryFile* file_ = nullptr;
 };
 
 }  // namespace druv

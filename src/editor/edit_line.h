@@ -16,7 +16,7 @@ namespace druv {
 
 // What a key did.
 struct EditOutcome {
-  bool changed = false;       // the line or the cursor moved: draw it anew
+  bool changed = false;  // the line or the cursor moved: draw it anew
   bool bell = false;
   bool done = false;          // Enter: the line is given
   bool end_of_input = false;  // Ctrl-D on an empty line
@@ -44,6 +44,10 @@ class LineEdit {
   // Puts TEXT in place of the bytes from FROM to the cursor: a completion.
   EditOutcome replace_before_cursor(std::size_t from, const char* text, std::size_t length);
 
+  // Inserts pasted TEXT at the cursor, overwriting or not: its bytes are
+  // text, whatever they are.
+  EditOutcome paste(const char* text, std::size_t length);
+
   const char* text() const { return text_; }
   std::size_t length() const { return length_; }
   std::size_t cursor() const { return cursor_; }
@@ -65,7 +69,7 @@ class LineEdit {
   bool overwriting_ = false;
   bool warned_long_ = false;
   bool warned_full_ = false;
-  int history_age_ = -1;  // the line recalled, 0 the newest; -1 the line being typed
+  int history_age_ = -1;            // the line recalled, 0 the newest; -1 the line being typed
   char draft_[EDIT_CAPACITY] = {};  // the line being typed, while others are recalled
   std::size_t draft_length_ = 0;
 };

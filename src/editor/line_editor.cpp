@@ -2,25 +2,23 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
+#include "base/bounded_string.h"
 
 namespace druv {
 
 namespace {
 
 // The terminal sequences of the editor itself (the drawing has its own).
-constexpr char ASK_CURSOR[] = "\x1b[6n";    // answered with ESC [ ROW ; COLUMN R
+constexpr char ASK_CURSOR[] = "\x1b[6n";  // answered with ESC [ ROW ; COLUMN R
 constexpr char BELL[] = "\a";
-constexpr int CURSOR_ANSWER_MS = 100;
+constexpr char NEXT_ROW[] = "\r\n";
 constexpr unsigned char ESC = 0x1B;
-
-std::uint64_t hash_of(const char* text, std::size_t length) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (std::size_t i = 0; i < length; ++i) {
-    hash = (hash ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
-  }
-  return hash;
-}
+// A terminal that does not answer where its cursor is leaves the prompt
+// at the left edge after this long.
+constexpr int CURSOR_ANSWER_MS = 100;
+// A paste whose end mark does not come within this long ends there.
+constexpr int PASTE_SILENCE_MS = 1000;
+constexpr std::size_t MOST_PASTE_READ = 8;
 
 }  // namespace
 
@@ -40,23 +38,33 @@ void LineEditor::Writer::flush() {
   used_ = 0;
 }
 
-LineReadResult LineEditor::read_line(LineKind kind, int limit, ConsoleLine& line) {
+LineEditor::LineEditor(Terminal& terminal, const EditorServices& services)
+    : terminal_(terminal), files_(services.files), history_file_(services.history) {
+  has_home_ = services.home != nullptr && copy_string(home_, services.home);
+}
+
+LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                                     ConsoleLine& line) {
   if (!history_loaded_) {
-    terminal_.load_history(*this);
+    histories_[static_cast<int>(LineKind::COMMAND)].keep_in(history_file_);
     history_loaded_ = true;
   }
-  int column = terminal_.take_prompt(prompt_);
-  prompt_length_ = std::strlen(prompt_);
-  start(kind, limit);
+  start(prompt, kind, limit);
   begin();
-  start_column_ = column >= 0 ? column : probe_column();
-  cursor_row_ = 0;
+  place_prompt(prompt.column);
+  // A line pasted before this prompt came is its line.
+  Step step = pasted_.empty() ? Step::GOING : take_pasted_line();
   draw();
   out_.flush();
-  Step step = Step::GOING;
   while (step == Step::GOING) {
-    step = take_input(kind);
-    if (dirty_ && step == Step::GOING && !input_pending()) draw();
+    bool sequence = decoder_.waits_for_sequence();
+    unsigned char byte = 0;
+    TerminalInput input = next_input(&byte, 1, sequence ? ESCAPE_SEQUENCE_MS : dirty_ ? 0 : -1);
+    if (input.kind == TerminalInput::TIMEOUT && !sequence) {
+      draw();  // nothing more waits: the screen shows the line as it is
+    } else {
+      step = take_input(input, byte, kind);
+    }
     out_.flush();
   }
   if (step == Step::ENDED) {
@@ -72,14 +80,12 @@ LineReadResult LineEditor::read_line(LineKind kind, int limit, ConsoleLine& line
   return LineReadResult::LINE;
 }
 
-void LineEditor::line(const char* text, std::size_t length) {
-  histories_[static_cast<int>(LineKind::COMMAND)].add(text, length);
-}
-
-void LineEditor::start(LineKind kind, int limit) {
+void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
+  prompt_ = prompt.text;
+  prompt_length_ = prompt.length;
   rules_ = terminal_.text_rules();
   decoder_.start_line(rules_.utf8);
-  width_ = terminal_.columns();
+  size_ = terminal_.size();
   int index = static_cast<int>(kind);
   LineSetting setting;
   setting.rules = rules_;
@@ -89,15 +95,72 @@ void LineEditor::start(LineKind kind, int limit) {
   setting.warn_after = limit > 0 ? static_cast<std::size_t>(limit) : 0;
   setting.completes = kind != LineKind::KEY;
   line_.start(setting);
-  listed_ = Snapshot{};
+  drawing_ = Drawing{};
+  dirty_ = false;
+  tab_lists_ = false;
 }
 
-LineEditor::Step LineEditor::take_input(LineKind kind) {
-  TerminalInput input = next_input(decoder_.waits_for_sequence() ? ESCAPE_SEQUENCE_MS : -1);
+// Where the prompt starts: COLUMN, or where the terminal says its cursor
+// is.  A cursor that waits at the end of a full row, past another
+// program's text, starts the line below it.
+void LineEditor::place_prompt(int column) { start_column_ = column >= 0 ? column : ask_column(); }
+
+// Asks the terminal where its cursor is.  Every byte that comes before
+// the answer is kept, in order, for this prompt and the next; the answer
+// is taken out wherever it lands.  A terminal that does not answer leaves
+// the prompt at the left edge, and its late answer is no key.
+int LineEditor::ask_column() {
+  out_.write(ASK_CURSOR);
+  out_.flush();
+  answer_owed_ = true;
+  unsigned char held[16];
+  std::size_t held_length = 0;
+  while (!typed_.full()) {
+    unsigned char byte = 0;
+    TerminalInput input = terminal_.read(&byte, 1, CURSOR_ANSWER_MS);
+    if (input.kind == TerminalInput::SIGNAL) {
+      held_signal_ = input;
+      signal_held_ = true;
+      break;
+    }
+    if (input.kind != TerminalInput::BYTES) break;
+    typed_.add(byte);
+    if (byte == ESC) held_length = 0;
+    if (held_length == 0 && byte != ESC) continue;
+    held[held_length++] = byte;
+    int column = 0;
+    CursorAnswer answer = match_cursor_answer(held, held_length, &column);
+    if (answer == CursorAnswer::WHOLE) {
+      typed_.drop_last(held_length);
+      answer_owed_ = false;
+      if (column < size_.columns) return column > 0 ? column - 1 : 0;
+      out_.write(NEXT_ROW);
+      return 0;
+    }
+    if (answer == CursorAnswer::NO || held_length == sizeof held) held_length = 0;
+  }
+  return 0;
+}
+
+// A signal held while the cursor was asked for comes first, then what was
+// typed ahead, then the terminal.
+TerminalInput LineEditor::next_input(unsigned char* bytes, std::size_t most, int timeout_ms) {
+  if (signal_held_) {
+    signal_held_ = false;
+    return held_signal_;
+  }
+  if (!typed_.empty()) {
+    return {TerminalInput::BYTES, typed_.take(bytes, most), 0, SignalAction::END};
+  }
+  return terminal_.read(bytes, most, timeout_ms);
+}
+
+LineEditor::Step LineEditor::take_input(const TerminalInput& input, unsigned char byte,
+                                        LineKind kind) {
   switch (input.kind) {
-    case TerminalInput::BYTE: {
+    case TerminalInput::BYTES: {
       KeyPress keys[2];
-      int count = decoder_.take(input.byte, keys);
+      int count = decoder_.take(byte, keys);
       for (int i = 0; i < count; ++i) {
         Step step = take_key(keys[i], kind);
         if (step != Step::GOING) return step;
@@ -111,13 +174,58 @@ LineEditor::Step LineEditor::take_input(LineKind kind) {
   return Step::GOING;
 }
 
-LineEditor::Step LineEditor::take_key(const KeyPress& key, LineKind kind) {
+LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
+  if (key.key != Key::TAB) tab_lists_ = false;
+  if (key.key == Key::PASTE_START) return take_paste();
+  if (key.key == Key::CURSOR_REPORT) {
+    if (answer_owed_) {
+      answer_owed_ = false;  // the answer came late: no key
+      return Step::GOING;
+    }
+    key.key = Key::F3;  // Shift-F3, as xterm sends it
+  }
   EditOutcome outcome = line_.apply(key);
   if (outcome.complete) complete(kind);
   if (outcome.bell) out_.write(BELL);
   if (outcome.changed) dirty_ = true;
   if (outcome.done) return Step::DONE;
   return outcome.end_of_input ? Step::ENDED : Step::GOING;
+}
+
+// Reads the paste whose start mark came, through its end mark, a few
+// bytes at a time so that nothing typed after it is read with it.
+LineEditor::Step LineEditor::take_paste() {
+  PasteReader reader(pasted_, answer_owed_);
+  for (bool ended = false; !ended;) {
+    unsigned char bytes[MOST_PASTE_READ];
+    std::size_t most = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
+    TerminalInput input = next_input(bytes, most, PASTE_SILENCE_MS);
+    if (input.kind == TerminalInput::SIGNAL) {
+      take_signal(input.number, input.action);
+      continue;
+    }
+    if (input.kind != TerminalInput::BYTES) {
+      reader.finish();
+      break;
+    }
+    for (std::size_t i = 0; i < input.count && !ended; ++i) ended = reader.take(bytes[i]);
+  }
+  if (reader.answer_taken()) answer_owed_ = false;
+  if (reader.dropped()) out_.write(BELL);
+  return take_pasted_line();
+}
+
+// The next pasted line goes into the line at the cursor, as text; with its
+// line end it is the line given.
+LineEditor::Step LineEditor::take_pasted_line() {
+  const char* text = nullptr;
+  std::size_t length = 0;
+  bool whole = false;
+  pasted_.take(&text, &length, &whole);
+  EditOutcome outcome = line_.paste(text, length);
+  if (outcome.bell) out_.write(BELL);
+  dirty_ = true;
+  return whole ? Step::DONE : Step::GOING;
 }
 
 void LineEditor::take_signal(int number, SignalAction action) {
@@ -128,138 +236,95 @@ void LineEditor::take_signal(int number, SignalAction action) {
       if (line_.length() > 0) move_below_line();
       end();
       terminal_.deliver(number, action);
-      // Continued: the shell has written below the line; it starts afresh.
+      // Continued: the shell has written below the line, and the window
+      // may have changed size while DRUV was stopped.
       begin();
-      start_column_ = probe_column();
-      cursor_row_ = 0;
+      size_ = terminal_.size();
+      drawing_ = Drawing{};
+      place_prompt(-1);
       draw();
       return;
     case SignalAction::CONTINUE:
       begin();
-      draw();
+      take_new_size();
       return;
-    case SignalAction::RESIZE: {
-      // The terminal lays the rows out again for the new width.
-      width_ = terminal_.columns();
-      cursor_row_ = spot_of(drawn(), line_.cursor()).row;
-      draw();
-      return;
-    }
+    case SignalAction::RESIZE: take_new_size(); return;
   }
 }
 
-// A signal held while the cursor was asked for comes first: the line may
-// end with the keys kept.
-TerminalInput LineEditor::next_input(int timeout_ms) {
-  if (signal_held_) {
-    signal_held_ = false;
-    return held_signal_;
-  }
-  if (queue_start_ < queue_end_) {
-    return {TerminalInput::BYTE, queue_[queue_start_++], 0, SignalAction::END};
-  }
-  return terminal_.read(timeout_ms);
-}
-
-bool LineEditor::input_pending() {
-  return queue_start_ < queue_end_ || signal_held_ || terminal_.input_pending();
-}
-
-// Asks the terminal where its cursor is, when a program has written since
-// DRUV last ended a line.  Keys typed meanwhile are kept for the line; a
-// terminal that does not answer leaves the prompt at the left edge.
-int LineEditor::probe_column() {
-  queue_start_ = queue_end_ = 0;
-  out_.write(ASK_CURSOR);
-  out_.flush();
-  // Matches ESC [ ROW ; COLUMN R: PART 0 the Esc, 1 the '[', 2 the row, 3 the column.
-  int part = 0;
-  int column = 0;
-  std::size_t answer_start = 0;
-  while (queue_end_ < QUEUE_ROOM) {
-    TerminalInput input = terminal_.read(CURSOR_ANSWER_MS);
-    if (input.kind == TerminalInput::SIGNAL) {
-      held_signal_ = input;
-      signal_held_ = true;
-      break;
-    }
-    if (input.kind != TerminalInput::BYTE) break;
-    unsigned char byte = input.byte;
-    queue_[queue_end_++] = byte;
-    bool digit = byte >= '0' && byte <= '9';
-    if (part == 0 && byte == ESC) {
-      part = 1;
-      answer_start = queue_end_ - 1;
-    } else if (part == 1 && byte == '[') {
-      part = 2;
-    } else if (part == 2 && (digit || byte == ';')) {
-      if (byte == ';') part = 3;
-    } else if (part == 3 && digit) {
-      column = column * 10 + (byte - '0');
-    } else if (part == 3 && byte == 'R') {
-      queue_end_ = answer_start;  // the answer is no key
-      return column > 0 && column <= width_ ? column - 1 : 0;
-    } else {
-      part = byte == ESC ? 1 : 0;  // a key typed ahead of the answer
-      answer_start = queue_end_ - 1;
-      column = 0;
-    }
-  }
-  return 0;
+// The terminal has laid out again the rows it shows for its new width:
+// where they and the cursor are now follows from what was drawn.
+void LineEditor::take_new_size() {
+  size_ = terminal_.size();
+  reflow(drawing_, shown(), shown_cursor_, size_.rows);
+  dirty_ = true;
 }
 
 void LineEditor::complete(LineKind kind) {
-  completion_.find(terminal_, rules_, line_.text(), line_.cursor(), kind == LineKind::COMMAND);
+  completion_.find(files_, has_home_ ? home_ : nullptr, rules_, line_.text(), line_.cursor(),
+                   kind == LineKind::COMMAND);
   if (completion_.none()) {
     out_.write(BELL);
-    listed_ = Snapshot{};
+    tab_lists_ = false;
     return;
   }
   std::size_t length = 0;
   const char* text = completion_.replacement(&length);
   std::size_t start = completion_.word_start();
-  bool same = length == line_.cursor() - start && std::memcmp(text, line_.text() + start, length) == 0;
+  bool same =
+      length == line_.cursor() - start && std::memcmp(text, line_.text() + start, length) == 0;
   if (!same) {
     EditOutcome outcome = line_.replace_before_cursor(start, text, length);
     if (outcome.bell) out_.write(BELL);
     dirty_ = true;
     // Where the names part, the next Tab lists them, as in the shells.
-    listed_ = completion_.parts() ? snapshot() : Snapshot{};
+    tab_lists_ = completion_.parts();
     return;
   }
-  if (snapshot() == listed_) {
+  if (tab_lists_) {
     show_names();
     return;
   }
-  listed_ = snapshot();
+  tab_lists_ = true;
   out_.write(BELL);
 }
 
 // The names below the line, then the prompt and the line again under them.
 void LineEditor::show_names() {
   move_below_line();
-  completion_.list(out_, width_);
+  completion_.list(out_, size_.columns);
   start_column_ = 0;
-  cursor_row_ = 0;
   draw();
 }
 
 DrawnLine LineEditor::drawn() const {
-  return {prompt_, prompt_length_, line_.text(), line_.length(), rules_, start_column_, width_};
+  return {prompt_, prompt_length_, line_.text(), line_.length(),
+          rules_,  start_column_,  size_.columns};
+}
+
+DrawnLine LineEditor::shown() const {
+  return {prompt_, prompt_length_, shown_text_,  shown_length_,
+          rules_,  start_column_,  size_.columns};
 }
 
 void LineEditor::draw() {
-  cursor_row_ = redraw(out_, drawn(), cursor_row_, line_.cursor());
+  redraw(out_, drawn(), line_.cursor(), size_.rows, drawing_);
+  std::memcpy(shown_text_, line_.text(), line_.length());
+  shown_length_ = line_.length();
+  shown_cursor_ = line_.cursor();
   dirty_ = false;
 }
 
-// The newline that ends the line: the cursor on the row below its end.
+// The newline that ends the line: the cursor on the row below its end,
+// once the screen shows the line as it is given.
 void LineEditor::move_below_line() {
   if (dirty_ || line_.cursor() != line_.length()) {
-    cursor_row_ = redraw(out_, drawn(), cursor_row_, line_.length());
+    redraw(out_, drawn(), line_.length(), size_.rows, drawing_);
+    dirty_ = false;
   }
-  move_below(out_, drawn(), cursor_row_);
-  cursor_row_ = 0;
+  move_below(out_, drawn(), size_.rows, drawing_);
+  shown_length_ = 0;
+  shown_cursor_ = 0;
 }
 
 void LineEditor::begin() { terminal_.begin_editing(); }
@@ -269,28 +334,15 @@ void LineEditor::end() {
   terminal_.end_editing();
 }
 
-// The line given becomes the template of its kind and joins its history;
-// an R line also the history file.  Empty lines join nothing.
+// The line given becomes the template of its kind and joins its history
+// (an R line also the history file), if the history keeps it.
 void LineEditor::remember(LineKind kind) {
   std::size_t length = line_.length();
   if (length == 0) return;
   int index = static_cast<int>(kind);
   std::memcpy(templates_[index], line_.text(), length);
   template_lengths_[index] = length;
-  if (kind == LineKind::KEY) return;
-  bool added = histories_[index].add(line_.text(), length);
-  if (added && kind == LineKind::COMMAND) terminal_.save_history(line_.text(), length);
-}
-
-LineEditor::Snapshot LineEditor::snapshot() const {
-  return {hash_of(line_.text(), line_.length()), line_.length(), line_.cursor(), true};
-}
-
-LineReader* terminal_line_editor() {
-  Terminal* terminal = platform().terminal();
-  if (terminal == nullptr) return nullptr;
-  static LineEditor editor(*terminal);
-  return &editor;
+  if (kind != LineKind::KEY) histories_[index].add(line_.text(), length);
 }
 
 }  // namespace druv

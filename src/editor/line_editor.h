@@ -7,36 +7,49 @@
 //
 // It only composes the bytes a person would have sent without it: on
 // Enter the line goes to console input byte for byte with its newline,
-// never cut (past the limit the bell rings once), and a paste goes in as
-// it stands.  Signals are recorded by the terminal and acted on here.
+// never cut (past the limit the bell rings once).  Nothing that comes is
+// lost or taken for what it is not: bytes typed ahead wait for their
+// prompt, a paste is read whole and its lines, kept as text, go to the
+// prompts that follow, and the terminal's own reports are no keys.
+// Signals are recorded by the terminal and acted on here.
 #ifndef DRUV_EDITOR_LINE_EDITOR_H_
 #define DRUV_EDITOR_LINE_EDITOR_H_
 
 #include <cstddef>
-#include <cstdint>
 
 #include "editor/edit_complete.h"
 #include "editor/edit_draw.h"
 #include "editor/edit_history.h"
+#include "editor/edit_input.h"
 #include "editor/edit_keys.h"
 #include "editor/edit_line.h"
 #include "editor/line_reader.h"
+#include "platform/file_system.h"
+#include "platform/history_file.h"
 #include "platform/terminal.h"
 
 namespace druv {
 
-class LineEditor : public LineReader, private HistoryVisitor {
+// What the editor works with besides the terminal.
+struct EditorServices {
+  FileSystem& files;     // the folders Tab completes names from
+  HistoryFile* history;  // where R lines are kept from one run to the next, or null
+  const char* home;      // the home folder that "~/" stands for in an R line, or null
+};
+
+class LineEditor : public LineReader {
  public:
-  explicit LineEditor(Terminal& terminal) : terminal_(terminal) {}
+  LineEditor(Terminal& terminal, const EditorServices& services);
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
-  LineReadResult read_line(LineKind kind, int limit, ConsoleLine& line) override;
+  LineReadResult read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                           ConsoleLine& line) override;
 
  private:
   enum class Step { GOING, DONE, ENDED };
   static constexpr int KINDS = 3;
-  static constexpr std::size_t QUEUE_ROOM = 64;
+  static constexpr std::size_t HOME_ROOM = 1024;
 
   // A drawing, gathered and written to the terminal at once.
   class Writer : public ScreenWriter {
@@ -52,37 +65,31 @@ class LineEditor : public LineReader, private HistoryVisitor {
     std::size_t used_ = 0;
   };
 
-  // The line at the last Tab that added nothing, to tell the second.
-  struct Snapshot {
-    std::uint64_t hash = 0;
-    std::size_t length = 0;
-    std::size_t cursor = 0;
-    bool valid = false;
-    bool operator==(const Snapshot& other) const {
-      return valid && other.valid && hash == other.hash && length == other.length &&
-             cursor == other.cursor;
-    }
-  };
-
-  void line(const char* text, std::size_t length) override;  // from the history file
-  void start(LineKind kind, int limit);
-  Step take_input(LineKind kind);
-  Step take_key(const KeyPress& key, LineKind kind);
+  void start(const LinePrompt& prompt, LineKind kind, int limit);
+  void place_prompt(int column);
+  int ask_column();
+  TerminalInput next_input(unsigned char* bytes, std::size_t most, int timeout_ms);
+  Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);
+  Step take_key(KeyPress key, LineKind kind);
+  Step take_paste();
+  Step take_pasted_line();
   void take_signal(int number, SignalAction action);
-  TerminalInput next_input(int timeout_ms);
-  bool input_pending();
-  int probe_column();
+  void take_new_size();
   void complete(LineKind kind);
   void show_names();
   DrawnLine drawn() const;
+  DrawnLine shown() const;
   void draw();
   void move_below_line();
   void begin();
   void end();
   void remember(LineKind kind);
-  Snapshot snapshot() const;
 
   Terminal& terminal_;
+  FileSystem& files_;
+  HistoryFile* history_file_;
+  char home_[HOME_ROOM] = {};
+  bool has_home_ = false;
   Writer out_{terminal_};
   bool history_loaded_ = false;
   History histories_[KINDS];  // by LineKind; KEY's stays empty
@@ -91,23 +98,24 @@ class LineEditor : public LineReader, private HistoryVisitor {
   KeyDecoder decoder_;
   LineEdit line_;
   TextRules rules_;
-  PromptText prompt_ = {};
+  const char* prompt_ = "";
   std::size_t prompt_length_ = 0;
   int start_column_ = 0;
-  int width_ = 80;
-  int cursor_row_ = 0;  // the terminal's cursor, rows below the prompt's
+  TerminalSize size_{80, 24};
+  Drawing drawing_;
+  // The line as the screen shows it, to lay out again after a resize.
+  char shown_text_[EDIT_CAPACITY] = {};
+  std::size_t shown_length_ = 0;
+  std::size_t shown_cursor_ = 0;
   bool dirty_ = false;  // the line changed since it was drawn
   FileNameCompletion completion_;
-  Snapshot listed_;
-  unsigned char queue_[QUEUE_ROOM] = {};  // bytes read while the cursor was asked for
-  std::size_t queue_start_ = 0;
-  std::size_t queue_end_ = 0;
+  bool tab_lists_ = false;  // the last key was a Tab that added nothing: the next lists
+  TypedAhead typed_;
+  PastedLines pasted_;
+  bool answer_owed_ = false;  // the cursor's place was asked for and has not come
   TerminalInput held_signal_{TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
   bool signal_held_ = false;
 };
-
-// The editor of the platform's terminal, or null when it has none.
-LineReader* terminal_line_editor();
 
 }  // namespace druv
 

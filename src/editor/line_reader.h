@@ -23,22 +23,25 @@ struct ConsoleLine {
 
 enum class LineReadResult { LINE, END };
 
+// The start of the screen line on which a line is read: the text of the
+// prompt that DRUV has not written yet, for the reader to draw, and the
+// column before it (-1: not known, as after a program wrote there).
+struct LinePrompt {
+  const char* text;
+  std::size_t length;
+  int column;
+};
+
 class LineReader {
  public:
-  // Reads the next line of KIND, of which DRUV keeps LIMIT bytes, into
-  // LINE; END at the end of input.  Draws the prompt's last screen line.
-  virtual LineReadResult read_line(LineKind kind, int limit, ConsoleLine& line) = 0;
+  // Reads the next line of KIND after PROMPT, of which DRUV keeps LIMIT
+  // bytes, into LINE; END at the end of input.
+  virtual LineReadResult read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                                   ConsoleLine& line) = 0;
 
  protected:
   ~LineReader() = default;
 };
-
-// The reader of whole lines, or null when standard input is read byte by
-// byte as it comes.
-LineReader* line_reader();
-
-// Makes READER give every line from now on (null: none); for tests.
-void set_line_reader(LineReader* reader);
 
 }  // namespace druv
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/command_tail.h"
+#include "platform/history_file.h"
 #include "platform/output_buffer.h"
 #include "platform/terminal.h"
 #include "platform/text_stream.h"
@@ -49,6 +50,8 @@ class Platform {
   // error are no terminal, or editing is off (DRUV_NO_EDIT=1, TERM unset or
   // "dumb"), or the console edits its lines itself.
   virtual Terminal* terminal() = 0;
+  // The file of the R lines kept from one run to the next, or null.
+  virtual HistoryFile* history_file() = 0;
 
   // Console output: bytes for standard error, collected until flushed;
   // and plain text of LENGTH bytes, each "\n" as CR LF, up to and including
@@ -57,6 +60,11 @@ class Platform {
   virtual LinesWritten write_console_lines(const char* text, std::size_t length,
                                            int most_newlines) = 0;
   virtual void flush_console() = 0;
+  // Takes out of the console output not yet written what follows its last
+  // newline, into LINE as a string: the start of the screen line that the
+  // line editor draws as its prompt.  True when that starts a screen line:
+  // a newline came before it, and no program has written since.
+  virtual bool take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) = 0;
 
   // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks
   // changes neither the cursor nor the attributes.

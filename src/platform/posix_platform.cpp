@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "base/bounded_string.h"
+#include "platform/posix_history_file.h"
+#include "platform/posix_input_flags.h"
 #include "platform/posix_terminal.h"
 #include "platform/posix_write.h"
 
@@ -196,16 +198,15 @@ void fail_reading(int error) { static_cast<PosixPlatform&>(system_platform()).fa
 
 Terminal* PosixPlatform::terminal() {
   if (!terminal_looked_for_) {
-    terminal_ = PosixTerminal::open(output_, fail_reading);
+    terminal_ = PosixTerminal::open(output_, fail_reading, input_flags_);
     terminal_looked_for_ = true;
   }
   return terminal_;
 }
 
-void PosixPlatform::restore_input_flags() {
-  int flags = ::fcntl(STANDARD_INPUT, F_GETFL);
-  if (flags < 0 || input_flags_ < 0 || (flags & O_NONBLOCK) == (input_flags_ & O_NONBLOCK)) return;
-  ::fcntl(STANDARD_INPUT, F_SETFL, (flags & ~O_NONBLOCK) | (input_flags_ & O_NONBLOCK));
+HistoryFile* PosixPlatform::history_file() {
+  static PosixHistoryFile file = PosixHistoryFile::of_user();
+  return &file;
 }
 
 void PosixPlatform::fail_to_read(int error) {
@@ -282,7 +283,7 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   if (attributes.error() != 0) return exec_error_code(attributes.error());
 
   // A child that left standard input non-blocking does not hand that on.
-  restore_input_flags();
+  put_back_input_flags(input_flags_);
   // The child writes to the console too: where DRUV's line starts is unknown.
   output_.forget_line_start();
   pid_t child;
@@ -293,9 +294,12 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   pid_t waited;
   do waited = ::waitpid(child, &status, 0);
   while (waited < 0 && errno == EINTR);
+  int wait_error = errno;
+  // Nor does it leave that to the next prompt.
+  put_back_input_flags(input_flags_);
   end = ProgramEnd{};
   if (waited < 0) {
-    end.no_status = std::strerror(errno);
+    end.no_status = std::strerror(wait_error);
     return 0;
   }
   if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
@@ -303,7 +307,10 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   return 0;
 }
 
-void PosixPlatform::exit_program(int status) { std::exit(status); }
+void PosixPlatform::exit_program(int status) {
+  put_back_input_flags(input_flags_);
+  std::exit(status);
+}
 
 void write_standard_output(const char* data, std::size_t length) {
   write_all(STANDARD_OUTPUT, data, length);

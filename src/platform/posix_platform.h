@@ -18,12 +18,16 @@ class PosixPlatform : public Platform {
 
   int read_console_byte() override;
   Terminal* terminal() override;
+  HistoryFile* history_file() override;
   void write_console(const char* data, std::size_t length) override;
   LinesWritten write_console_lines(const char* text, std::size_t length,
                                    int most_newlines) override {
     return output_.write_lines(text, length, most_newlines);
   }
   void flush_console() override;
+  bool take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) override {
+    return output_.take_unfinished_line(line);
+  }
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override { return cursor_; }
@@ -38,8 +42,6 @@ class PosixPlatform : public Platform {
   [[noreturn]] void fail_to_read(int error);
 
  private:
-  // Puts standard input's O_NONBLOCK back as DRUV found it.
-  void restore_input_flags();
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 

@@ -21,12 +21,16 @@ class Win32Platform : public Platform {
   int read_console_byte() override;
   // The console's own line input edits and recalls lines.
   Terminal* terminal() override { return nullptr; }
+  HistoryFile* history_file() override { return nullptr; }
   void write_console(const char* data, std::size_t length) override;
   LinesWritten write_console_lines(const char* text, std::size_t length,
                                    int most_newlines) override {
     return output_.write_lines(text, length, most_newlines);
   }
   void flush_console() override;
+  bool take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) override {
+    return output_.take_unfinished_line(line);
+  }
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override;

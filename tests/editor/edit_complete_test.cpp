@@ -1,65 +1,65 @@
 // Tab's file names: the word before the cursor, the names it can begin,
-// what replaces it, quoted for the shell in an R line.
+// what replaces it, quoted for the shell in an R line, and the list of
+// them as the screen shows it.
 #include "editor/edit_complete.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fake_platform.h"
 #include "string_writer.h"
+#include "test_widths.h"
 
 namespace druv {
 namespace {
 
-// A terminal whose folders are a map: folder to (name, is it a folder).
-class FolderTerminal : public Terminal {
+// A folder that gives its names last first, as readdir may.
+class ReversedFolders : public FakePlatform {
  public:
-  std::map<std::string, std::vector<std::pair<std::string, bool>>> folders;
-  std::vector<std::string> listed;
-
-  TextRules text_rules() override { return {}; }
-  int columns() override { return 80; }
-  int take_prompt(PromptText& prompt) override {
-    prompt[0] = '\0';
-    return 0;
-  }
-  void begin_editing() override {}
-  void end_editing() override {}
-  TerminalInput read(int) override { return {TerminalInput::END, 0, 0, SignalAction::END}; }
-  bool input_pending() override { return false; }
-  void write(const char*, std::size_t) override {}
-  void deliver(int, SignalAction) override {}
   void list_folder(const char* folder, FolderVisitor& visitor) override {
-    listed.push_back(folder);
-    for (const auto& entry : folders[folder]) visitor.entry(entry.first.c_str(), entry.second);
+    struct Names : FolderVisitor {
+      void entry(const char* name, bool is_folder) override { names.push_back({name, is_folder}); }
+      std::vector<std::pair<std::string, bool>> names;
+    } names;
+    FakePlatform::list_folder(folder, names);
+    for (auto name = names.names.rbegin(); name != names.names.rend(); ++name) {
+      visitor.entry(name->first.c_str(), name->second);
+    }
   }
-  const char* home_folder() override { return "/home/u"; }
-  void load_history(HistoryVisitor&) override {}
-  void save_history(const char*, std::size_t) override {}
 };
 
 class EditCompleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    terminal.folders[""] = {{"d.pld", false},     {"data", true},     {"my design.pld", false},
-                            {"it's", false},      {".hidden", false}, {"sub", true},
-                            {"semi;colon", false}};
-    terminal.folders["sub/"] = {{"inner.pld", false}};
-    terminal.folders["/home/u/"] = {{"notes", false}};
+    for (const char* name : {"d.pld", "my design.pld", "it's", ".hidden", "semi;colon",
+                             "x;touch${IFS}PWNED;y.pld", "#mark", "~tilde", "sub/inner.pld",
+                             "sub/#inner", "/home/u/notes.txt", "/home/u/my notes"}) {
+      files.files[name] = "";
+    }
+    files.directories = {"data", "sub"};
   }
 
   // What replaces the word before the end of LINE, or "(none)".
-  std::string complete(const std::string& line, bool command_line) {
-    completion.find(terminal, TextRules{}, line.c_str(), line.size(), command_line);
+  std::string complete(const std::string& line, bool command_line,
+                       const TextRules& rules = TextRules{}) {
+    completion.find(files, "/home/u", rules, line.c_str(), line.size(), command_line);
     if (completion.none()) return "(none)";
     std::size_t length = 0;
     const char* text = completion.replacement(&length);
     return line.substr(0, completion.word_start()) + "|" + std::string(text, length);
   }
 
-  FolderTerminal terminal;
+  std::string listed(int width) {
+    StringWriter out;
+    completion.list(out, width);
+    return out.bytes;
+  }
+
+  ReversedFolders files;
   FileNameCompletion completion;
 };
 
@@ -74,8 +74,17 @@ TEST_F(EditCompleteTest, TheWordBecomesTheNameOrWhatTheNamesShare) {
       {"su", false, "|sub/"},
       {"sub/i", false, "|sub/inner.pld"},
       {"x", false, "(none)"},
-      // Where one word is read, a name with a blank would be cut: not offered.
+      // Where one word is read, a name with a blank would be cut, and one
+      // the command interpreter reads as more than a name would run more
+      // than the tool: neither is offered.
       {"my", false, "(none)"},
+      {"semi", false, "(none)"},
+      {"x;", false, "(none)"},
+      {"#", false, "(none)"},
+      {"~t", false, "(none)"},
+      {"sub/#", false, "|sub/#inner"},  // not at the word's start: a plain character
+      // There a name is opened as it is typed: "~/" is no home folder.
+      {"~/no", false, "(none)"},
       {"ls d.", true, "ls |d.pld "},
       {"ls su", true, "ls |sub/"},
       // In an R line the name goes in quotes where the shell would split it
@@ -85,27 +94,60 @@ TEST_F(EditCompleteTest, TheWordBecomesTheNameOrWhatTheNamesShare) {
       {"cat my\\ d", true, "cat |'my design.pld' "},
       {"rm it", true, "rm |'it'\\''s' "},
       {"rm semi", true, "rm |'semi;colon' "},
+      {"rm x", true, "rm |'x;touch${IFS}PWNED;y.pld' "},
+      {"cat \\#", true, "cat |'#mark' "},
+      // "~/" stays outside the quotes, for the shell to read as home.
+      {"cat ~/no", true, "cat |~/notes.txt "},
+      {"cat ~/my", true, "cat |~/'my notes' "},
       // Hidden names only for a word that starts with a dot.
       {".h", false, "|.hidden"},
-      {"~/no", false, "|~/notes"},
   };
   for (const Case& c : cases) EXPECT_EQ(complete(c.line, c.command_line), c.completed) << c.line;
-  complete("sub/i", false);
-  EXPECT_EQ(terminal.listed.back(), "sub/");
-  complete("~/no", false);
-  EXPECT_EQ(terminal.listed.back(), "/home/u/");
 }
 
 TEST_F(EditCompleteTest, NamesAreListedSortedInColumns) {
-  terminal.folders[""] = {{"part-b.pld", false}, {"part-a.pld", false}, {"part-dir", true}};
+  files.files = {{"part-b.pld", ""}, {"part-a.pld", ""}};
+  files.directories = {"part-dir"};
   complete("par", false);
   EXPECT_TRUE(completion.parts());
-  StringWriter out;
-  completion.list(out, 80);
-  EXPECT_EQ(out.bytes, "part-a.pld  part-b.pld  part-dir/\r\n");
-  StringWriter narrow;
-  completion.list(narrow, 24);
-  EXPECT_EQ(narrow.bytes, "part-a.pld  part-b.pld\r\npart-dir/\r\n");
+  EXPECT_EQ(listed(80), "part-a.pld  part-b.pld  part-dir/\r\n");
+  EXPECT_EQ(listed(24), "part-a.pld  part-b.pld\r\npart-dir/\r\n");
+}
+
+// A name's columns are those the screen gives it; what could move the
+// cursor or turn the text's direction shows as '?'.
+TEST_F(EditCompleteTest, TheListShowsNamesAsTheLineDoes) {
+  files.files = {{"p\xc3\xa9.pld", ""},
+                 {"pab.pld", ""},
+                 {"p\xc2\x85"
+                  "c1",
+                  ""},
+                 {"p\xe2\x80\xae"
+                  "gnp.exe",
+                  ""}};
+  files.directories.clear();
+  complete("p", false, utf8_rules());
+  EXPECT_EQ(listed(28), "pab.pld    p?c1\r\np\xc3\xa9.pld     p?gnp.exe\r\n");
+  // Without UTF-8, a byte of 0x80 to 0x9F is shown as '?' too.
+  complete("p", false);
+  EXPECT_EQ(listed(80).find('\x85'), std::string::npos);
+  EXPECT_EQ(listed(80).find('\x80'), std::string::npos);
+}
+
+TEST_F(EditCompleteTest, ALongListShowsItsFirstNamesInOrderAndCountsTheRest) {
+  files.files.clear();
+  files.directories.clear();
+  char name[16];
+  for (int i = 0; i < 700; ++i) {
+    std::snprintf(name, sizeof name, "n%03d", i);
+    files.files[name] = "";
+  }
+  complete("n", false);
+  std::string list = listed(80);
+  EXPECT_EQ(list.substr(0, 20), "n000  n001  n002  n0");
+  EXPECT_NE(list.find("n511"), std::string::npos);
+  EXPECT_EQ(list.find("n512"), std::string::npos);
+  EXPECT_EQ(list.substr(list.size() - 24), "n511\r\n... and 188 more\r\n");
 }
 
 }  // namespace

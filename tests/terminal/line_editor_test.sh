@@ -384,13 +384,24 @@ if ls "$work"/pasted* >/dev/null 2>&1; then
   failures=$((failures + 1))
 fi
 
-pasted "head -n 2 >../two
-one
-two
+# The lines of a paste go to DRUV's prompts, each run in turn; the child
+# that the first starts reads what is typed after the paste, and no part
+# of the paste, its end mark included.
+pasted "head -n 1 >../two
+echo after the paste
 "
-wait_for_file "$work/two" "one
-two" "a paste of three lines: the first runs, the child reads the other two" || exit 1
+wait_for_last_line "System (<CR> to return)> head -n 1 >../two" || exit 1
+answer "typed after"
+wait_for_file "$work/two" "typed after" "a child started by a pasted line reads what is typed after it" ||
+  exit 1
 wait_for_last_line "System (<CR> to return)>" || exit 1
+if screen | grep -qx "after the paste"; then
+  echo "ok: the paste's second line ran at the next prompt"
+else
+  echo "FAILED: the paste's second line did not run:" >&2
+  screen | sed 's/^/  |/' >&2
+  failures=$((failures + 1))
+fi
 clear_rows "screen cleared after the pastes"
 
 # "System (<CR> to return)> " is 25 columns: at 50 the line wraps.
