@@ -53,7 +53,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
   begin();
   place_prompt(prompt.column);
   // A line pasted before this prompt came is its line.
-  Step step = pasted_.empty() ? Step::GOING : take_pasted_line();
+  Step step = pasted_.empty() ? Step::GOING : take_pasted_line(false);
   draw();
   out_.flush();
   while (step == Step::GOING) {
@@ -211,19 +211,19 @@ LineEditor::Step LineEditor::take_paste() {
     for (std::size_t i = 0; i < input.count && !ended; ++i) ended = reader.take(bytes[i]);
   }
   if (reader.answer_taken()) answer_owed_ = false;
-  if (reader.dropped()) out_.write(BELL);
-  return take_pasted_line();
+  return take_pasted_line(reader.dropped());
 }
 
 // The next pasted line goes into the line at the cursor, as text; with its
-// line end it is the line given.
-LineEditor::Step LineEditor::take_pasted_line() {
+// line end it is the line given.  The bell rings once if DROPPED, some of
+// the paste was dropped, or the line grew past its limit or its room.
+LineEditor::Step LineEditor::take_pasted_line(bool dropped) {
   const char* text = nullptr;
   std::size_t length = 0;
   bool whole = false;
   pasted_.take(&text, &length, &whole);
   EditOutcome outcome = line_.paste(text, length);
-  if (outcome.bell) out_.write(BELL);
+  if (outcome.bell || dropped) out_.write(BELL);
   dirty_ = true;
   return whole ? Step::DONE : Step::GOING;
 }
@@ -236,6 +236,7 @@ void LineEditor::take_signal(int number, SignalAction action) {
       if (line_.length() > 0) move_below_line();
       end();
       terminal_.deliver(number, action);
+      if (action == SignalAction::END) return;  // DRUV has ended: nothing comes back
       // Continued: the shell has written below the line, and the window
       // may have changed size while DRUV was stopped.
       begin();

@@ -72,7 +72,7 @@ class LineEditor : public LineReader {
   Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);
   Step take_key(KeyPress key, LineKind kind);
   Step take_paste();
-  Step take_pasted_line();
+  Step take_pasted_line(bool dropped);
   void take_signal(int number, SignalAction action);
   void take_new_size();
   void complete(LineKind kind);
