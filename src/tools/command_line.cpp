@@ -1,12 +1,14 @@
 #include "tools/command_line.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bounded_string.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
+#include "platform/interpreter_syntax.h"
 #include "tools/tool_table.h"
 
 namespace druv {
@@ -14,14 +16,32 @@ namespace druv {
 namespace {
 
 constexpr char NO_ARGUMENTS_VALUE[] = " ";
+constexpr char NAME_REFUSED[] =
+    "\n=> Command not run: the file name [%s] holds a character the command interpreter "
+    "would not take as a name\n";
 
-// The `o` value without the blank after its answer; empty when there is
-// no `o` entry.
-void output_entry_name(FileName& name) {
-  int slot = find_option_slot(shell.options, 'o');
-  copy_string(name, slot < 0 ? "" : shell.options.value[slot]);
+// The value of the KEY entry without the blank after its answer, or
+// OTHERWISE when there is no such entry.
+void entry_name(int key, const char* otherwise, FileName& name) {
+  int slot = find_option_slot(shell.options, key);
+  copy_string(name, slot < 0 ? otherwise : shell.options.value[slot]);
   std::size_t length = std::strlen(name);
   if (length > 0 && name[length - 1] == ' ') name[length - 1] = '\0';
+}
+
+// The `o` value; empty when there is no `o` entry.
+void output_entry_name(FileName& name) { entry_name('o', "", name); }
+
+// The run's input or output file name, as the names screen shows them,
+// that the command interpreter would take for more than a name; null
+// when neither is such.  The line goes to it as it stands.
+const char* name_the_interpreter_misreads(FileName& input, FileName& output) {
+  entry_name('i', shell.input_name, input);
+  entry_name('o', shell.output_name, output);
+  for (const char* name : {static_cast<const char*>(input), static_cast<const char*>(output)}) {
+    if (holds_interpreter_syntax(name, std::strlen(name))) return name;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -74,6 +94,12 @@ void execute_command(int letter) {
   output_entry_name(output);
   if (output[0] != '\0' && is_input_file(shell.input_name, output)) {
     console_printf("\n=> Command not run: the output file [%s] is the input file\n", output);
+    return;
+  }
+  FileName input_shown;
+  FileName output_shown;
+  if (const char* name = name_the_interpreter_misreads(input_shown, output_shown)) {
+    console_printf(NAME_REFUSED, name);
     return;
   }
   append_option_args(shell.command_line, shell.options);
