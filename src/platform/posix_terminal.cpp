@@ -185,6 +185,7 @@ void PosixTerminal::begin_editing() {
   }
   // Also after a stop, when the shell may have set the mode its own way.
   ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &editing_);
+  queued_ = 0;  // a program may have read them since
   write(PASTE_ON, sizeof PASTE_ON - 1);
 }
 
@@ -208,6 +209,16 @@ TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int ti
       recorded[i] = 0;
       return {TerminalInput::SIGNAL, 0, HANDLED[i].number, HANDLED[i].action};
     }
+    // Bytes the terminal has already queued are read without a wait: a
+    // paste comes a few bytes a read.
+    if (queued_ > 0) {
+      ssize_t got = ::read(STANDARD_INPUT, bytes, most < queued_ ? most : queued_);
+      if (got > 0) {
+        queued_ -= static_cast<std::size_t>(got);
+        return {TerminalInput::BYTES, static_cast<std::size_t>(got), 0, SignalAction::END};
+      }
+      queued_ = 0;
+    }
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STANDARD_INPUT, &readable);
@@ -222,6 +233,10 @@ TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int ti
     if (ready > 0) {
       ssize_t got = ::read(STANDARD_INPUT, bytes, most);
       if (got > 0) {
+        int left = 0;
+        queued_ = ::ioctl(STANDARD_INPUT, FIONREAD, &left) == 0 && left > 0
+                      ? static_cast<std::size_t>(left)
+                      : 0;
         return {TerminalInput::BYTES, static_cast<std::size_t>(got), 0, SignalAction::END};
       }
       if (got == 0) return {TerminalInput::END, 0, 0, SignalAction::END};
