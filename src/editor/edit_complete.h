@@ -66,7 +66,7 @@ class FileNameCompletion : private FolderVisitor {
   std::size_t common_length_ = 0;
   bool single_is_folder_ = false;
   // The names kept for the list, the first in sorted order, in their rooms.
-  char rooms_[MOST_NAMES][NAME_ROOM] = {};
+  char rooms_[MOST_NAMES][NAME_ROOM];  // written before they are read
   char* sorted_[MOST_NAMES] = {};
   std::size_t kept_ = 0;
   char replacement_[WORD_ROOM] = {};

@@ -33,8 +33,8 @@ class History : private HistoryVisitor {
   void line(const char* text, std::size_t length) override;  // from the file
   bool put(const char* text, std::size_t length);
 
-  Entry entries_[HISTORY_LINES] = {};
-  std::size_t newest_ = 0;  // where the next line goes
+  Entry entries_[HISTORY_LINES];  // the first count_, from newest_ back, hold lines
+  std::size_t newest_ = 0;        // where the next line goes
   std::size_t count_ = 0;
   HistoryFile* file_ = nullptr;
 };

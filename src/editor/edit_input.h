@@ -30,7 +30,7 @@ class TypedAhead {
   std::size_t take(unsigned char* bytes, std::size_t most);
 
  private:
-  unsigned char bytes_[ROOM] = {};
+  unsigned char bytes_[ROOM];  // from start_ to end_
   std::size_t start_ = 0;
   std::size_t end_ = 0;
 };
@@ -56,7 +56,7 @@ class PastedLines {
  private:
   static constexpr char LINE_END = '\n';  // a paste's line holds none: its ends are its marks
 
-  char bytes_[ROOM] = {};
+  char bytes_[ROOM];  // from start_ to end_: pages touched only by a paste
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   std::size_t open_length_ = 0;  // of the last line, still being read

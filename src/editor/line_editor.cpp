@@ -18,7 +18,7 @@ constexpr unsigned char ESC = 0x1B;
 constexpr int CURSOR_ANSWER_MS = 100;
 // A paste whose end mark does not come within this long ends there.
 constexpr int PASTE_SILENCE_MS = 1000;
-constexpr std::size_t MOST_PASTE_READ = 8;
+constexpr std::size_t MOST_PASTE_READ = 8;  // more than a paste reader's room
 
 }  // namespace
 
@@ -51,7 +51,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
   }
   start(prompt, kind, limit);
   begin();
-  place_prompt(prompt.column);
+  start_column_ = prompt.column >= 0 ? prompt.column : ask_column();
   // A line pasted before this prompt came is its line.
   Step step = pasted_.empty() ? Step::GOING : take_pasted_line(false);
   draw();
@@ -100,14 +100,11 @@ void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
   tab_lists_ = false;
 }
 
-// Where the prompt starts: COLUMN, or where the terminal says its cursor
-// is.  A cursor that waits at the end of a full row, past another
-// program's text, starts the line below it.
-void LineEditor::place_prompt(int column) { start_column_ = column >= 0 ? column : ask_column(); }
-
-// Asks the terminal where its cursor is.  Every byte that comes before
-// the answer is kept, in order, for this prompt and the next; the answer
-// is taken out wherever it lands.  A terminal that does not answer leaves
+// Asks the terminal where its cursor is, for the column the prompt starts
+// in.  Every byte that comes before the answer is kept, in order, for this
+// prompt and the next; the answer is taken out wherever it lands.  A
+// cursor that waits at the end of a full row, after another program's
+// text, starts the line below it.  A terminal that does not answer leaves
 // the prompt at the left edge, and its late answer is no key.
 int LineEditor::ask_column() {
   out_.write(ASK_CURSOR);
@@ -242,7 +239,7 @@ void LineEditor::take_signal(int number, SignalAction action) {
       begin();
       size_ = terminal_.size();
       drawing_ = Drawing{};
-      place_prompt(-1);
+      start_column_ = ask_column();
       draw();
       return;
     case SignalAction::CONTINUE:
