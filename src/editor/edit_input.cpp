@@ -16,24 +16,24 @@ bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 }  // namespace
 
 CursorAnswer match_cursor_answer(const unsigned char* bytes, std::size_t length, int* column) {
-  // ESC [ ROW ; COLUMN R: PART 0 the Esc, 1 the '[', 2 the row, 3 the column.
-  int part = 0;
+  // ESC [ ROW ; COLUMN R: FIELD 0 the Esc, 1 the '[', 2 the row, 3 the column.
+  int field = 0;
   int digits = 0;
   int number = 0;
   for (std::size_t i = 0; i < length; ++i) {
     unsigned char byte = bytes[i];
-    if (part == 0 && byte == ESC) {
-      part = 1;
-    } else if (part == 1 && byte == '[') {
-      part = 2;
-    } else if (part >= 2 && is_digit(byte) && digits < MOST_ANSWER_DIGITS) {
+    if (field == 0 && byte == ESC) {
+      field = 1;
+    } else if (field == 1 && byte == '[') {
+      field = 2;
+    } else if (field >= 2 && is_digit(byte) && digits < MOST_ANSWER_DIGITS) {
       ++digits;
       number = number * 10 + (byte - '0');
-    } else if (part == 2 && byte == ';' && digits > 0) {
-      part = 3;
+    } else if (field == 2 && byte == ';' && digits > 0) {
+      field = 3;
       digits = 0;
       number = 0;
-    } else if (part == 3 && byte == 'R' && digits > 0) {
+    } else if (field == 3 && byte == 'R' && digits > 0) {
       *column = number;
       return i + 1 == length ? CursorAnswer::WHOLE : CursorAnswer::NO;
     } else {
