@@ -35,7 +35,7 @@ class ReversedFolders : public FakePlatform {
 class EditCompleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"d.pld", "my design.pld", "it's", ".hidden", "semi;colon",
+    for (const char* name : {"d.pld", "my design.pld", "it's", ".hidden", "semi;colon", "and&so",
                              "x;touch${IFS}PWNED;y.pld", "#mark", "~tilde", "sub/inner.pld",
                              "sub/#inner", "/home/u/notes.txt", "/home/u/my notes"}) {
       files.files[name] = "";
@@ -73,16 +73,20 @@ TEST_F(EditCompleteTest, TheWordBecomesTheNameOrWhatTheNamesShare) {
       {"d", false, "|d"},  // d.pld and data/ share only the d
       {"su", false, "|sub/"},
       {"sub/i", false, "|sub/inner.pld"},
-      {"x", false, "(none)"},
+      {"q", false, "(none)"},
       // Where one word is read, a name with a blank would be cut, and one
       // the command interpreter reads as more than a name would run more
       // than the tool: neither is offered.
       {"my", false, "(none)"},
+      {"and", false, "(none)"},
+#ifndef _WIN32
+      {"x", false, "(none)"},
       {"semi", false, "(none)"},
       {"x;", false, "(none)"},
       {"#", false, "(none)"},
       {"~t", false, "(none)"},
       {"sub/#", false, "|sub/#inner"},  // not at the word's start: a plain character
+#endif
       // There a name is opened as it is typed: "~/" is no home folder.
       {"~/no", false, "(none)"},
       {"ls d.", true, "ls |d.pld "},
@@ -94,6 +98,7 @@ TEST_F(EditCompleteTest, TheWordBecomesTheNameOrWhatTheNamesShare) {
       {"cat my\\ d", true, "cat |'my design.pld' "},
       {"rm it", true, "rm |'it'\\''s' "},
       {"rm semi", true, "rm |'semi;colon' "},
+      {"rm and", true, "rm |'and&so' "},
       {"rm x", true, "rm |'x;touch${IFS}PWNED;y.pld' "},
       {"cat \\#", true, "cat |'#mark' "},
       // "~/" stays outside the quotes, for the shell to read as home.
