@@ -51,7 +51,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
   }
   start(prompt, kind, limit);
   begin();
-  start_column_ = prompt.column >= 0 ? prompt.column : ask_column();
+  start_column_ = prompt.column >= 0 ? prompt.column : find_column();
   // A line pasted before this prompt came is its line.
   Step step = pasted_.empty() ? Step::GOING : take_pasted_line(false);
   draw();
@@ -98,6 +98,27 @@ void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
   drawing_ = Drawing{};
   dirty_ = false;
   tab_lists_ = false;
+}
+
+// The column the prompt starts in, after a program wrote to the screen.
+// With something typed ahead the terminal is not asked: its answer would
+// come after all of it, and what follows this prompt's line may be a
+// program's input, to be left unread.  The prompt then starts at the left
+// edge, as the typed-ahead line's echo ended there.
+int LineEditor::find_column() {
+  if (!typed_.empty()) return 0;
+  unsigned char byte = 0;
+  TerminalInput input = terminal_.read(&byte, 1, 0);
+  if (input.kind == TerminalInput::BYTES) {
+    typed_.add(byte);
+    return 0;
+  }
+  if (input.kind == TerminalInput::SIGNAL) {
+    held_signal_ = input;
+    signal_held_ = true;
+    return 0;
+  }
+  return ask_column();
 }
 
 // Asks the terminal where its cursor is, for the column the prompt starts
@@ -239,7 +260,7 @@ void LineEditor::take_signal(int number, SignalAction action) {
       begin();
       size_ = terminal_.size();
       drawing_ = Drawing{};
-      start_column_ = ask_column();
+      start_column_ = find_column();
       draw();
       return;
     case SignalAction::CONTINUE:

@@ -66,6 +66,7 @@ class LineEditor : public LineReader {
   };
 
   void start(const LinePrompt& prompt, LineKind kind, int limit);
+  int find_column();
   int ask_column();
   TerminalInput next_input(unsigned char* bytes, std::size_t most, int timeout_ms);
   Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);

@@ -49,6 +49,7 @@ struct Read {
   std::string line;                      // the line given, or END_OF_INPUT
   std::vector<std::string> screen = {};  // the window after it, if checked
   std::string child_reads = "";          // a program run before this line reads all of it
+  const char* leaves = nullptr;          // what the terminal holds after it, if checked
 };
 
 struct Case {
@@ -102,6 +103,9 @@ class LineEditorTest : public ::testing::Test {
       if (!read.screen.empty()) {
         EXPECT_EQ(terminal->screen.window(), read.screen);
       }
+      if (read.leaves != nullptr) {
+        EXPECT_EQ(terminal->unread(), read.leaves);
+      }
       EXPECT_FALSE(terminal->editing) << "the terminal is given back after each line";
     }
     EXPECT_EQ(terminal->screen.window(), c.screen);
@@ -120,44 +124,58 @@ TEST_F(LineEditorTest, NothingTypedOrPastedIsLostCutOrTakenForAKey) {
   std::string four_lines[] = {"echo first line of the four", "echo second line of the four",
                               "echo third line of the four", "echo fourth line of the four"};
   Case cases[] = {
-      {"lines typed while a program ran wait for the prompts after it",
+      {"lines typed while a program ran: the terminal is not asked, what follows a line stays",
        80,
        10,
        {{"$ sleep 2\r\n",
          R,
          LineKind::COMMAND,
-         {typed(ta_one + "\recho TA-TWO\r"), answer()},
-         ta_one},
-        {"TA-ONE\r\n", R, LineKind::COMMAND, {answer()}, "echo TA-TWO"}},
+         {typed(ta_one + "\recho TA-TWO\r")},
+         ta_one,
+         {},
+         "",
+         "echo TA-TWO\r"},
+        {"TA-ONE\r\n", R, LineKind::COMMAND, {}, "echo TA-TWO"}},
        {"$ sleep 2", R + ta_one, "TA-ONE", R + "echo TA-TWO"}},
-      {"more than 64 bytes ahead of the cursor's answer are all kept, the answer never shown",
+      {"more than 64 bytes typed while the cursor's place is asked for: all kept, in order, "
+       "the answer never shown",
        80,
        10,
        {{"$ sleep 2\r\n",
          R,
          LineKind::COMMAND,
-         {typed(four_lines[0] + "\r" + four_lines[1] + "\r" + four_lines[2] + "\r" + four_lines[3] +
+         {later(),
+          typed(four_lines[0] + "\r" + four_lines[1] + "\r" + four_lines[2] + "\r" + four_lines[3] +
                 "\r"),
           answer()},
          four_lines[0]},
-        {"1\r\n", R, LineKind::COMMAND, {answer()}, four_lines[1]},
-        {"2\r\n", R, LineKind::COMMAND, {answer()}, four_lines[2]},
-        {"3\r\n", R, LineKind::COMMAND, {answer()}, four_lines[3]}},
+        {"1\r\n", R, LineKind::COMMAND, {}, four_lines[1]},
+        {"2\r\n", R, LineKind::COMMAND, {}, four_lines[2]},
+        {"3\r\n", R, LineKind::COMMAND, {}, four_lines[3]}},
        {"$ sleep 2", R + four_lines[0], "1", R + four_lines[1], "2", R + four_lines[2], "3",
         R + four_lines[3]}},
-      {"the cursor's answer inside a paste is taken out",
+      {"the cursor's answer wherever it lands in a paste is taken out",
        80,
        10,
        {{"$ x\r\n",
          R,
          LineKind::COMMAND,
-         {typed(PASTE + "echo on"), answer(), typed("e\r" + PASTED)},
-         "echo one"}},
-       {"$ x", R + "echo one"}},
+         {later(), typed(PASTE + "echo on"), answer(), typed("e\r" + PASTED)},
+         "echo one"},
+        {"$ y\r\n",
+         R,
+         LineKind::COMMAND,
+         {later(), typed(PASTE + "echo tw"), silence(), answer(), typed("o\r" + PASTED)},
+         "echo two"}},
+       {"$ x", R + "echo one", "$ y", R + "echo two"}},
       {"a terminal that does not answer: the prompt at the left edge, its late answer no key",
        80,
        10,
-       {{"$ x\r\n", R, LineKind::COMMAND, {typed("ls"), silence(), answer(), typed("\r")}, "ls"}},
+       {{"$ x\r\n",
+         R,
+         LineKind::COMMAND,
+         {later(), typed("ls"), silence(), answer(), typed("\r")},
+         "ls"}},
        {"$ x", R + "ls"}},
       {"a paste's lines are text, each for a prompt: a Tab, Ctrl-U and Esc stay bytes",
        80,

@@ -305,6 +305,7 @@ Event typed(const std::string& bytes) {
   return event;
 }
 
+Event later() { return {Event::LATER, ""}; }
 Event silence() { return {Event::SILENCE, ""}; }
 Event answer() { return {Event::ANSWER, ""}; }
 
@@ -384,6 +385,10 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         bytes_read += count;
         return {TerminalInput::BYTES, count, 0, SignalAction::END};
       }
+      case Event::LATER:
+        if (timeout_ms == 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+        events_.pop_front();
+        continue;
       case Event::SILENCE:
         // A look at what is there now sees nothing, and the time has not
         // passed yet; a wait for ever sees it pass.
@@ -392,6 +397,10 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         if (timeout_ms > 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
         continue;
       case Event::ANSWER:
+        // Nothing was asked yet: a look sees nothing.
+        if (screen.answer().empty() && timeout_ms == 0) {
+          return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+        }
         EXPECT_FALSE(screen.answer().empty()) << "an answer where nothing was asked";
         event = typed(screen.answer());
         screen.forget_answer();

@@ -93,7 +93,7 @@ class Screen {
 // before: a look at what is there sees nothing between them, while any
 // wait sees the next come; a silence outlasts every wait.
 struct Event {
-  enum Kind { BYTES, SILENCE, ANSWER, SIGNAL, RESIZE } kind;
+  enum Kind { BYTES, LATER, SILENCE, ANSWER, SIGNAL, RESIZE } kind;
   std::string bytes;      // BYTES; SIGNAL with STOP: what the shell writes while DRUV is stopped
   std::size_t taken = 0;  // BYTES: how many have been read
   int number = 0;         // SIGNAL
@@ -104,6 +104,8 @@ struct Event {
 
 // Bytes that have come, all at once.
 Event typed(const std::string& bytes);
+// What follows comes a little later: a look at what is there sees nothing.
+Event later();
 // Time passes with nothing: a read that waits for a while gives up.
 Event silence();
 // The terminal's answer to where its cursor is lands here.
