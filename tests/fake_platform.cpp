@@ -103,14 +103,35 @@ int FakePlatform::read_console_byte() {
   return static_cast<unsigned char>(input[next_input_++]);
 }
 
-LineReadResult FakeLineReader::read_line(LineKind kind, int limit, ConsoleLine& line) {
+bool FakePlatform::take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) {
   // The prompt is what follows the last newline written; the line read
-  // ended with a newline of its own.
-  const std::string& output = platform_.output;
+  // last ended with a newline of its own.
   std::size_t line_start = output.rfind('\n');
   line_start = line_start == std::string::npos ? 0 : line_start + 1;
-  reads.push_back({output.substr(std::max(line_start, prompt_start_)), kind, limit});
-  prompt_start_ = output.size();
+  std::size_t from = std::max(line_start, line_taken_up_to_);
+  std::size_t length = std::min(output.size() - from, sizeof line - 1);
+  output.copy(line, length, from);
+  line[length] = '\0';
+  line_taken_up_to_ = output.size();
+  return from == line_start;
+}
+
+void FakePlatform::list_folder(const char* folder, FolderVisitor& visitor) {
+  std::string prefix = folder;
+  auto visit = [&](const std::string& path, bool is_folder) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return;
+    std::string name = path.substr(prefix.size());
+    if (name.find('/') == std::string::npos) visitor.entry(name.c_str(), is_folder);
+  };
+  for (const auto& file : files) visit(file.first, directories.count(file.first) != 0);
+  for (const std::string& directory : directories) {
+    if (files.count(directory) == 0) visit(directory, true);
+  }
+}
+
+LineReadResult FakeLineReader::read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                                         ConsoleLine& line) {
+  reads.push_back({std::string(prompt.text, prompt.length), kind, limit});
   if (next_line_ >= lines_.size()) return LineReadResult::END;
   const std::string& next = lines_[next_line_++];
   std::size_t length = std::min(next.size(), EDIT_CAPACITY);

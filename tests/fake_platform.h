@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/line_reader.h"
+#include "editor/line_reader.h"
 #include "crlf.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -115,10 +115,14 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup, priva
 
   int read_console_byte() override;
   Terminal* terminal() override { return nullptr; }
+  HistoryFile* history_file() override { return nullptr; }
   void flush_console() override {
     ++flushes;
     flushed_length = output.size();
   }
+  // The output is written as it comes: what follows the last newline and
+  // the last line taken stays in it.
+  bool take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) override;
   void set_cursor_position(CursorPosition position) override { cursor_ = position; }
   CursorPosition cursor_position() override { return cursor_; }
   void write_blanks_at_cursor(unsigned count) override;
@@ -135,6 +139,8 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup, priva
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override { return directories.count(name) != 0; }
+  // The files and directories whose names are FOLDER and one more part.
+  void list_folder(const char* folder, FolderVisitor& visitor) override;
   [[noreturn]] void exit_program(int status) override { end_program_run(status); }
 
   // How much of the console input has been read.
@@ -144,6 +150,7 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup, priva
   void write_out(const char* data, std::size_t length) override { output.append(data, length); }
 
   std::size_t next_input_ = 0;
+  std::size_t line_taken_up_to_ = 0;
   CursorPosition cursor_{0, 0};
   // What each file opened held, kept here: a run that ends the program
   // leaves its open files undestroyed, and they own nothing.
@@ -154,17 +161,16 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup, priva
 // of LINES, and the end of input follows the last.  Records each read.
 class FakeLineReader : public LineReader {
  public:
-  FakeLineReader(FakePlatform& platform, std::vector<std::string> lines)
-      : platform_(platform), lines_(std::move(lines)) {}
-  LineReadResult read_line(LineKind kind, int limit, ConsoleLine& line) override;
+  // The prompts come through PLATFORM's console output, as DRUV's do.
+  FakeLineReader(FakePlatform&, std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  LineReadResult read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                           ConsoleLine& line) override;
 
   std::vector<EditedRead> reads;
 
  private:
-  FakePlatform& platform_;
   std::vector<std::string> lines_;
   std::size_t next_line_ = 0;
-  std::size_t prompt_start_ = 0;  // where the output after the last line read starts
 };
 
 }  // namespace druv

@@ -23,6 +23,8 @@ class CheckFileSystem : public FileSystem {
   // druv-check deletes nothing.
   bool delete_file(const char*) override { return false; }
   bool is_directory(const char* name) override;
+  // druv-check completes no names.
+  void list_folder(const char*, FolderVisitor&) override {}
 
  private:
   std::string in_directory(const char* name) const { return path_in_directory(directory_, name); }

@@ -1,10 +1,10 @@
 #include "console/console_input.h"
 
+#include "base/bounded_string.h"
 #include "console/console_output.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
-#include "base/bounded_string.h"
 
 namespace druv {
 
@@ -50,6 +50,7 @@ struct ConsoleInput {
   TextStream stream{&source};
   LineReader* reader = nullptr;
   bool reader_looked_for = false;
+  OutputBuffer::UnfinishedLine prompt = {};  // the prompt's text, for the reader to draw
 
   // Forgets all that was read; INSTALLED gives the lines from now on, or
   // the terminal's editor when it is null.
@@ -63,6 +64,15 @@ struct ConsoleInput {
 
 ConsoleInput input;
 
+// The editor of the platform's terminal, or null when it has none.
+LineReader* terminal_line_editor() {
+  Terminal* terminal = platform().terminal();
+  if (terminal == nullptr) return nullptr;
+  static LineEditor editor(*terminal, EditorServices{file_system(), platform().history_file(),
+                                                     platform().environment_value("HOME")});
+  return &editor;
+}
+
 // The first character of a line of KIND, of which LIMIT characters are
 // kept; at a terminal the editor reads the whole line first.  A prompt
 // that meets the end of input ends the program: no line can come any more.
@@ -74,7 +84,8 @@ int read_first_char(LineKind kind, int limit) {
   }
   LineReader* reader = in.reader;
   if (reader != nullptr && !in.source.line_pending()) {
-    if (reader->read_line(kind, limit, in.source.line()) == LineReadResult::END) {
+    LinePrompt prompt = take_prompt(in.prompt);
+    if (reader->read_line(prompt, kind, limit, in.source.line()) == LineReadResult::END) {
       console_write("\n");
       end_program(0);
     }

@@ -13,6 +13,13 @@ namespace {
 
 constexpr char CR_LF[] = "\r\n";
 
+bool holds_control(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) return true;
+  }
+  return false;
+}
+
 // Writes LENGTH bytes of TEXT (NULs included), turning each '\n' into CR LF.
 void write_text(const char* text, std::size_t length) {
   const char* end = text + length;
@@ -57,6 +64,19 @@ void console_put_char(int c) {
 
 void console_write_bytes(const char* bytes, std::size_t length) {
   platform().write_console(bytes, length);
+}
+
+LinePrompt take_prompt(OutputBuffer::UnfinishedLine& text) {
+  bool starts_line = platform().take_unfinished_console_line(text);
+  std::size_t length = std::strlen(text);
+  if (holds_control(text, length)) {
+    platform().write_console(text, length);
+    platform().flush_console();
+    text[0] = '\0';
+    return {text, 0, -1};
+  }
+  platform().flush_console();
+  return {text, length, starts_line ? 0 : -1};
 }
 
 }  // namespace druv

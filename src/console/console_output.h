@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "editor/line_reader.h"
 #include "platform/platform.h"
 #include "platform/text_stream.h"
 
@@ -32,6 +33,12 @@ inline bool console_write_run(const TextRun& run) {
   if (line_end) console.write_console("\r\n", 2);
   return line_end;
 }
+
+// Takes DRUV's text after its last newline out of the console output not
+// yet written, into TEXT, for a line reader to draw as its prompt, and
+// writes all that came before it.  A prompt holding a control character
+// (a cursor move, say) is written as it stands: the reader draws none.
+LinePrompt take_prompt(OutputBuffer::UnfinishedLine& text);
 
 }  // namespace druv
 

@@ -1,7 +1,8 @@
 // The file services DRUV needs, apart from the rest of the machine:
 // opening a file for reading, the existence test of an output file, telling
-// two names of one file, deleting a file, telling a directory.  druv-check,
-// which reads files and nothing else, implements only these.
+// two names of one file, deleting a file, telling a directory, the names
+// in a folder.  druv-check, which reads files and nothing else, implements
+// only these.
 #ifndef DRUV_PLATFORM_FILE_SYSTEM_H_
 #define DRUV_PLATFORM_FILE_SYSTEM_H_
 
@@ -66,6 +67,15 @@ class InputFileSlot {
   InputFile* file_ = nullptr;
 };
 
+// Told the entries of a folder, one at a time.
+class FolderVisitor {
+ public:
+  virtual void entry(const char* name, bool is_folder) = 0;
+
+ protected:
+  ~FolderVisitor() = default;
+};
+
 class FileSystem {
  public:
   // Opens NAME into SLOT, closing what it held.  False, SLOT empty, when
@@ -85,6 +95,10 @@ class FileSystem {
 
   // True when NAME is a directory.  DRUV never asks; druv-check does.
   virtual bool is_directory(const char* name) = 0;
+
+  // Tells VISITOR the entries of FOLDER ("" for the current one, else
+  // ending in '/'), for the line editor's completion.
+  virtual void list_folder(const char* folder, FolderVisitor& visitor) = 0;
 
  protected:
   ~FileSystem() = default;

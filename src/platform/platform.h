@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/command_tail.h"
+#include "platform/history_file.h"
 #include "platform/output_buffer.h"
 #include "platform/terminal.h"
 #include "platform/text_stream.h"
@@ -52,11 +53,20 @@ class Platform {
   // error are no terminal, or editing is off (DRUV_NO_EDIT=1, TERM unset or
   // "dumb"), or the console edits its lines itself.
   virtual Terminal* terminal() = 0;
+  // The file of the R lines kept from one run to the next, or null.
+  virtual HistoryFile* history_file() = 0;
 
   // Console output: bytes for standard error, collected until flushed.
   // Every write goes here, so it costs no call of its own.
   void write_console(const char* data, std::size_t length) { console_.write(data, length); }
   virtual void flush_console() { console_.flush(); }
+  // Takes out of the console output not yet written what follows its last
+  // newline, into LINE as a string: the start of the screen line that the
+  // line editor draws as its prompt.  True when that starts a screen line:
+  // a newline came before it, and no program has written since.
+  virtual bool take_unfinished_console_line(OutputBuffer::UnfinishedLine& line) {
+    return console_.take_unfinished_line(line);
+  }
 
   // BIOS video functions 02h, 03h and 0Ah on page 0.  Writing blanks
   // changes neither the cursor nor the attributes.

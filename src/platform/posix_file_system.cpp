@@ -1,9 +1,13 @@
 #include "platform/system_file_system.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace druv {
 
@@ -66,6 +70,23 @@ bool SystemFileSystem::delete_file(const char* name) {
 bool SystemFileSystem::is_directory(const char* name) {
   struct stat status;
   return ::stat(name, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void SystemFileSystem::list_folder(const char* folder, FolderVisitor& visitor) {
+  DIR* entries = ::opendir(folder[0] != '\0' ? folder : ".");
+  if (entries == nullptr) return;
+  while (const struct dirent* entry = ::readdir(entries)) {
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      char path[PATH_MAX];
+      struct stat status;
+      int length = std::snprintf(path, sizeof path, "%s%s", folder, entry->d_name);
+      is_folder = length > 0 && static_cast<std::size_t>(length) < sizeof path &&
+                  ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    visitor.entry(entry->d_name, is_folder);
+  }
+  ::closedir(entries);
 }
 
 FileSystem& system_file_system() {

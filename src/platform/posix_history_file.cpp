@@ -59,8 +59,8 @@ std::size_t read_tail(int fd, off_t size, bool* cut_start) {
   return read_at(fd, tail, sizeof tail, start);
 }
 
-// Each line of the LENGTH bytes of TEXT that can be trusted: whole, not
-// empty, at most LONGEST_LINE bytes.
+// Each line of the LENGTH bytes of TEXT that can be trusted: whole, and
+// kept by a history once a CR before its newline is taken off.
 template <typename Take>
 void each_trusted_line(const char* text, std::size_t length, bool cut_start, Take take) {
   std::size_t at = 0;
@@ -75,8 +75,8 @@ void each_trusted_line(const char* text, std::size_t length, bool cut_start, Tak
                           ? static_cast<std::size_t>(static_cast<const char*>(newline) - text)
                           : length;
     std::size_t line_length = end - at;
-    if (line_length > 0 && line_length <= PosixHistoryFile::LONGEST_LINE)
-      take(text + at, line_length);
+    if (line_length > 0 && text[at + line_length - 1] == '\r') --line_length;
+    if (history_keeps(text + at, line_length)) take(text + at, line_length);
     at = end + 1;
   }
 }
@@ -136,7 +136,7 @@ PosixHistoryFile::PosixHistoryFile(const char* path) {
   std::snprintf(path_, sizeof path_, "%s", path);
 }
 
-void PosixHistoryFile::load(HistoryVisitor& visitor) const {
+void PosixHistoryFile::load(HistoryVisitor& visitor) {
   if (path_[0] == '\0') return;
   // Non-blocking: a FIFO there holds nothing up.
   Descriptor file(::open(path_, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -148,8 +148,8 @@ void PosixHistoryFile::load(HistoryVisitor& visitor) const {
                     [&visitor](const char* text, std::size_t size) { visitor.line(text, size); });
 }
 
-void PosixHistoryFile::append(const char* text, std::size_t length) const {
-  if (path_[0] == '\0' || length == 0 || length > LONGEST_LINE) return;
+void PosixHistoryFile::append(const char* text, std::size_t length) {
+  if (path_[0] == '\0' || !history_keeps(text, length)) return;
   make_folders_above(path_);
   // Another DRUV may cut the file and put a new one in its place while
   // this one waits for the lock: the line goes into the new one.
@@ -173,19 +173,19 @@ void PosixHistoryFile::append(const char* text, std::size_t length) const {
 }
 
 bool PosixHistoryFile::write_line(int fd, const char* text, std::size_t length) const {
-  char line[LONGEST_LINE + 1];
+  char line[LONGEST_HISTORY_LINE + 1];
   std::memcpy(line, text, length);
   line[length] = '\n';
   return write_all(fd, line, length + 1);
 }
 
-// Past MOST_LINES the file is written anew with its last KEPT_LINES,
+// Past MOST_LINES the file is written anew with its last HISTORY_LINES,
 // through a temporary file put in its place.  FD holds the lock.
 void PosixHistoryFile::cut_if_long(int fd) const {
   struct stat status;
   if (::fstat(fd, &status) != 0) return;
   // A file of trusted lines only is counted; a longer one holds others too.
-  if (status.st_size <= static_cast<off_t>(MOST_LINES * (LONGEST_LINE + 1))) {
+  if (status.st_size <= static_cast<off_t>(MOST_LINES * (LONGEST_HISTORY_LINE + 2))) {
     std::size_t lines = 0;
     for (off_t offset = 0; offset < status.st_size; offset += static_cast<off_t>(sizeof tail)) {
       std::size_t got = read_at(fd, tail, sizeof tail, offset);
@@ -195,24 +195,24 @@ void PosixHistoryFile::cut_if_long(int fd) const {
   }
   bool cut_start = false;
   std::size_t length = read_tail(fd, status.st_size, &cut_start);
-  // The start and length of the last KEPT_LINES trusted lines, as a ring.
+  // The start and length of the last HISTORY_LINES trusted lines, as a ring.
   struct Kept {
     const char* text;
     std::size_t length;
   };
-  static Kept kept[KEPT_LINES];
+  static Kept kept[HISTORY_LINES];
   std::size_t count = 0;
   each_trusted_line(tail, length, cut_start, [&count](const char* text, std::size_t size) {
-    kept[count++ % KEPT_LINES] = {text, size};
+    kept[count++ % HISTORY_LINES] = {text, size};
   });
   char temporary[PATH_MAX + sizeof TEMPORARY_SUFFIX];
   std::snprintf(temporary, sizeof temporary, "%s%s", path_, TEMPORARY_SUFFIX);
   Descriptor cut(::mkstemp(temporary));
   if (cut.get() < 0) return;
   bool written = true;
-  std::size_t first = count > KEPT_LINES ? count - KEPT_LINES : 0;
+  std::size_t first = count > HISTORY_LINES ? count - HISTORY_LINES : 0;
   for (std::size_t i = first; written && i < count; ++i) {
-    written = write_line(cut.get(), kept[i % KEPT_LINES].text, kept[i % KEPT_LINES].length);
+    written = write_line(cut.get(), kept[i % HISTORY_LINES].text, kept[i % HISTORY_LINES].length);
   }
   if (!written || ::rename(temporary, path_) != 0) ::unlink(temporary);
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "base/bounded_string.h"
+#include "platform/posix_history_file.h"
+#include "platform/posix_input_flags.h"
 #include "platform/posix_terminal.h"
 #include "platform/posix_write.h"
 
@@ -118,16 +120,15 @@ void fail_reading(int error) { end_on_read_error(std::strerror(error)); }
 
 Terminal* PosixPlatform::terminal() {
   if (!terminal_looked_for_) {
-    terminal_ = PosixTerminal::open(console_, fail_reading);
+    terminal_ = PosixTerminal::open(console_, fail_reading, input_flags_);
     terminal_looked_for_ = true;
   }
   return terminal_;
 }
 
-void PosixPlatform::restore_input_flags() {
-  int flags = ::fcntl(STANDARD_INPUT, F_GETFL);
-  if (flags < 0 || input_flags_ < 0 || (flags & O_NONBLOCK) == (input_flags_ & O_NONBLOCK)) return;
-  ::fcntl(STANDARD_INPUT, F_SETFL, (flags & ~O_NONBLOCK) | (input_flags_ & O_NONBLOCK));
+HistoryFile* PosixPlatform::history_file() {
+  static PosixHistoryFile file = PosixHistoryFile::of_user();
+  return &file;
 }
 
 void PosixPlatform::write_video(const char* data, std::size_t length) {
@@ -213,7 +214,7 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   if (error == 0) {
     // A child that left standard input non-blocking does not hand that on;
     // and it writes to the console too: where DRUV's line starts is unknown.
-    restore_input_flags();
+    put_back_input_flags(input_flags_);
     console_.forget_line_start();
     error = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
   }
@@ -225,6 +226,8 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
     while (waited < 0 && errno == EINTR);
   }
   int wait_error = errno;
+  // Nor does it leave that to the next prompt.
+  if (error == 0) put_back_input_flags(input_flags_);
   if (quit_saved) ::sigaction(SIGQUIT, &old_quit, nullptr);
   if (interrupt_saved) ::sigaction(SIGINT, &old_interrupt, nullptr);
 
@@ -236,7 +239,10 @@ int PosixPlatform::execute_program(const char* path, const CommandTail& tail, Pr
   return 0;
 }
 
-void PosixPlatform::exit_program(int status) { std::exit(status); }
+void PosixPlatform::exit_program(int status) {
+  put_back_input_flags(input_flags_);
+  std::exit(status);
+}
 
 void write_standard_output(const char* data, std::size_t length) {
   write_all(STANDARD_OUTPUT, data, length);

@@ -18,6 +18,7 @@ class PosixPlatform : public Platform {
 
   int read_console_byte() override;
   Terminal* terminal() override;
+  HistoryFile* history_file() override;
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override { return cursor_; }
@@ -29,8 +30,6 @@ class PosixPlatform : public Platform {
   [[noreturn]] void exit_program(int status) override;
 
  private:
-  // Puts standard input's O_NONBLOCK back as DRUV found it.
-  void restore_input_flags();
   void write_video(const char* data, std::size_t length);
   void move_terminal_cursor(CursorPosition position);
 

@@ -1,20 +1,18 @@
 #include "platform/posix_terminal.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <locale.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
 #include <new>
+
+#include "platform/posix_input_flags.h"
 
 namespace druv {
 
@@ -22,7 +20,7 @@ namespace {
 
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
-constexpr int DEFAULT_COLUMNS = 80;
+constexpr TerminalSize DEFAULT_SIZE{80, 24};
 
 // Bracketed paste: on while a line is edited, off before anything else runs.
 constexpr char PASTE_ON[] = "\x1b[?2004h";
@@ -36,13 +34,13 @@ struct HandledSignal {
 // The signals whose default action ends or stops DRUV, and the two that
 // ask for a redraw.  Faults (SEGV and the like) are left alone.
 constexpr HandledSignal HANDLED[] = {
-    {SIGINT, SignalAction::END},      {SIGQUIT, SignalAction::END},
-    {SIGTERM, SignalAction::END},     {SIGHUP, SignalAction::END},
-    {SIGUSR1, SignalAction::END},     {SIGUSR2, SignalAction::END},
-    {SIGALRM, SignalAction::END},     {SIGVTALRM, SignalAction::END},
-    {SIGPROF, SignalAction::END},     {SIGXCPU, SignalAction::END},
-    {SIGXFSZ, SignalAction::END},     {SIGTSTP, SignalAction::STOP},
-    {SIGTTIN, SignalAction::STOP},    {SIGTTOU, SignalAction::STOP},
+    {SIGINT, SignalAction::END},       {SIGQUIT, SignalAction::END},
+    {SIGTERM, SignalAction::END},      {SIGHUP, SignalAction::END},
+    {SIGUSR1, SignalAction::END},      {SIGUSR2, SignalAction::END},
+    {SIGALRM, SignalAction::END},      {SIGVTALRM, SignalAction::END},
+    {SIGPROF, SignalAction::END},      {SIGXCPU, SignalAction::END},
+    {SIGXFSZ, SignalAction::END},      {SIGTSTP, SignalAction::STOP},
+    {SIGTTIN, SignalAction::STOP},     {SIGTTOU, SignalAction::STOP},
     {SIGCONT, SignalAction::CONTINUE}, {SIGWINCH, SignalAction::RESIZE},
 };
 constexpr std::size_t HANDLED_COUNT = sizeof HANDLED / sizeof HANDLED[0];
@@ -89,8 +87,7 @@ const char* character_locale() {
 bool names_utf8(const char* locale) {
   for (const char* at = locale; *at != '\0'; ++at) {
     if ((at[0] == 'u' || at[0] == 'U') && (at[1] == 't' || at[1] == 'T') &&
-        (at[2] == 'f' || at[2] == 'F') &&
-        (at[3] == '8' || (at[3] == '-' && at[4] == '8'))) {
+        (at[2] == 'f' || at[2] == 'F') && (at[3] == '8' || (at[3] == '-' && at[4] == '8'))) {
       return true;
     }
   }
@@ -109,13 +106,6 @@ int utf8_width(std::uint32_t code_point) {
   return width;
 }
 
-bool holds_control(const char* text) {
-  for (; *text != '\0'; ++text) {
-    if (static_cast<unsigned char>(*text) < 0x20) return true;
-  }
-  return false;
-}
-
 bool in_background() {
   pid_t foreground = ::tcgetpgrp(STANDARD_INPUT);
   return foreground != -1 && foreground != ::getpgrp();
@@ -130,19 +120,22 @@ alignas(PosixTerminal) unsigned char terminal_storage[sizeof(PosixTerminal)];
 
 }  // namespace
 
-PosixTerminal* PosixTerminal::open(OutputBuffer& output, ReadFailure fail) {
+PosixTerminal* PosixTerminal::open(OutputBuffer& output, ReadFailure fail, int input_flags) {
   if (::isatty(STANDARD_INPUT) != 1 || ::isatty(STANDARD_ERROR) != 1) return nullptr;
   if (editing_turned_off() || !terminal_can_edit()) return nullptr;
   struct termios found;
   if (::tcgetattr(STANDARD_INPUT, &found) != 0) return nullptr;
-  return new (terminal_storage) PosixTerminal(output, fail, found);
+  return new (terminal_storage) PosixTerminal(output, fail, input_flags, found);
 }
 
-PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, const struct termios& found)
-    : output_(output), fail_(fail), found_(found), editing_(found), history_(PosixHistoryFile::of_user()) {
+PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, int input_flags,
+                             const struct termios& found)
+    : output_(output), fail_(fail), input_flags_(input_flags), found_(found), editing_(found) {
   // Only the line discipline's own editing and echo go; ISIG stays, so the
-  // break keys act as ever, and the input flags stay as found.
+  // break keys act as ever.  CR comes as it is, so that a pasted CR LF is
+  // told from an empty line; the editor takes a typed CR for Enter itself.
   editing_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  editing_.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
   editing_.c_cc[VMIN] = 1;
   editing_.c_cc[VTIME] = 0;
   const char* locale = character_locale();
@@ -156,26 +149,19 @@ PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, const struc
   }
 }
 
-int PosixTerminal::columns() {
-  struct winsize size;
-  if (::ioctl(STANDARD_ERROR, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return DEFAULT_COLUMNS;
-}
-
-int PosixTerminal::take_prompt(PromptText& prompt) {
-  bool starts_line = output_.take_unfinished_line(prompt);
-  if (holds_control(prompt)) {
-    // Cursor moves and the like are written as they are; the editor then
-    // draws no prompt of its own.
-    output_.write_through(prompt, std::strlen(prompt));
-    prompt[0] = '\0';
-    return -1;
-  }
-  output_.flush();
-  return starts_line ? 0 : -1;
+TerminalSize PosixTerminal::size() {
+  struct winsize window;
+  TerminalSize size = DEFAULT_SIZE;
+  if (::ioctl(STANDARD_ERROR, TIOCGWINSZ, &window) != 0) return size;
+  if (window.ws_col > 0) size.columns = window.ws_col;
+  if (window.ws_row > 0) size.rows = window.ws_row;
+  return size;
 }
 
 void PosixTerminal::begin_editing() {
+  // A child may have left the terminal non-blocking: reads and writes
+  // would fail, and a line would run unseen.
+  put_back_input_flags(input_flags_);
   if (!editing_now_) {
     // In the background DRUV stops, as the terminal's own input stops it,
     // until it is brought to the foreground.
@@ -199,6 +185,7 @@ void PosixTerminal::begin_editing() {
   }
   // Also after a stop, when the shell may have set the mode its own way.
   ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &editing_);
+  queued_ = 0;  // a program may have read them since
   write(PASTE_ON, sizeof PASTE_ON - 1);
 }
 
@@ -215,12 +202,22 @@ void PosixTerminal::end_editing() {
   ::sigprocmask(SIG_SETMASK, &mask_outside_, nullptr);
 }
 
-TerminalInput PosixTerminal::read(int timeout_ms) {
+TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int timeout_ms) {
   for (;;) {
     for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
       if (recorded[i] == 0) continue;
       recorded[i] = 0;
       return {TerminalInput::SIGNAL, 0, HANDLED[i].number, HANDLED[i].action};
+    }
+    // Bytes the terminal has already queued are read without a wait: a
+    // paste comes a few bytes a read.
+    if (queued_ > 0) {
+      ssize_t got = ::read(STANDARD_INPUT, bytes, most < queued_ ? most : queued_);
+      if (got > 0) {
+        queued_ -= static_cast<std::size_t>(got);
+        return {TerminalInput::BYTES, static_cast<std::size_t>(got), 0, SignalAction::END};
+      }
+      queued_ = 0;
     }
     fd_set readable;
     FD_ZERO(&readable);
@@ -234,9 +231,14 @@ TerminalInput PosixTerminal::read(int timeout_ms) {
                           timeout_ms < 0 ? nullptr : &wait, &mask_waiting_);
     if (ready == 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
     if (ready > 0) {
-      unsigned char byte;
-      ssize_t got = ::read(STANDARD_INPUT, &byte, 1);
-      if (got == 1) return {TerminalInput::BYTE, byte, 0, SignalAction::END};
+      ssize_t got = ::read(STANDARD_INPUT, bytes, most);
+      if (got > 0) {
+        int left = 0;
+        queued_ = ::ioctl(STANDARD_INPUT, FIONREAD, &left) == 0 && left > 0
+                      ? static_cast<std::size_t>(left)
+                      : 0;
+        return {TerminalInput::BYTES, static_cast<std::size_t>(got), 0, SignalAction::END};
+      }
       if (got == 0) return {TerminalInput::END, 0, 0, SignalAction::END};
     }
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
@@ -246,14 +248,9 @@ TerminalInput PosixTerminal::read(int timeout_ms) {
   }
 }
 
-bool PosixTerminal::input_pending() {
-  struct pollfd input {
-    STANDARD_INPUT, POLLIN, 0
-  };
-  return ::poll(&input, 1, 0) > 0;
+void PosixTerminal::write(const char* data, std::size_t length) {
+  output_.write_through(data, length);
 }
-
-void PosixTerminal::write(const char* data, std::size_t length) { output_.write_through(data, length); }
 
 void PosixTerminal::deliver(int signal, SignalAction action) {
   struct sigaction own;
@@ -265,28 +262,10 @@ void PosixTerminal::deliver(int signal, SignalAction action) {
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  if (action == SignalAction::END) put_back_input_flags(input_flags_);
   ::raise(signal);  // ends DRUV, or stops it until continued
   if (action == SignalAction::END) std::exit(128 + signal);
   ::sigaction(signal, &own, nullptr);
 }
-
-void PosixTerminal::list_folder(const char* folder, FolderVisitor& visitor) {
-  DIR* entries = ::opendir(folder[0] != '\0' ? folder : ".");
-  if (entries == nullptr) return;
-  while (const struct dirent* entry = ::readdir(entries)) {
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      char path[PATH_MAX];
-      struct stat status;
-      int length = std::snprintf(path, sizeof path, "%s%s", folder, entry->d_name);
-      is_folder = length > 0 && static_cast<std::size_t>(length) < sizeof path &&
-                  ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-    }
-    visitor.entry(entry->d_name, is_folder);
-  }
-  ::closedir(entries);
-}
-
-const char* PosixTerminal::home_folder() { return std::getenv("HOME"); }
 
 }  // namespace druv

@@ -9,7 +9,6 @@
 #include <termios.h>
 
 #include "platform/output_buffer.h"
-#include "platform/posix_history_file.h"
 #include "platform/terminal.h"
 
 namespace druv {
@@ -20,38 +19,33 @@ class PosixTerminal : public Terminal {
   using ReadFailure = void (*)(int error);
 
   // The terminal of standard input and standard error, or null when they
-  // are none, TERM is unset or "dumb", or DRUV_NO_EDIT is 1.  There is one,
-  // kept in static storage.
-  static PosixTerminal* open(OutputBuffer& output, ReadFailure fail);
+  // are none, TERM is unset or "dumb", or DRUV_NO_EDIT is 1.  INPUT_FLAGS
+  // are standard input's file status flags as DRUV found them, put back
+  // before each line.  There is one, kept in static storage.
+  static PosixTerminal* open(OutputBuffer& output, ReadFailure fail, int input_flags);
 
   TextRules text_rules() override { return rules_; }
-  int columns() override;
-  int take_prompt(PromptText& prompt) override;
+  TerminalSize size() override;
   void begin_editing() override;
   void end_editing() override;
-  TerminalInput read(int timeout_ms) override;
-  bool input_pending() override;
+  TerminalInput read(unsigned char* bytes, std::size_t most, int timeout_ms) override;
   void write(const char* data, std::size_t length) override;
   void deliver(int signal, SignalAction action) override;
-  void list_folder(const char* folder, FolderVisitor& visitor) override;
-  const char* home_folder() override;
-  void load_history(HistoryVisitor& visitor) override { history_.load(visitor); }
-  void save_history(const char* text, std::size_t length) override {
-    history_.append(text, length);
-  }
 
  private:
-  PosixTerminal(OutputBuffer& output, ReadFailure fail, const struct termios& found);
+  PosixTerminal(OutputBuffer& output, ReadFailure fail, int input_flags,
+                const struct termios& found);
 
   OutputBuffer& output_;
   ReadFailure fail_;
+  int input_flags_;
   struct termios found_;    // the mode DRUV found and gives back
-  struct termios editing_;  // no canonical input, no echo; all else as found
+  struct termios editing_;  // no canonical input, no echo, no CR to NL; all else as found
   TextRules rules_;
-  PosixHistoryFile history_;
   bool editing_now_ = false;
-  sigset_t mask_outside_ {};  // the signal mask before editing
-  sigset_t mask_waiting_ {};  // the mask while waiting for a byte
+  std::size_t queued_ = 0;   // bytes the terminal said it held after the last wait
+  sigset_t mask_outside_{};  // the signal mask before editing
+  sigset_t mask_waiting_{};  // the mask while waiting for a byte
 };
 
 }  // namespace druv

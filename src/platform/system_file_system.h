@@ -1,6 +1,6 @@
 // The file services of the machine DRUV was built for: open(2), fstat(2),
-// stat(2) and unlink(2) on POSIX (posix_file_system.cpp); CreateFile,
-// GetFileType, the file attributes and DeleteFile on Windows
+// stat(2), unlink(2) and readdir(3) on POSIX (posix_file_system.cpp);
+// CreateFile, GetFileType, the file attributes and DeleteFile on Windows
 // (win32_file_system.cpp).  A directory is never opened nor deleted.
 #ifndef DRUV_PLATFORM_SYSTEM_FILE_SYSTEM_H_
 #define DRUV_PLATFORM_SYSTEM_FILE_SYSTEM_H_
@@ -16,6 +16,7 @@ class SystemFileSystem : public FileSystem {
   bool same_file(const char* first, const char* second) override;
   bool delete_file(const char* name) override;
   bool is_directory(const char* name) override;
+  void list_folder(const char* folder, FolderVisitor& visitor) override;
 };
 
 }  // namespace druv

@@ -75,6 +75,9 @@ bool SystemFileSystem::is_directory(const char* name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The Windows console edits its lines itself: no completion asks.
+void SystemFileSystem::list_folder(const char*, FolderVisitor&) {}
+
 FileSystem& system_file_system() {
   static SystemFileSystem win32;
   return win32;

@@ -21,6 +21,7 @@ class Win32Platform : public Platform {
   int read_console_byte() override;
   // The console's own line input edits and recalls lines.
   Terminal* terminal() override { return nullptr; }
+  HistoryFile* history_file() override { return nullptr; }
 
   void set_cursor_position(CursorPosition position) override;
   CursorPosition cursor_position() override;

@@ -1,12 +1,14 @@
 #include "tools/command_line.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bounded_string.h"
 #include "console/console_output.h"
 #include "console/program_runner.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
+#include "platform/interpreter_syntax.h"
 #include "platform/platform.h"
 #include "tools/tool_table.h"
 
@@ -15,14 +17,37 @@ namespace druv {
 namespace {
 
 constexpr char NO_ARGUMENTS_VALUE[] = " ";
+constexpr char NAME_REFUSED[] =
+    "\n=> Command not run: the file name [%s] holds a character the command interpreter "
+    "would not take as a name\n";
 
-// The `o` value of TABLE without the blank after its answer; empty when
-// there is no `o` entry.
-void output_entry_name(const OptionTable& table, FileName& name) {
-  int slot = find_option_slot(table, 'o');
-  copy_string(name, slot < 0 ? "" : table.value[slot]);
+// The value of TABLE's KEY entry without the blank after its answer, or
+// OTHERWISE when there is no such entry.
+void entry_name(const OptionTable& table, int key, const char* otherwise, FileName& name) {
+  int slot = find_option_slot(table, key);
+  copy_string(name, slot < 0 ? otherwise : table.value[slot]);
   std::size_t length = std::strlen(name);
   if (length > 0 && name[length - 1] == ' ') name[length - 1] = '\0';
+}
+
+// The `o` value of TABLE; empty when there is no `o` entry.
+void output_entry_name(const OptionTable& table, FileName& name) {
+  entry_name(table, 'o', "", name);
+}
+
+// The run's input or output file name, as the names screen shows them
+// (TABLE's `i` and `o` values, else INPUT_NAME and OUTPUT_NAME), that the
+// command interpreter would take for more than a name; null when neither
+// is such.  The line goes to it as it stands.
+const char* name_the_interpreter_misreads(const OptionTable& table, const char* input_name,
+                                          const char* output_name, FileName& input,
+                                          FileName& output) {
+  entry_name(table, 'i', input_name, input);
+  entry_name(table, 'o', output_name, output);
+  for (const char* name : {static_cast<const char*>(input), static_cast<const char*>(output)}) {
+    if (holds_interpreter_syntax(name, std::strlen(name))) return name;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -75,6 +100,14 @@ void execute_command(int letter) {
   output_entry_name(shell.options, output);
   if (output[0] != '\0' && is_input_file(shell.input_name, output)) {
     console_printf("\n=> Command not run: the output file [%s] is the input file\n", output);
+    return;
+  }
+  FileName input_shown;
+  FileName output_shown;
+  if (const char* name = name_the_interpreter_misreads(shell.options, shell.input_name,
+                                                        shell.output_name, input_shown,
+                                                        output_shown)) {
+    console_printf(NAME_REFUSED, name);
     return;
   }
   append_option_args(shell.command_line, shell.options);

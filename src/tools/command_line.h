@@ -23,8 +23,10 @@ void append_option_args(char (&line)[COMMAND_LINE_SIZE], const OptionTable& tabl
 void run_tool_line(const char* line);
 
 // Clears the screen, writes the tool's banner and runs its command line,
-// unless the `o` value names the run's input file: then says so instead.
-// Writes shell.command_line; reads shell.options and shell.input_name.
+// unless the `o` value names the run's input file, or the input or output
+// name holds a character the command interpreter would take for more than
+// a name: then says so instead.  Writes shell.command_line; reads
+// shell.options, shell.input_name and shell.output_name.
 void execute_command(int letter);
 
 }  // namespace druv

@@ -386,6 +386,89 @@ TEST(ToolRunEndToEnd, OptionMenuOutputNamingTheInputIsNotRun) {
   }
 }
 
+std::string name_refused(const std::string& name) {
+  return crlf("\n=> Command not run: the file name [" + name +
+              "] holds a character the command interpreter would not take as a name\n");
+}
+
+// The command line goes to the interpreter as it stands: an input or
+// output file name it would read as more than a name is never handed to
+// it, however it was typed.  Option answers are spliced as they stand.
+TEST(ToolRunEndToEnd, ANameTheInterpreterWouldMisreadIsNotRun) {
+#ifdef _WIN32
+  const std::vector<std::string> refused = {"a&b.int", "a|b.int", "a<b.int", "a>b.int",
+                                            "a^b.int", "a%b.int", "a\"b.int"};
+  const std::vector<std::string> taken = {"a;b.int", "a$b.int", "a(b).int"};
+#else
+  const std::vector<std::string> refused = {"x;touch${IFS}PWNED;y.pld",
+                                            "a&b.pld",
+                                            "a|b.pld",
+                                            "a<b.pld",
+                                            "a>b.pld",
+                                            "a(b.pld",
+                                            "a)b.pld",
+                                            "a$b.pld",
+                                            "a`b`.pld",
+                                            "a\\b.pld",
+                                            "a\"b.pld",
+                                            "a'b.pld",
+                                            "a*.pld",
+                                            "a?.pld",
+                                            "a[b].pld",
+                                            "#b.pld",
+                                            "a\001b.pld",
+                                            "~b.pld"};
+  const std::vector<std::string> taken = {"a#b.pld", "a~b.pld", "a{b}.pld", "a=b!.pld",
+                                          "a,b+c@d%e^f.pld"};
+#endif
+  struct Case {
+    std::string name;
+    bool runs;
+  };
+  std::vector<Case> cases;
+  for (const std::string& name : refused) cases.push_back({name, false});
+  for (const std::string& name : taken) cases.push_back({name, true});
+  for (const Case& c : cases) {
+#ifndef _WIN32
+    // As the input, typed at the marked entry's prompt.
+    Workspace input_run;
+    prepare(input_run, section('c', MARKED_INPUT_BODY));
+    input_run.write_file(c.name, "design\n");
+    SessionResult input_result = input_run.run("c\n" + c.name + "\n\n\ne\n");
+    std::string input_line =
+        "lgc -i " + c.name + "  -o " + c.name.substr(0, c.name.find('.') + 1) + "int";
+    std::string after_input_banner =
+        c.runs ? crlf("Command line [" + input_line + "]\n") : name_refused(c.name) + WAIT + MENU;
+    EXPECT_NE(input_result.err.find(crlf(COMPILING) + after_input_banner), std::string::npos)
+        << c.name << "\n"
+        << input_result.err;
+    EXPECT_EQ(input_run.commands_run().size(), c.runs ? 1u : 0u) << c.name;
+#endif
+    // As the output, typed in the option menu.
+    Workspace output_run;
+    prepare(output_run, section('c', MARKED_INPUT_BODY));
+    SessionResult output_result = output_run.run("c\ndesign.pld\no\no\n" + c.name + "\n\n\n\ne\n");
+    std::string output_line = "lgc -i design.pld  -o " + c.name + " ";
+    std::string after_output_banner =
+        c.runs ? crlf("Command line [" + output_line + "]\n") : name_refused(c.name) + WAIT + MENU;
+    EXPECT_NE(output_result.err.find(crlf(COMPILING) + after_output_banner), std::string::npos)
+        << c.name << "\n"
+        << output_result.err;
+    EXPECT_EQ(output_run.commands_run().size(), c.runs ? 1u : 0u) << c.name;
+  }
+}
+
+// A switch's answer is meant to carry what the tool is given: it goes on
+// the line as it stands.
+TEST(ToolRunEndToEnd, OptionAnswersAreSplicedAsTheyStand) {
+  Workspace workspace;
+  prepare(workspace, section('c', MARKED_INPUT_BODY + "-d 1 define.\n=Symbol to define!\n"));
+  SessionResult result = workspace.run("c\ndesign.pld\no\nd\nA;B\n\n\n\ne\n");
+  EXPECT_NE(result.err.find("Command line [lgc -i design.pld  -o design.int -d A;B ]"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST(ToolRunEndToEnd, OptionMenuChoicesReachTheCommandLineOfThatRunOnly) {
   Workspace workspace;
   prepare(workspace,

@@ -1,7 +1,7 @@
 # Fails when a file of src/ includes a folder that comes later in the
 # layer order: each folder may include only itself and the folders before it.
 #   cmake -DSOURCE_DIR=<src> -P include_order.cmake
-set(LAYERS base platform text console state options tools menu check)
+set(LAYERS base platform text editor console state options tools menu check)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "include_order.cmake: set SOURCE_DIR to the src folder")

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_input.h"
 #include "fake_platform_test.h"
 #include "menu/help_viewer.h"
 #include "menu/main_loop.h"

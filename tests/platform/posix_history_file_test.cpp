@@ -92,6 +92,20 @@ TEST_F(PosixHistoryFileTest, OnlyTrustedLinesOfTheLastPartAreRead) {
   EXPECT_EQ(big.find("\n" + loaded.front() + "\n") != std::string::npos, true);
 }
 
+// A line is read back as the prompt would take it: without the CR of a
+// CR LF, never holding a NUL (a line refused) or a 0x1A (the end of input
+// each time it is recalled); such lines are not written either.
+TEST_F(PosixHistoryFileTest, LinesAPromptWouldRefuseAreNeitherReadNorWritten) {
+  write(std::string("dos line\r\nwith\0nul\nwith \x1a end\n\r\nplain\n", 38));
+  EXPECT_EQ(load(), (std::vector<std::string>{"dos line", "plain"}));
+  write("");
+  append(std::string("a\0b", 3));
+  append("a\x1a");
+  append(std::string(81, 'x'));
+  append("kept");
+  EXPECT_EQ(read(), "kept\n");
+}
+
 // What is no regular file costs nothing: nothing is read, nothing written.
 TEST_F(PosixHistoryFileTest, FifosDevicesAndLinksAreLeftAlone) {
   ::mkdir((folder + "/druv").c_str(), 0700);
@@ -134,7 +148,7 @@ TEST_F(PosixHistoryFileTest, PastAThousandLinesTheLast500AreKept) {
   write(lines);
   append("line 1001");
   std::vector<std::string> loaded = load();
-  ASSERT_EQ(loaded.size(), PosixHistoryFile::KEPT_LINES);
+  ASSERT_EQ(loaded.size(), HISTORY_LINES);
   EXPECT_EQ(loaded.front(), "line 502");
   EXPECT_EQ(loaded.back(), "line 1001");
   EXPECT_EQ(mode(), 0600u);
@@ -151,7 +165,8 @@ TEST_F(PosixHistoryFileTest, TwoWritersKeepEveryLine) {
     for (int w = 0; w < 2; ++w) {
       writers[w] = ::fork();
       if (writers[w] == 0) {
-        for (int i = 0; i < 200; ++i) append("writer " + std::to_string(w) + " " + std::to_string(i));
+        for (int i = 0; i < 200; ++i)
+          append("writer " + std::to_string(w) + " " + std::to_string(i));
         ::_exit(0);
       }
     }

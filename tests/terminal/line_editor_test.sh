@@ -5,9 +5,13 @@
 # names, F3 repeats the last line, an 81st character rings the bell and is
 # kept, an arrow key at R does not reach the shell, and the R history, a
 # plain file cut to its last 500 lines past 1,000, survives a second start;
-# a fifth run pastes, resizes the window, clears a line with Esc, types and
-# deletes a UTF-8 character, presses Tab at a one-key prompt and ends with
-# SIGUSR1.  Without it (DRUV_NO_EDIT=1) the terminal's own line input
+# a fifth run pastes (a child started by a pasted line reads what is typed
+# after it, a CR LF ends one line), resizes the window (a full row widened
+# stays one row), clears a line with Esc, types and deletes a UTF-8
+# character, counts a joined emoji as tmux draws it, runs lines typed
+# ahead of the cursor's answer, shows a line typed while output was held
+# after a program left standard input non-blocking, presses Tab at a
+# one-key prompt and ends with SIGUSR1.  Without it (DRUV_NO_EDIT=1) the terminal's own line input
 # reads, as it always has: an arrow key is typed into the line.  Either way
 # a child sees the terminal as it was, lines typed ahead reach the child
 # or the shell after druv, and Ctrl-C at a prompt, the end of input and
@@ -384,13 +388,24 @@ if ls "$work"/pasted* >/dev/null 2>&1; then
   failures=$((failures + 1))
 fi
 
-pasted "head -n 2 >../two
-one
-two
+# The lines of a paste go to DRUV's prompts, each run in turn; the child
+# that the first starts reads what is typed after the paste, and no part
+# of the paste, its end mark included.
+pasted "head -n 1 >../two
+echo after the paste
 "
-wait_for_file "$work/two" "one
-two" "a paste of three lines: the first runs, the child reads the other two" || exit 1
+wait_for_last_line "System (<CR> to return)> head -n 1 >../two" || exit 1
+answer "typed after"
+wait_for_file "$work/two" "typed after" "a child started by a pasted line reads what is typed after it" ||
+  exit 1
 wait_for_last_line "System (<CR> to return)>" || exit 1
+if screen | grep -qx "after the paste"; then
+  echo "ok: the paste's second line ran at the next prompt"
+else
+  echo "FAILED: the paste's second line did not run:" >&2
+  screen | sed 's/^/  |/' >&2
+  failures=$((failures + 1))
+fi
 clear_rows "screen cleared after the pastes"
 
 # "System (<CR> to return)> " is 25 columns: at 50 the line wraps.
@@ -427,10 +442,81 @@ expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)> echo 
   "System (<CR> to return)>"
 check_or_stop "Backspace deletes the whole character"
 
+# What the scripted terminal of the unit tests cannot show: tmux itself.
+cursor_at() { [ "$(tmux_ display-message -p -t druv '#{cursor_x},#{cursor_y}')" = "$1" ]; }
+expect_cursor() {
+  if keep_trying cursor_at "$1"; then
+    echo "ok: $2"
+    return 0
+  fi
+  echo "FAILED: $2; the cursor is at $(tmux_ display-message -p -t druv '#{cursor_x},#{cursor_y}'), not $1" >&2
+  failures=$((failures + 1))
+  return 1
+}
+clear_rows "screen cleared for tmux's own layout"
+
+# A man, a joiner and a woman: tmux draws them in two columns, as the editor counts them.
+type_text "echo $(printf '\360\237\221\250\342\200\215\360\237\221\251')x"
+press Left
+expect_cursor "32,0" "a joined emoji takes the two columns tmux gives it"
+press End C-u
+
+# A line that fills its row exactly, widened: tmux lays it out again as one row.
+type_text "echo $(letters w 50)"
+resize_to 100
+type_text "Z"
+expect "System (<CR> to return)> echo $(letters w 50)Z"
+check_or_stop "a full row widened leaves one prompt"
+press C-u
+resize_to 80
+clear_rows "screen cleared after the widening"
+
+# CR LF in a paste ends one line: the terminal hands CR over as it is.
+tmux_ set-buffer -b druv-paste -- "$(printf 'echo one\r\necho two\r\n')"
+tmux_ paste-buffer -p -r -d -b druv-paste -t druv
+expect "System (<CR> to return)> echo one" "one" "System (<CR> to return)> echo two" "two" \
+  "System (<CR> to return)>"
+check_or_stop "a pasted CR LF ends one line, no empty line after it"
+
+# Lines typed while a program runs, before the cursor's place is asked
+# for, run in turn afterwards.
+answer "sleep 1"
+answer "echo TA-ONE"
+answer "echo TA-TWO"
+wait_for_last_line "System (<CR> to return)>" || exit 1
+if screen | grep -qx "TA-TWO" && screen | grep -qx "TA-ONE"; then
+  echo "ok: the lines typed ahead of the cursor's answer both ran"
+else
+  echo "FAILED: the lines typed ahead did not both run:" >&2
+  screen | sed 's/^/  |/' >&2
+  failures=$((failures + 1))
+fi
+clear_rows "screen cleared after the type-ahead"
+
+# A program that leaves standard input non-blocking, then output held by
+# Ctrl-S: the line typed meanwhile shows once output goes on, before it runs.
+if command -v perl >/dev/null 2>&1; then
+  answer "perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK)'"
+  wait_for_last_line "System (<CR> to return)>" || exit 1
+  press C-s
+  type_text "echo ABC"
+  sleep 0.3
+  press C-q
+  if keep_trying last_line_is "System (<CR> to return)> echo ABC"; then
+    echo "ok: a line typed while output was held shows before it runs"
+  else
+    echo "FAILED: the line typed while output was held does not show:" >&2
+    screen | sed 's/^/  |/' >&2
+    failures=$((failures + 1))
+  fi
+  press Enter
+  wait_for_last_line "System (<CR> to return)>" || exit 1
+  clear_rows "screen cleared after Ctrl-S"
+fi
+
 type_text "echo unfinished"
 kill -USR1 "$(cat "$work/pid")"
-expect "System (<CR> to return)> echo bar" "bar" "System (<CR> to return)> echo clean" "clean" \
-  "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
+expect "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
   "terminal as before"
 check_or_stop "kill -USR1 mid-line gives the terminal back, the shell's word on a line of its own"
 

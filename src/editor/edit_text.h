@@ -1,8 +1,11 @@
 // The characters of a line being edited: where each starts and ends, and
 // how it shows on the screen.  A character is one byte, or in UTF-8 a
-// whole, well-formed sequence; a byte that fits no sequence stands alone.
-#ifndef DRUV_CONSOLE_EDIT_TEXT_H_
-#define DRUV_CONSOLE_EDIT_TEXT_H_
+// cluster: a whole, well-formed sequence with the marks that join it (an
+// accent, a variation selector, a joiner and what it joins), as the
+// terminal draws them in one place.  A byte that fits no sequence stands
+// alone.
+#ifndef DRUV_EDITOR_EDIT_TEXT_H_
+#define DRUV_EDITOR_EDIT_TEXT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -30,16 +33,22 @@ std::size_t character_length(const TextRules& rules, const char* text, std::size
 // Where the character that ends at AT starts.
 std::size_t character_before(const TextRules& rules, const char* text, std::size_t at);
 
-// How the character at AT, of LENGTH bytes, shows: the bytes that draw it
-// and the columns they take.  A control character shows as ^X, a byte that
-// is no printable character as '?'; the others go out as they are.
+// How the character at TEXT, of LENGTH bytes, shows: the bytes that draw
+// it and the columns they take.  A control character shows as ^X; a byte
+// that is no printable character, a C1 control or a mark that turns the
+// direction of text shows as '?', so that nothing a name holds can move
+// the cursor or reorder the screen; the others go out as they are.
 struct ShownCharacter {
   const char* bytes;
   std::size_t length;
   int columns;
+  bool wide;  // one glyph of COLUMNS; else each byte takes a column of its own
 };
 ShownCharacter show_character(const TextRules& rules, const char* text, std::size_t length);
 
+// The columns the LENGTH bytes of TEXT take, shown character by character.
+int shown_columns(const TextRules& rules, const char* text, std::size_t length);
+
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_TEXT_H_
+#endif  // DRUV_EDITOR_EDIT_TEXT_H_

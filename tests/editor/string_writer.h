@@ -1,10 +1,10 @@
 // A screen writer that keeps what it is given, for the line editor's tests.
-#ifndef DRUV_TESTS_CONSOLE_STRING_WRITER_H_
-#define DRUV_TESTS_CONSOLE_STRING_WRITER_H_
+#ifndef DRUV_TESTS_EDITOR_STRING_WRITER_H_
+#define DRUV_TESTS_EDITOR_STRING_WRITER_H_
 
 #include <string>
 
-#include "console/edit_draw.h"
+#include "editor/edit_draw.h"
 
 namespace druv {
 
@@ -17,4 +17,4 @@ class StringWriter : public ScreenWriter {
 
 }  // namespace druv
 
-#endif  // DRUV_TESTS_CONSOLE_STRING_WRITER_H_
+#endif  // DRUV_TESTS_EDITOR_STRING_WRITER_H_

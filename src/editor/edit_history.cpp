@@ -1,11 +1,24 @@
-#include "console/edit_history.h"
+#include "editor/edit_history.h"
 
 #include <cstring>
 
 namespace druv {
 
+void History::keep_in(HistoryFile* file) {
+  file_ = file;
+  if (file_ != nullptr) file_->load(*this);
+}
+
 bool History::add(const char* text, std::size_t length) {
-  if (length == 0 || length > LONGEST_HISTORY_LINE) return false;
+  if (!put(text, length)) return false;
+  if (file_ != nullptr) file_->append(text, length);
+  return true;
+}
+
+void History::line(const char* text, std::size_t length) { put(text, length); }
+
+bool History::put(const char* text, std::size_t length) {
+  if (!history_keeps(text, length)) return false;
   std::size_t newest_length = 0;
   const char* newest = count_ > 0 ? line(0, &newest_length) : nullptr;
   if (newest != nullptr && newest_length == length && std::memcmp(newest, text, length) == 0) {

@@ -1,9 +1,9 @@
-#include "console/edit_line.h"
+#include "editor/edit_line.h"
 
 #include <cstring>
 
 #include "base/bounded_string.h"
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
 
 namespace druv {
 
@@ -37,8 +37,10 @@ void LineEdit::start(const LineSetting& setting) {
 EditOutcome LineEdit::apply(const KeyPress& key) {
   EditOutcome outcome;
   switch (key.key) {
-    case Key::NONE: return outcome;
-    case Key::TEXT: return type(key.text, key.length, key.pasted || !overwriting_);
+    case Key::NONE:
+    case Key::PASTE_START:
+    case Key::CURSOR_REPORT: return outcome;
+    case Key::TEXT: return type(key.text, key.length, !overwriting_);
     case Key::ENTER: outcome.done = true; return outcome;
     case Key::BACKSPACE:
       if (cursor_ == 0) return outcome;
@@ -93,6 +95,10 @@ EditOutcome LineEdit::replace_before_cursor(std::size_t from, const char* text,
                                             std::size_t length) {
   if (from > cursor_) return EditOutcome{};
   remove(from, cursor_);
+  return insert_at_cursor(text, length);
+}
+
+EditOutcome LineEdit::paste(const char* text, std::size_t length) {
   return insert_at_cursor(text, length);
 }
 

@@ -1,7 +1,7 @@
 // Whole lines read at a terminal: the seam between console input, which
 // takes a line byte by byte whatever gave it, and DRUV's line editor.
-#ifndef DRUV_CONSOLE_LINE_READER_H_
-#define DRUV_CONSOLE_LINE_READER_H_
+#ifndef DRUV_EDITOR_LINE_READER_H_
+#define DRUV_EDITOR_LINE_READER_H_
 
 #include <cstddef>
 
@@ -23,11 +23,21 @@ struct ConsoleLine {
 
 enum class LineReadResult { LINE, END };
 
+// The start of the screen line on which a line is read: the text of the
+// prompt that DRUV has not written yet, for the reader to draw, and the
+// column before it (-1: not known, as after a program wrote there).
+struct LinePrompt {
+  const char* text;
+  std::size_t length;
+  int column;
+};
+
 class LineReader {
  public:
-  // Reads the next line of KIND, of which DRUV keeps LIMIT bytes, into
-  // LINE; END at the end of input.  Draws the prompt's last screen line.
-  virtual LineReadResult read_line(LineKind kind, int limit, ConsoleLine& line) = 0;
+  // Reads the next line of KIND after PROMPT, of which DRUV keeps LIMIT
+  // bytes, into LINE; END at the end of input.
+  virtual LineReadResult read_line(const LinePrompt& prompt, LineKind kind, int limit,
+                                   ConsoleLine& line) = 0;
 
  protected:
   ~LineReader() = default;
@@ -35,4 +45,4 @@ class LineReader {
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_LINE_READER_H_
+#endif  // DRUV_EDITOR_LINE_READER_H_

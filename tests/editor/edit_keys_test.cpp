@@ -1,5 +1,5 @@
 // Bytes from a terminal to the keys of the line editor.
-#include "console/edit_keys.h"
+#include "editor/edit_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +30,31 @@ const char* name_of(Key key) {
     case Key::KILL_TO_START: return "^u";
     case Key::KILL_WORD: return "^w";
     case Key::END_OR_DELETE: return "^d";
+    case Key::PASTE_START: return "paste";
+    case Key::CURSOR_REPORT: return "report";
   }
   return "?";
 }
 
-// The keys BYTES make, one word each: a key's name, or text as "[...]"
-// ("p[...]" when pasted); "~" in BYTES is the 50 ms after an Esc.
+// The keys BYTES make, one word each: a key's name, text as "[...]", a
+// report as "report:ROW,COLUMN"; "\xff" in BYTES is the 50 ms of
+// silence that ends a sequence begun.
 std::string decode(const std::string& bytes, bool utf8 = false) {
   KeyDecoder decoder(utf8);
   std::string keys;
   auto add = [&keys](const KeyPress& key) {
+    if (key.key == Key::NONE) return;
     if (!keys.empty()) keys += ' ';
     if (key.key == Key::TEXT) {
-      keys += (key.pasted ? "p[" : "[") + std::string(key.text, key.length) + "]";
+      keys += "[" + std::string(key.text, key.length) + "]";
+    } else if (key.key == Key::CURSOR_REPORT) {
+      keys += "report:" + std::to_string(key.row) + "," + std::to_string(key.column);
     } else {
-      keys += std::string(key.pasted ? "p" : "") + name_of(key.key);
+      keys += name_of(key.key);
     }
   };
   for (char c : bytes) {
-    if (c == '~' && decoder.waits_for_sequence()) {
+    if (c == '\xff' && decoder.waits_for_sequence()) {
       add(decoder.take_timeout());
       continue;
     }
@@ -76,15 +82,61 @@ TEST(EditKeysTest, BytesMakeKeys) {
       {"\x1bOA\x1bOH\x1bOF\x1bOP\x1bOR", "up home end f1 f3"},
       {"\x1b[2~\x1b[3~\x1b[11~\x1b[13~", "ins del f1 f3"},
       {"\x1b[[A\x1b[[C\x1b[[B", "f1 f3"},
-      {"\x1b[1;5D\x1b[1;2P", "left f1"},
+      // With Shift, Ctrl or Alt: the key itself.
+      {"\x1b[1;5D\x1b[1;2P\x1b[13;2~\x1bO2R\x1b[3;5~", "left f1 f3 f3 del"},
+      // Shift-F3 as xterm sends it looks like the cursor's place.
+      {"\x1b[1;2R\x1b[13;1R", "report:1,2 report:13,1"},
+      // The keypad in application mode: Enter, and what its keys type.
+      {"\x1bOM\x1bOk\x1bOp\x1bOy", "enter [+] [0] [9]"},
       // Keys DRUV does not know do nothing: a long sequence, Alt and a key.
-      {"\x1b[24~\x1b[1;2;3;4;5;6~x", "[x]"},
-      {"\x1b" "bx", "[x]"},
+      {"\x1b[24~\x1b[1;2;3;4;5;6;7;8;9~x", "[x]"},
+      {"\x1b"
+       "bx",
+       "[x]"},
       // A lone Esc is told by the time that passes after it.
-      {"\x1b~x", "esc [x]"},
-      {"\x1b\x1b~", "esc esc"},
+      {"\x1b\xff"
+       "x",
+       "esc [x]"},
+      {"\x1b\x1b\xff", "esc esc"},
+      // Alt-[ is nothing; the key after it is a key of its own.
+      {"\x1b[\xff"
+       "x",
+       "[x]"},
+      {"\x1bO\xff"
+       "x",
+       "[x]"},
       // A sequence broken by a control character: it stands alone.
       {"\x1b[1\r", "enter"},
+      // The marks of a paste: its start is the editor's to act on.
+      {"\x1b[200~\x1b[201~a", "paste [a]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
+}
+
+// What the terminal sends of its own accord, or in answer, is no key:
+// mouse clicks, colour and title replies, device reports.
+TEST(EditKeysTest, TheTerminalsReportsAreSwallowed) {
+  struct Case {
+    const char* bytes;
+    const char* keys;
+  } cases[] = {
+      {"\x1b[M !!a", "[a]"},  // X10 mouse: three bytes after the M
+      {"\x1b[M\x7f\x80\x90"
+       "a",
+       "[a]"},                                       // ... whatever they are
+      {"\x1b[<0;12;5Ma\x1b[<0;12;5mb", "[a] [b]"},   // SGR mouse
+      {"\x1b]11;rgb:0000/0000/0000\x07x", "[x]"},    // OSC, ended by BEL
+      {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", "[x]"},  // ... or by ESC backslash
+      {"\x1bP>|tmux 3.3a\x1b\\x", "[x]"},            // DCS
+      {"\x1b_x\x1b\\\x1b^y\x1b\\z", "[z]"},          // APC and PM
+      {"\x1b[?1;2c\x1b[>0;95;0cx", "[x]"},           // device attributes
+      {"\x1b[I\x1b[Ox", "[x]"},                      // focus in and out
+      // A string cut short by silence ends there: what comes later is typed.
+      {"\x1b]11;rgb\xff"
+       "x",
+       "[x]"},
+      // An Esc inside a string that starts a sequence of its own.
+      {"\x1b]0;t\x1b[A", "up"},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
 }
@@ -96,31 +148,9 @@ TEST(EditKeysTest, Utf8SequencesAreOneKey) {
   EXPECT_EQ(decode("\xc3x", true), "[\xc3] [x]");
   EXPECT_EQ(decode("\xe2\x82\r", true), "[\xe2\x82] enter");
   EXPECT_EQ(decode("\xa9", true), "[\xa9]");
+  EXPECT_EQ(decode("\xe2\x82\xff", true), "[\xe2\x82]");
   // Without UTF-8, a byte is a character.
   EXPECT_EQ(decode("\xc3\xa9"), "[\xc3] [\xa9]");
-}
-
-// Between the marks a paste is text as it stands: a Tab is a Tab, an Esc
-// that starts no end mark is text, a newline ends the line.
-TEST(EditKeysTest, BracketedPasteIsTakenAsItStands) {
-  struct Case {
-    const char* bytes;
-    const char* keys;
-  } cases[] = {
-      {"\x1b[200~a\tb\x1b[201~\t", "p[a] p[\t] p[b] tab"},
-      {"\x1b[200~ls\nx\x1b[201~", "p[l] p[s] penter p[x]"},
-      {"\x1b[200~\x01\x1b[A\x1b[201~", "p[\x01] p[\x1b[] p[A]"},
-      {"\x1b[200~\x1b[20x\x1b[201~", "p[\x1b[20] p[x]"},
-      {"\x1b[201~a", "[a]"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
-  KeyDecoder decoder;
-  KeyPress out[2];
-  for (char c : std::string("\x1b[200~")) decoder.take(static_cast<unsigned char>(c), out);
-  EXPECT_TRUE(decoder.pasting());
-  // A new line starts typed: the paste's end mark may have gone to a program.
-  decoder.start_line(false);
-  EXPECT_FALSE(decoder.pasting());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The line being edited, key by key: a table of key sequences and the
 // line, cursor and bells they leave.  No terminal is involved.
-#include "console/edit_line.h"
+#include "editor/edit_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "test_widths.h"
 
 namespace druv {
 namespace {
@@ -16,51 +18,61 @@ struct NamedKey {
 };
 
 constexpr NamedKey KEY_NAMES[] = {
-    {"left", Key::LEFT},       {"right", Key::RIGHT},       {"home", Key::HOME},
-    {"end", Key::END},         {"bs", Key::BACKSPACE},      {"del", Key::DELETE},
-    {"up", Key::UP},           {"down", Key::DOWN},         {"ins", Key::INSERT},
-    {"esc", Key::ESCAPE},      {"tab", Key::TAB},           {"f1", Key::F1},
-    {"f3", Key::F3},           {"^k", Key::KILL_TO_END},    {"^u", Key::KILL_TO_START},
-    {"^w", Key::KILL_WORD},    {"^d", Key::END_OR_DELETE},  {"enter", Key::ENTER},
+    {"left", Key::LEFT},    {"right", Key::RIGHT},      {"home", Key::HOME},
+    {"end", Key::END},      {"bs", Key::BACKSPACE},     {"del", Key::DELETE},
+    {"up", Key::UP},        {"down", Key::DOWN},        {"ins", Key::INSERT},
+    {"esc", Key::ESCAPE},   {"tab", Key::TAB},          {"f1", Key::F1},
+    {"f3", Key::F3},        {"^k", Key::KILL_TO_END},   {"^u", Key::KILL_TO_START},
+    {"^w", Key::KILL_WORD}, {"^d", Key::END_OR_DELETE}, {"enter", Key::ENTER},
 };
 
-// The keys of SCRIPT: "<name>" is a key of KEY_NAMES, "{text}" pasted
-// text, any other character (a whole UTF-8 sequence) is typed.
-std::vector<KeyPress> keys_of(const std::string& script) {
-  std::vector<KeyPress> keys;
-  bool pasting = false;
+// One step of a script: a key, or a paste.
+struct Input {
+  KeyPress key;
+  bool is_paste = false;
+  std::string pasted;
+};
+
+// The steps of SCRIPT: "<name>" is a key of KEY_NAMES, "{text}" a paste,
+// any other character (a whole UTF-8 sequence) is typed.
+std::vector<Input> inputs_of(const std::string& script) {
+  std::vector<Input> inputs;
   for (std::size_t at = 0; at < script.size();) {
     char c = script[at];
+    Input input;
     if (c == '<') {
       std::size_t end = script.find('>', at);
       std::string name = script.substr(at + 1, end - at - 1);
-      KeyPress press;
       for (const NamedKey& named : KEY_NAMES) {
-        if (name == named.name) press.key = named.key;
+        if (name == named.name) input.key.key = named.key;
       }
-      EXPECT_NE(press.key, Key::NONE) << name;
-      keys.push_back(press);
+      EXPECT_NE(input.key.key, Key::NONE) << name;
       at = end + 1;
-      continue;
+    } else if (c == '{') {
+      std::size_t end = script.find('}', at);
+      input.is_paste = true;
+      input.pasted = script.substr(at + 1, end - at - 1);
+      at = end + 1;
+    } else {
+      std::size_t length = 1;
+      auto lead = static_cast<unsigned char>(c);
+      if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      input.key.key = Key::TEXT;
+      script.copy(input.key.text, length, at);
+      input.key.length = length;
+      at += length;
     }
-    if (c == '{' || c == '}') {
-      pasting = c == '{';
-      ++at;
-      continue;
-    }
-    std::size_t length = 1;
-    auto lead = static_cast<unsigned char>(c);
-    if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    KeyPress press;
-    press.key = Key::TEXT;
-    script.copy(press.text, length, at);
-    press.length = length;
-    press.pasted = pasting;
-    keys.push_back(press);
-    at += length;
+    inputs.push_back(input);
   }
-  return keys;
+  return inputs;
 }
+
+EditOutcome apply(LineEdit& line, const Input& input) {
+  return input.is_paste ? line.paste(input.pasted.data(), input.pasted.size())
+                        : line.apply(input.key);
+}
+
+KeyPress key_of(const std::string& script) { return inputs_of(script)[0].key; }
 
 struct Result {
   std::string line;
@@ -82,7 +94,7 @@ Result run(const std::string& script, bool utf8 = false, std::size_t warn_after 
   static EarlierLines lines;
   static LineEdit line;
   LineSetting setting;
-  setting.rules.utf8 = utf8;
+  if (utf8) setting.rules = utf8_rules();
   setting.template_text = "dir /w a";
   setting.template_length = 8;
   setting.history = &lines.history;
@@ -90,8 +102,8 @@ Result run(const std::string& script, bool utf8 = false, std::size_t warn_after 
   setting.completes = true;
   line.start(setting);
   Result result{"", 0, 0, false};
-  for (const KeyPress& key : keys_of(script)) {
-    EditOutcome outcome = line.apply(key);
+  for (const Input& input : inputs_of(script)) {
+    EditOutcome outcome = apply(line, input);
     result.bells += outcome.bell ? 1 : 0;
     result.done = result.done || outcome.done;
   }
@@ -161,7 +173,7 @@ TEST(EditLineTest, BellOncePastTheLimitAndNothingDropped) {
   EXPECT_EQ(long_line.bells, 1);
   EXPECT_EQ(run(std::string(80, 'x')).bells, 0);
   EXPECT_EQ(run("{" + std::string(5000, 'p') + "}").line.size(), EDIT_CAPACITY);
-  EXPECT_EQ(run("{" + std::string(5000, 'p') + "}").bells, 2);  // past 80, then full
+  EXPECT_EQ(run("{" + std::string(5000, 'p') + "}").bells, 1);  // past 80 and full: one paste
   EXPECT_EQ(run(std::string(81, 'x') + "<bs><bs>xx").bells, 1);
   EXPECT_EQ(run("abc", false, 2).bells, 1);
 }
@@ -171,9 +183,9 @@ TEST(EditLineTest, EnterAndCtrlDEndTheLine) {
   EXPECT_FALSE(run("ls").done);
   static LineEdit line;
   line.start(LineSetting{});
-  EXPECT_TRUE(line.apply(keys_of("<^d>")[0]).end_of_input);
-  line.apply(keys_of("a")[0]);
-  EXPECT_FALSE(line.apply(keys_of("<^d>")[0]).end_of_input);
+  EXPECT_TRUE(line.apply(key_of("<^d>")).end_of_input);
+  line.apply(key_of("a"));
+  EXPECT_FALSE(line.apply(key_of("<^d>")).end_of_input);
 }
 
 // In UTF-8 a character is its whole sequence: the cursor, Backspace and
@@ -192,6 +204,14 @@ TEST(EditLineTest, Utf8CharactersAreWhole) {
       {"ab<home><ins>é", "éb", 2},
       {"é<home><ins>x", "x", 1},
       {"<f1>", "d", 1},
+      // An accent joins its letter, a joiner what it joins: one Backspace
+      // takes the whole, the cursor never stops inside.
+      {"e\xcc\x81<bs>", "", 0},
+      {"ae\xcc\x81<left>x", "axe\xcc\x81", 2},
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9<left>x",
+       "x\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", 1},
+      {"a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9<bs>", "a", 1},
+      {"e\xcc\x81<home><del>", "", 0},
   };
   for (const Case& c : cases) {
     Result result = run(c.script, true);
@@ -211,9 +231,9 @@ TEST(EditLineTest, Utf8CharactersAreWhole) {
   setting.rules.utf8 = true;
   line.start(setting);
   line.apply(broken);
-  line.apply(keys_of("a")[0]);
-  line.apply(keys_of("<left>")[0]);
-  line.apply(keys_of("<bs>")[0]);
+  line.apply(key_of("a"));
+  line.apply(key_of("<left>"));
+  line.apply(key_of("<bs>"));
   EXPECT_EQ(std::string(line.text(), line.length()), "a");
 }
 
@@ -221,7 +241,7 @@ TEST(EditLineTest, Utf8CharactersAreWhole) {
 TEST(EditLineTest, CompletionReplacesTheWordBeforeTheCursor) {
   static LineEdit line;
   line.start(LineSetting{});
-  for (const KeyPress& key : keys_of("ls de x<left><left>")) line.apply(key);
+  for (const Input& input : inputs_of("ls de x<left><left>")) apply(line, input);
   line.replace_before_cursor(3, "design.pld ", 11);
   EXPECT_EQ(std::string(line.text(), line.length()), "ls design.pld  x");
   EXPECT_EQ(line.cursor(), 14u);

@@ -2,21 +2,21 @@
 // the line, the cursor, the bell and whether the line is done come out.
 // It only composes the bytes a person would have sent without it: nothing
 // typed is dropped or cut, past the warning length the bell rings once.
-#ifndef DRUV_CONSOLE_EDIT_LINE_H_
-#define DRUV_CONSOLE_EDIT_LINE_H_
+#ifndef DRUV_EDITOR_EDIT_LINE_H_
+#define DRUV_EDITOR_EDIT_LINE_H_
 
 #include <cstddef>
 
-#include "console/edit_history.h"
-#include "console/edit_keys.h"
-#include "console/line_reader.h"
+#include "editor/edit_history.h"
+#include "editor/edit_keys.h"
+#include "editor/line_reader.h"
 #include "platform/terminal.h"
 
 namespace druv {
 
 // What a key did.
 struct EditOutcome {
-  bool changed = false;       // the line or the cursor moved: draw it anew
+  bool changed = false;  // the line or the cursor moved: draw it anew
   bool bell = false;
   bool done = false;          // Enter: the line is given
   bool end_of_input = false;  // Ctrl-D on an empty line
@@ -44,6 +44,10 @@ class LineEdit {
   // Puts TEXT in place of the bytes from FROM to the cursor: a completion.
   EditOutcome replace_before_cursor(std::size_t from, const char* text, std::size_t length);
 
+  // Inserts pasted TEXT at the cursor, overwriting or not: its bytes are
+  // text, whatever they are.
+  EditOutcome paste(const char* text, std::size_t length);
+
   const char* text() const { return text_; }
   std::size_t length() const { return length_; }
   std::size_t cursor() const { return cursor_; }
@@ -65,11 +69,11 @@ class LineEdit {
   bool overwriting_ = false;
   bool warned_long_ = false;
   bool warned_full_ = false;
-  int history_age_ = -1;  // the line recalled, 0 the newest; -1 the line being typed
+  int history_age_ = -1;            // the line recalled, 0 the newest; -1 the line being typed
   char draft_[EDIT_CAPACITY] = {};  // the line being typed, while others are recalled
   std::size_t draft_length_ = 0;
 };
 
 }  // namespace druv
 
-#endif  // DRUV_CONSOLE_EDIT_LINE_H_
+#endif  // DRUV_EDITOR_EDIT_LINE_H_

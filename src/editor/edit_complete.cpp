@@ -1,57 +1,75 @@
-#include "console/edit_complete.h"
+#include "editor/edit_complete.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/bounded_string.h"
-#include "console/edit_text.h"
+#include "editor/edit_text.h"
+#include "platform/interpreter_syntax.h"
 
 namespace druv {
 
 namespace {
 
 constexpr char HOME_PREFIX[] = "~/";
+constexpr std::size_t HOME_PREFIX_LENGTH = sizeof HOME_PREFIX - 1;
 constexpr char QUOTE = '\'';
 constexpr char ESCAPED_QUOTE[] = "'\\''";  // ends the quote, a quote, starts it again
+constexpr std::size_t COLUMN_GAP = 2;
 
 // Characters the shell takes as they are in a word; any other makes the
 // name go in quotes.
 bool shell_takes_as_is(unsigned char c) {
   if (c >= 0x80) return true;
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::strchr("-_./+,:@%^", c) != nullptr && c != '\0';
+  return c != '\0' && std::strchr("-_./+,:@%^", c) != nullptr;
 }
 
-int compare_names(const void* one, const void* other) {
-  const auto* first = static_cast<const char* const*>(one);
-  const auto* second = static_cast<const char* const*>(other);
-  return std::strcmp(*first, *second);
+bool holds_control(const char* name, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+void write_blanks(ScreenWriter& out, std::size_t count) {
+  static constexpr char BLANKS[] = "                                ";
+  while (count > 0) {
+    std::size_t part = count < sizeof BLANKS - 1 ? count : sizeof BLANKS - 1;
+    out.write(BLANKS, part);
+    count -= part;
+  }
 }
 
 }  // namespace
 
-void FileNameCompletion::find(Terminal& terminal, const TextRules& rules, const char* text,
-                              std::size_t cursor, bool command_line) {
+void FileNameCompletion::find(FileSystem& files, const char* home, const TextRules& rules,
+                              const char* text, std::size_t cursor, bool command_line) {
   rules_ = rules;
   command_line_ = command_line;
   count_ = 0;
   kept_ = 0;
-  name_room_used_ = 0;
   common_length_ = 0;
+  replacement_length_ = 0;
   find_word(text, cursor);
+  from_home_ = command_line_ && home != nullptr && folder_length_ >= HOME_PREFIX_LENGTH &&
+               std::strncmp(word_, HOME_PREFIX, HOME_PREFIX_LENGTH) == 0;
+  // Where one word is read it is a name as it stands: one the interpreter
+  // would not take as a name is completed no further.
+  folder_refused_ = !command_line_ && holds_interpreter_syntax(word_, folder_length_);
+  if (folder_refused_) return;
   // The folder to list: the word's folder part, "~/" standing for HOME.
   char folder[WORD_ROOM] = "";
   std::size_t folder_used = 0;
   std::size_t from = 0;
-  const char* home = terminal.home_folder();
-  if (std::strncmp(word_, HOME_PREFIX, 2) == 0 && folder_length_ >= 2 && home != nullptr) {
+  if (from_home_) {
     if (!append_bytes(folder, sizeof folder, &folder_used, home, std::strlen(home))) return;
     from = 1;  // keeps the '/'
   }
   if (!append_bytes(folder, sizeof folder, &folder_used, word_ + from, folder_length_ - from))
     return;
-  terminal.list_folder(folder, *this);
+  files.list_folder(folder, *this);
   build_replacement();
 }
 
@@ -97,17 +115,22 @@ void FileNameCompletion::find_word(const char* text, std::size_t cursor) {
 
 // A name the word can begin: hidden ones only for a word that starts
 // with a '.'; never one holding a control character, nor, where one word
-// is read, a blank.
+// is read, a blank or what the interpreter would take as more than a name.
 bool FileNameCompletion::offered(const char* name, std::size_t length) const {
   if (length < prefix_length_ || std::memcmp(name, prefix_, prefix_length_) != 0) return false;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   if (name[0] == '.' && (prefix_length_ == 0 || prefix_[0] != '.')) return false;
+  if (holds_control(name, length)) return false;
+  if (command_line_) return true;
   for (std::size_t i = 0; i < length; ++i) {
-    auto c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) return false;
-    if (!command_line_ && is_blank(name[i])) return false;
+    if (is_blank(name[i])) return false;
   }
-  return true;
+  // The word as it would stand: its folder part, then the name.
+  char word[WORD_ROOM + NAME_ROOM];
+  std::size_t used = 0;
+  return append_bytes(word, sizeof word, &used, word_, folder_length_) &&
+         append_bytes(word, sizeof word, &used, name, length) &&
+         !holds_interpreter_syntax(word, used);
 }
 
 void FileNameCompletion::entry(const char* name, bool is_folder) {
@@ -126,16 +149,32 @@ void FileNameCompletion::entry(const char* name, bool is_folder) {
   keep(name, length, is_folder);
 }
 
-// Keeps NAME, with a '/' for a folder, for the list, while there is room.
+// Keeps NAME, with a '/' for a folder, in its sorted place among the
+// first MOST_NAMES; one that sorts after them all is only counted.
 void FileNameCompletion::keep(const char* name, std::size_t length, bool is_folder) {
-  std::size_t shown = length + (is_folder ? 1 : 0);
-  if (kept_ == MOST_NAMES || shown + 1 > NAME_ROOM - name_room_used_) return;
-  char* text = name_room_ + name_room_used_;
-  std::memcpy(text, name, length);
-  if (is_folder) text[length] = '/';
-  text[shown] = '\0';
-  name_room_used_ += shown + 1;
-  names_[kept_++] = {text, shown};
+  char shown[NAME_ROOM];
+  std::size_t used = 0;
+  if (!append_bytes(shown, sizeof shown - 1, &used, name, length) ||
+      (is_folder && !append_bytes(shown, sizeof shown - 1, &used, "/", 1))) {
+    return;
+  }
+  shown[used] = '\0';
+  std::size_t low = 0;
+  std::size_t high = kept_;
+  while (low < high) {
+    std::size_t middle = (low + high) / 2;
+    if (std::strcmp(sorted_[middle], shown) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == MOST_NAMES) return;
+  // Full: the last name's room goes to the new one.
+  char* room = kept_ < MOST_NAMES ? rooms_[kept_++] : sorted_[MOST_NAMES - 1];
+  std::memmove(sorted_ + low + 1, sorted_ + low, (kept_ - 1 - low) * sizeof sorted_[0]);
+  std::memcpy(room, shown, used + 1);
+  sorted_[low] = room;
 }
 
 void FileNameCompletion::build_replacement() {
@@ -154,24 +193,28 @@ void FileNameCompletion::build_replacement() {
   bool fits = append_bytes(name, sizeof name, &used, word_, folder_length_) &&
               append_bytes(name, sizeof name, &used, common_, common_length_) &&
               (count_ > 1 || !single_is_folder_ || append_bytes(name, sizeof name, &used, "/", 1));
+  // "~/" stays as it is, for the shell to read as the home folder.
+  std::size_t plain = from_home_ ? HOME_PREFIX_LENGTH : 0;
   bool quote = false;
-  for (std::size_t i = 0; command_line_ && i < used; ++i) {
+  for (std::size_t i = plain; command_line_ && i < used; ++i) {
     quote = quote || !shell_takes_as_is(static_cast<unsigned char>(name[i]));
   }
-  if (quote)
-    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
-  for (std::size_t i = 0; fits && i < used; ++i) {
-    fits = quote && name[i] == QUOTE
-               ? append_bytes(replacement_, sizeof replacement_, &replacement_length_,
-                              ESCAPED_QUOTE, 4)
-               : append_bytes(replacement_, sizeof replacement_, &replacement_length_, name + i, 1);
+  auto append = [this, &fits](const char* text, std::size_t length) {
+    fits =
+        fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, text, length);
+  };
+  append(name, plain);
+  if (quote) append(&QUOTE, 1);
+  for (std::size_t i = plain; i < used; ++i) {
+    if (quote && name[i] == QUOTE) {
+      append(ESCAPED_QUOTE, sizeof ESCAPED_QUOTE - 1);
+    } else {
+      append(name + i, 1);
+    }
   }
-  if (quote)
-    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, &QUOTE, 1);
+  if (quote) append(&QUOTE, 1);
   // A file's name in an R line is a whole word: the next one can follow.
-  if (count_ == 1 && !single_is_folder_ && command_line_) {
-    fits = fits && append_bytes(replacement_, sizeof replacement_, &replacement_length_, " ", 1);
-  }
+  if (count_ == 1 && !single_is_folder_ && command_line_) append(" ", 1);
   if (!fits) count_ = 0;  // a name longer than any line: nothing to offer
 }
 
@@ -181,28 +224,20 @@ const char* FileNameCompletion::replacement(std::size_t* length) const {
 }
 
 void FileNameCompletion::list(ScreenWriter& out, int width) {
-  const char* sorted[MOST_NAMES];
-  std::size_t longest = 0;
+  int widest = 0;
   for (std::size_t i = 0; i < kept_; ++i) {
-    sorted[i] = names_[i].text;
-    if (names_[i].length > longest) longest = names_[i].length;
+    int columns = shown_columns(rules_, sorted_[i], std::strlen(sorted_[i]));
+    if (columns > widest) widest = columns;
   }
-  std::qsort(sorted, kept_, sizeof sorted[0], compare_names);
-  std::size_t per_row = width > 0 ? static_cast<std::size_t>(width) / (longest + 2) : 1;
+  std::size_t column_width = static_cast<std::size_t>(widest) + COLUMN_GAP;
+  std::size_t per_row = width > 0 ? static_cast<std::size_t>(width) / column_width : 1;
   if (per_row == 0) per_row = 1;
-  static constexpr char PADDING[] = "                                ";
   for (std::size_t i = 0; i < kept_; ++i) {
-    bool row_end = i % per_row == per_row - 1 || i + 1 == kept_;
-    std::size_t length = std::strlen(sorted[i]);
-    out.write(sorted[i], length);
-    if (row_end) {
+    int columns = write_shown(out, rules_, sorted_[i], std::strlen(sorted_[i]));
+    if (i % per_row == per_row - 1 || i + 1 == kept_) {
       out.write("\r\n");
-      continue;
-    }
-    for (std::size_t pad = longest + 2 - length; pad > 0;) {
-      std::size_t part = pad < sizeof PADDING - 1 ? pad : sizeof PADDING - 1;
-      out.write(PADDING, part);
-      pad -= part;
+    } else {
+      write_blanks(out, column_width - static_cast<std::size_t>(columns));
     }
   }
   if (count_ > kept_) {

@@ -1,0 +1,77 @@
+// Drawing the line being edited.  Every redraw goes back to the prompt's
+// first row, erases what the last drawing put there and nothing else,
+// writes the prompt's tail and the whole line, wrapping at the terminal's
+// width, and puts the cursor back: what the screen shows is what the line
+// holds.  A line taller than the window shows the rows around the cursor.
+#ifndef DRUV_EDITOR_EDIT_DRAW_H_
+#define DRUV_EDITOR_EDIT_DRAW_H_
+
+#include <cstddef>
+
+#include "platform/terminal.h"
+
+namespace druv {
+
+// Where the bytes of a drawing go.
+class ScreenWriter {
+ public:
+  virtual void write(const char* data, std::size_t length) = 0;
+  void write(const char* text);
+
+ protected:
+  ~ScreenWriter() = default;
+};
+
+// A place on the screen, counted in rows from the first row of the
+// prompt's screen line and in columns from the left edge.
+struct ScreenSpot {
+  int row;
+  int column;
+};
+
+// The prompt's tail and the line as they are laid out on the screen.
+struct DrawnLine {
+  const char* prompt;
+  std::size_t prompt_length;
+  const char* text;
+  std::size_t length;
+  TextRules rules;
+  int start_column;  // the columns of the screen line before the prompt's tail
+  int width;         // of the screen
+};
+
+// Where the character at AT of the line starts (AT up to its length: just
+// after its end), a wide character that does not fit going to the next row.
+ScreenSpot spot_of(const DrawnLine& line, std::size_t at);
+
+// Where the terminal's cursor stands once the prompt and the line are
+// written: after a full row it waits in that row to wrap (COLUMN is WIDTH).
+ScreenSpot end_of(const DrawnLine& line);
+
+// What is on the screen of the line's drawing, so that the next one
+// erases that and nothing else.
+struct Drawing {
+  int cursor_row = 0;  // the terminal's cursor
+  int last_row = -1;   // the last row drawn; -1 before the first drawing
+  bool tall = false;   // taller than the window: it fills the window
+  int top_row = 0;     // tall: the row at the top of the window
+};
+
+// Draws LINE and puts the cursor at byte AT, in a window of WINDOW_ROWS.
+void redraw(ScreenWriter& out, const DrawnLine& line, std::size_t at, int window_rows,
+            Drawing& drawing);
+
+// Puts the cursor on the row after the end of the drawn LINE, as the
+// newline that ends it.
+void move_below(ScreenWriter& out, const DrawnLine& line, int window_rows, Drawing& drawing);
+
+// The drawing as the terminal shows it once it has laid out again the
+// rows of SHOWN, with the cursor at byte AT, at SHOWN's new width.
+void reflow(Drawing& drawing, const DrawnLine& shown, std::size_t at, int window_rows);
+
+// Writes the LENGTH bytes of TEXT as the line shows them; their columns.
+int write_shown(ScreenWriter& out, const TextRules& rules, const char* text, std::size_t length);
+
+}  // namespace druv
+
+#endif  // DRUV_EDITOR_EDIT_DRAW_H_
