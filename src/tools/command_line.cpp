@@ -104,9 +104,8 @@ void execute_command(int letter) {
   }
   FileName input_shown;
   FileName output_shown;
-  if (const char* name = name_the_interpreter_misreads(shell.options, shell.input_name,
-                                                        shell.output_name, input_shown,
-                                                        output_shown)) {
+  if (const char* name = name_the_interpreter_misreads(
+          shell.options, shell.input_name, shell.output_name, input_shown, output_shown)) {
     console_printf(NAME_REFUSED, name);
     return;
   }
