@@ -207,8 +207,12 @@ class Extractor {
                   "plain logic and flip-flops");
   }
 
-  // What a refusal of CELL names: the signal it makes, else the cell.
+  // What a refusal of CELL names: the memory it belongs to, the signal it
+  // makes, else the cell.
   std::string subject_of(const Cell& cell) {
+    for (const auto& [name, value] : cell.text_parameters) {
+      if (name == "MEMID") return plain(value);
+    }
     for (const char* pin : {"Q", "Y"}) {
       NetId net = cell.net(pin);
       if (net >= 2) return name_of(net);

@@ -122,6 +122,12 @@ void read_cells(const JsonValue& module, Netlist& netlist) {
     Cell c;
     c.name = name;
     c.type = member(cell, "type").text;
+    const JsonValue* parameters = cell.find("parameters");
+    if (parameters) {
+      for (const auto& [name, value] : parameters->members) {
+        if (value.is(JsonValue::Kind::String)) c.text_parameters.emplace_back(name, value.text);
+      }
+    }
     const JsonValue* connections = cell.find("connections");
     if (connections) {
       for (const auto& [pin, bits] : connections->members)

@@ -46,6 +46,7 @@ struct Cell {
   std::string name;
   std::string type;
   std::vector<std::pair<std::string, std::vector<NetId>>> connections;
+  std::vector<std::pair<std::string, std::string>> text_parameters;  // those that are text
 
   // The one net on pin PIN, or kNetX when the cell has no such pin.
   NetId net(const std::string& pin) const;

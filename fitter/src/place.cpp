@@ -114,13 +114,14 @@ class Placer {
     read_.insert(plan_.preset.support.begin(), plan_.preset.support.end());
   }
 
+  // ROLE ("clock", "output enable") has one pin, PIN.
   void add_fixed(int signal, int pin, const std::string& role) {
     const std::string& name = design_.signals[static_cast<std::size_t>(signal)].name;
     const PinRequest* r = request_for(options_, name);
     if (r && r->pin != pin)
-      throw Refusal(pin_file_name(options_) + " puts " + role + " " + name + " on pin " +
-                    std::to_string(r->pin) + "; the " + device_.name + "'s " + role.substr(4) +
-                    " is pin " + std::to_string(pin));
+      throw Refusal(pin_file_name(options_) + " puts the " + role + " " + name + " on pin " +
+                    std::to_string(r->pin) + "; the " + device_.name + "'s " + role + " is pin " +
+                    std::to_string(pin));
     Item item;
     item.name = name;
     item.signal = signal;
@@ -136,12 +137,12 @@ class Placer {
       throw Refusal(design_.signals[static_cast<std::size_t>(design_.clock)].name +
                     " clocks the flip-flops and feeds logic; pin 1 is the clock alone in the "
                     "GAL16V8's registered mode");
-    add_fixed(design_.clock, kClockPin, "the clock");
+    add_fixed(design_.clock, kClockPin, "clock");
   }
 
   void add_register_enable() {
     if (plan_.enable_signal < 0) return;
-    add_fixed(plan_.enable_signal, k16V8EnablePin, "the output enable");
+    add_fixed(plan_.enable_signal, k16V8EnablePin, "registered outputs' enable");
   }
 
   bool special(int signal) const {
@@ -288,7 +289,30 @@ class Placer {
     return true;
   }
 
+  // Inputs the array reads need pins with columns; the OLMCs that hold
+  // needs take the pins without one first.
+  void check_input_room() const {
+    int readers = 0, inputs = 0, olmcs_unread = 0;
+    for (int pin = 1; pin <= device_.pins; ++pin) {
+      bool reads = can_read(plan_, pin, design_.clock >= 0) &&
+                   !(plan_.mode == Mode::Registered && pin == k16V8EnablePin);
+      readers += reads;
+      olmcs_unread += is_olmc_pin(device_, pin) && !reads;
+    }
+    for (const Item& item : items_)
+      inputs +=
+          item.signal >= 0 && item.signal != design_.clock && item.signal != plan_.enable_signal;
+    int needs = static_cast<int>(plan_.needs.size());
+    int room = readers - std::max(0, needs - olmcs_unread);
+    if (inputs > room)
+      throw Refusal("the design reads " + std::to_string(inputs) + " inputs; " + where_in(plan_) +
+                    " has room for " + std::to_string(room) + " beside the " +
+                    std::to_string(needs) + (needs == 1 ? " output cell" : " output cells") +
+                    " it needs");
+  }
+
   void match() {
+    check_input_room();
     for (std::size_t i = 0; i < items_.size(); ++i) {
       std::set<int> seen;
       if (!augment(static_cast<int>(i), seen)) refuse_unplaced(items_[i]);

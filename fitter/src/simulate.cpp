@@ -119,7 +119,9 @@ void DeviceSimulator::settle(const std::vector<Level>& driven) {
     level_[static_cast<std::size_t>(device.olmcs[i].pin)] = Level::Unknown;
 }
 
-void DeviceSimulator::clock_edge() {
+// An edge that may not have been (from an unknown level) leaves unknown
+// every flip-flop it would change.
+void DeviceSimulator::clock_edge(bool certain) {
   Level preset = config_.kind == DeviceKind::Gal22V10 ? row_level(config_.preset) : Level::Low;
   std::vector<Level> next = q_;
   for (std::size_t i = 0; i < q_.size(); ++i) {
@@ -130,32 +132,42 @@ void DeviceSimulator::clock_edge() {
     Level d = config_.kind == DeviceKind::Gal16V8 && o.active_high ? negate(sum) : sum;
     if (preset == Level::High) d = Level::High;
     if (preset == Level::Unknown && d != Level::High) d = Level::Unknown;
-    next[i] = d;
+    next[i] = certain || d == q_[i] ? d : Level::Unknown;
   }
   q_ = next;
+}
+
+void DeviceSimulator::move_clock(std::vector<Level>& driven, Level to) {
+  Level from = readable(driven[kClockPin]);
+  driven[kClockPin] = to;
+  if (readable(to) != Level::Low && from != Level::High) {
+    bool certain = from == Level::Low && to == Level::High;
+    clock_edge(certain);
+  }
+  settle(driven);
 }
 
 std::vector<Level> DeviceSimulator::apply(const std::vector<Stimulus>& stimuli) {
   std::vector<Level> driven(stimuli.size(), Level::Float);
   for (std::size_t pin = 0; pin < stimuli.size(); ++pin) driven[pin] = driven_level(stimuli[pin]);
-  Stimulus clock = stimuli[kClockPin];
-  bool pulse = clock == Stimulus::PulseHigh || clock == Stimulus::PulseLow;
-  // A pulse low-high-low (C) or high-low-high (K): one rising edge, then
-  // the pin rests where the pulse ends.
-  std::vector<Level> before = driven;
+  // A pulse low-high-low (C) starts and ends low, high-low-high (K) high.
   for (std::size_t pin = 0; pin < stimuli.size(); ++pin) {
-    if (stimuli[pin] == Stimulus::PulseHigh) {
-      before[pin] = Level::Low;
-      driven[pin] = Level::Low;
-    }
-    if (stimuli[pin] == Stimulus::PulseLow) {
-      before[pin] = Level::Low;
-      driven[pin] = Level::High;
-    }
+    if (stimuli[pin] == Stimulus::PulseHigh) driven[pin] = Level::Low;
+    if (stimuli[pin] == Stimulus::PulseLow) driven[pin] = Level::High;
   }
-  settle(before);
-  if (pulse) clock_edge();
+  Level start = driven[kClockPin];
+  driven[kClockPin] = clock_;
   settle(driven);
+  move_clock(driven, start);
+  Stimulus clock = stimuli[kClockPin];
+  if (clock == Stimulus::PulseHigh) {
+    move_clock(driven, Level::High);
+    move_clock(driven, Level::Low);
+  } else if (clock == Stimulus::PulseLow) {
+    move_clock(driven, Level::Low);
+    move_clock(driven, Level::High);
+  }
+  clock_ = driven[kClockPin];
   return level_;
 }
 

@@ -18,8 +18,10 @@ class DeviceSimulator {
  public:
   explicit DeviceSimulator(const DeviceConfig& config);
 
-  // One vector: STIMULI by pin (index 0 unused).  A pulse on pin 1 clocks
-  // the flip-flops at its rising edge.  The pins' levels after it.
+  // One vector: STIMULI by pin (index 0 unused).  The other inputs
+  // change first, then pin 1 goes to the level its vector gives, then a
+  // pulse runs its course; each rising edge of pin 1 clocks the
+  // flip-flops.  The pins' levels after it.
   std::vector<Level> apply(const std::vector<Stimulus>& stimuli);
 
  private:
@@ -29,12 +31,14 @@ class DeviceSimulator {
   Level sum_level(const std::vector<Row>& rows) const;
   Level olmc_output(int olmc) const;
   Level olmc_enable(int olmc) const;
-  void clock_edge();
+  void clock_edge(bool certain);
+  void move_clock(std::vector<Level>& driven, Level to);
   void apply_reset();
 
   const DeviceConfig& config_;
   std::vector<Level> q_;      // each OLMC's flip-flop
   std::vector<Level> level_;  // each pin's level
+  Level clock_ = Level::Low;  // pin 1 as the last vector left it
 };
 
 }  // namespace galfit
