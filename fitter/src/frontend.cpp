@@ -125,7 +125,9 @@ std::string run_front_end(const std::string& path) {
   write_file_whole(scratch.file(design), text);
   std::string result = scratch.file(kResult);
   std::string log = scratch.file(kLog);
-  int status = run_in(scratch.path(), {"yosys", "-q", "-f", format, "-s", kScript, design}, log);
+  // BLIF names a vector's bits one by one: -wideports makes them vectors again.
+  std::string frontend = format == "blif" ? "blif -wideports" : format;
+  int status = run_in(scratch.path(), {"yosys", "-q", "-f", frontend, "-s", kScript, design}, log);
   if (status == kExecFailed)
     throw Refusal(
         "yosys is not installed; install it with: apt-get install --no-install-recommends yosys");
