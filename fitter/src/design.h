@@ -82,9 +82,6 @@ struct Design {
   std::vector<Register> registers;
   std::vector<Output> outputs;
   int clock = -1;  // the input signal that clocks every register
-
-  // Whether any function of the design reads SIGNAL.
-  bool reads(int signal) const;
 };
 
 // Throws Refusal for what no GAL can build: latches, memories, other

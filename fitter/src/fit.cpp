@@ -138,6 +138,7 @@ void attach_registers(const Design& design, Plan& plan) {
     Need need;
     need.name = design.registers[r].name;
     need.reg = static_cast<int>(r);
+    need.enable = Function::constant(false);  // no port shows it: its pin floats
     plan.need_of_register[r] = static_cast<int>(plan.needs.size());
     plan.needs.push_back(need);
   }
@@ -288,8 +289,11 @@ ColumnOf column_of_signal(const Design& design, const Plan& plan, int signal) {
     c.inverted = need.qinv == 0;  // the array reads /Q
     return c;
   }
-  int pin = s.kind == SignalKind::Pin ? plan.needs[static_cast<std::size_t>(s.index)].pin
-                                      : plan.signal_pin.at(signal);
+  int pin = 0;
+  if (s.kind == SignalKind::Input) pin = plan.signal_pin.at(signal);
+  for (const Need& need : plan.needs) {
+    if (s.kind == SignalKind::Pin && need.output == s.index) pin = need.pin;
+  }
   c.column = column_of_pin(device, plan.mode, pin);
   return c;
 }
@@ -471,8 +475,11 @@ FitResult fit_design(const Design& design, const FitOptions& given) {
   check_pin_file(design, options);
   std::vector<bool> presets = {false};
   if (options.device == DeviceKind::Gal22V10 && preset_possible(design)) presets = {true, false};
+  // Without SP the fit is the more general: its refusal is the one told.
+  // Of the modes, the first one tried (the GAL16V8's rule) is told.
   std::string first_refusal;
   for (Mode mode : modes_to_try(design, options.device)) {
+    std::string refusal_of_mode;
     for (bool use_preset : presets) {
       try {
         Plan plan = make_plan(design, options, mode, use_preset);
@@ -483,9 +490,10 @@ FitResult fit_design(const Design& design, const FitOptions& given) {
         result.messages = messages_of(design, plan, options, result);
         return result;
       } catch (const Refusal& refusal) {
-        if (first_refusal.empty()) first_refusal = refusal.what();
+        refusal_of_mode = refusal.what();
       }
     }
+    if (first_refusal.empty()) first_refusal = refusal_of_mode;
   }
   throw Refusal(first_refusal);
 }

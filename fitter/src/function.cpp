@@ -69,19 +69,4 @@ TruthTable table_over(const Function& f, const std::vector<int>& support) {
   return t;
 }
 
-bool Design::reads(int signal) const {
-  auto in = [signal](const Function& f) {
-    return std::binary_search(f.support.begin(), f.support.end(), signal);
-  };
-  for (const Register& r : registers) {
-    if (in(r.next) || (r.async_reset && in(r.async_reset->when)) ||
-        (r.sync_reset && in(r.sync_reset->when)))
-      return true;
-  }
-  for (const Output& o : outputs) {
-    if (in(o.value) || in(o.enable)) return true;
-  }
-  return false;
-}
-
 }  // namespace galfit

@@ -30,9 +30,11 @@ struct DesignCase {
 const DesignCase kDesigns[] = {
     {"decoder", "gal16v8", "decoder.pcf", "fits the GAL16V8 in simple mode", "5'b10001",
      "5'b10011"},
-    {"counter16", "gal16v8", "", "fits the GAL16V8 in registered mode", "4'd1;", "4'd2;"},
-    {"bus_port", "gal16v8", "", "fits the GAL16V8 in complex mode", "~cs_n & ~rd_n", "~cs_n"},
-    {"counter22", "gal22v10", "", "fits the GAL22V10", "!rst_n", "!rst_n && en"},
+    {"counter16", "gal16v8", "counter16.pcf", "fits the GAL16V8 in registered mode", "4'd1;",
+     "4'd2;"},
+    {"bus_port", "gal16v8", "bus_port.pcf", "fits the GAL16V8 in complex mode", "~cs_n & ~rd_n",
+     "~cs_n"},
+    {"counter22", "gal22v10", "counter22.pcf", "fits the GAL22V10", "!rst_n", "!rst_n && en"},
     {"lfsr22", "gal22v10", "", "fits the GAL22V10", "8'hff", "8'hfe"},
     {"wide_nand", "gal16v8", "", "fits the GAL16V8 in simple mode", "~&a", "~&a[7:0]"},
 };
