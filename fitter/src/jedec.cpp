@@ -183,7 +183,7 @@ void write_field(std::string& out, const std::string& field) {
 }
 
 std::string vector_field(std::size_t number, const std::string& pins) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "V%04zu ", number);
   return text + pins;
 }

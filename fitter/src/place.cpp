@@ -11,8 +11,6 @@ namespace galfit {
 
 namespace {
 
-constexpr int kFree = -1;
-
 // One thing to place: an input signal, the clock, pin 11's enable, an
 // unused input the pin file places, or an OLMC need.
 struct Item {
@@ -61,6 +59,18 @@ bool can_hold(const Plan& plan, const Need& need, int pin) {
   return !need.read_back || column_of_pin(device, plan.mode, pin) >= 0;
 }
 
+// The OLMCs' pins, those with most rows first (or fewest); among equals
+// the highest pin first.
+std::vector<int> olmc_pins_by_rows(const DeviceLayout& device, bool most_first) {
+  std::vector<int> pins;
+  for (int i = 0; i < device.olmc_count; ++i) pins.push_back(device.olmcs[i].pin);
+  auto rows = [&device](int pin) { return device.olmcs[olmc_of_pin(device, pin)].rows; };
+  std::stable_sort(pins.begin(), pins.end(), [&rows, most_first](int a, int b) {
+    return most_first ? rows(a) > rows(b) : rows(a) < rows(b);
+  });
+  return pins;
+}
+
 // Inputs go to the input pins first, then to OLMC pins, those with fewest
 // rows first.
 std::vector<int> input_preference(const Plan& plan) {
@@ -71,21 +81,7 @@ std::vector<int> input_preference(const Plan& plan) {
       pins.push_back(pin);
   }
   pins.push_back(kClockPin);
-  std::vector<OlmcLayout> olmcs(device.olmcs, device.olmcs + device.olmc_count);
-  std::stable_sort(olmcs.begin(), olmcs.end(),
-                   [](const OlmcLayout& a, const OlmcLayout& b) { return a.rows < b.rows; });
-  for (const OlmcLayout& o : olmcs) pins.push_back(o.pin);
-  return pins;
-}
-
-// OLMCs with most rows first; among equals the highest pin first.
-std::vector<int> olmc_preference(const Plan& plan) {
-  const DeviceLayout& device = layout_of(plan.device);
-  std::vector<OlmcLayout> olmcs(device.olmcs, device.olmcs + device.olmc_count);
-  std::stable_sort(olmcs.begin(), olmcs.end(),
-                   [](const OlmcLayout& a, const OlmcLayout& b) { return a.rows > b.rows; });
-  std::vector<int> pins;
-  for (const OlmcLayout& o : olmcs) pins.push_back(o.pin);
+  for (int pin : olmc_pins_by_rows(device, false)) pins.push_back(pin);
   return pins;
 }
 
@@ -211,12 +207,15 @@ class Placer {
       throw Refusal("the design needs " + std::to_string(plan_.needs.size()) +
                     " output cells (its outputs and registers); the " + device_.name + " has " +
                     std::to_string(device_.olmc_count));
+    // On the GAL22V10 the biggest functions choose first; the GAL16V8's
+    // OLMCs are alike, and its outputs keep the design's order.
     std::vector<int> order;
     for (std::size_t n = 0; n < plan_.needs.size(); ++n) order.push_back(static_cast<int>(n));
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-      return plan_.needs[static_cast<std::size_t>(a)].fewest_products() >
-             plan_.needs[static_cast<std::size_t>(b)].fewest_products();
-    });
+    if (plan_.device == DeviceKind::Gal22V10)
+      std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return plan_.needs[static_cast<std::size_t>(a)].fewest_products() >
+               plan_.needs[static_cast<std::size_t>(b)].fewest_products();
+      });
     for (int n : order) add_need(n);
   }
 
@@ -231,7 +230,7 @@ class Placer {
       check_need_pin(need, r->pin);
       item.choices = {r->pin};
     } else {
-      for (int pin : olmc_preference(plan_)) {
+      for (int pin : olmc_pins_by_rows(device_, true)) {
         if (can_hold(plan_, need, pin)) item.choices.push_back(pin);
       }
       if (item.choices.empty()) refuse_need(need);

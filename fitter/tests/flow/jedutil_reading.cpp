@@ -1,7 +1,7 @@
 #include "jedutil_reading.h"
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -22,10 +22,26 @@ struct Listing {
   std::string preset, reset;
 };
 
+// "/o19 = ..." or "rf17 := ..." or "o19.oe = ...": the equation's start.
+bool equation_start(const std::string& line, std::string& name, Equation& e) {
+  std::size_t at = line[0] == '/' ? 1 : 0;
+  std::size_t space = line.find(' ', at);
+  if (space == std::string::npos || !std::isalpha(static_cast<unsigned char>(line[at])))
+    return false;
+  name = line.substr(at, space - at);
+  std::string rest = line.substr(space + 1);
+  bool registered = rest.rfind(":=", 0) == 0;
+  if (!registered && rest.rfind("=", 0) != 0) return false;
+  e.negated = at == 1;
+  e.registered = registered;
+  std::size_t text = rest.find('=') + 1;
+  e.text = text < rest.size() ? rest.substr(text) : "";
+  return true;
+}
+
 Listing parse(const std::string& listing) {
   Listing l;
   std::istringstream in(listing);
-  std::regex start(R"(^(/?)([a-z]+[0-9]+(\.oe)?) (:?=) ?(.*)$)");
   std::string section;
   Equation* current = nullptr;
   std::string* shared = nullptr;
@@ -33,13 +49,11 @@ Listing parse(const std::string& listing) {
     if (line == "Equations:") section = "equations";
     if (line == "Synchronous Preset:") section = "preset", shared = &l.preset;
     if (line == "Asynchronous Reset:") section = "reset", shared = &l.reset;
-    std::smatch m;
-    if (section == "equations" && std::regex_match(line, m, start)) {
-      Equation& e = l.equations[m[2]];
-      e.negated = m[1] == "/";
-      e.registered = m[4] == ":=";
-      e.text = m[5];
-      current = &e;
+    std::string name;
+    Equation e;
+    if (section == "equations" && !line.empty() && line[0] != ' ' &&
+        equation_start(line, name, e)) {
+      current = &(l.equations[name] = e);
     } else if (section == "equations" && current && !line.empty() && line[0] == ' ') {
       current->text += " " + line;
     } else if ((section == "preset" || section == "reset") && !line.empty() && line.back() != ':') {

@@ -88,12 +88,12 @@ TEST(NameNotes, RebuildTheModuleItsPortsAndItsRegisters) {
       "PIN 14 (unused)",
       "PIN 15 (unused)",
       "PIN 16 (register hidden)",
-      "PIN 17 q[2]",
-      "PIN 18 q[3]",
-      "PIN 19 y",
+      "PIN 17 y",
+      "PIN 18 q[2]",
+      "PIN 19 q[3]",
       "PIN 20 (VCC)",
-      "REGISTER q[3] ON PIN 18 STARTS 1",
-      "REGISTER q[2] ON PIN 17 STARTS 1",
+      "REGISTER q[3] ON PIN 19 STARTS 1",
+      "REGISTER q[2] ON PIN 18 STARTS 1",
       "REGISTER hidden ON PIN 16 INVERTED STARTS 0",
   };
   EXPECT_EQ(notes, expected);
