@@ -168,15 +168,12 @@ void plan_register(const Design& design, Plan& plan, bool use_preset, Need& need
     set_16v8_register_polarity(reg, need, p);
     return;
   }
-  // The GAL22V10's sum is Q's next value: the polarity is qinv.
-  if (p.qinv >= 0) {
-    need.qinv = p.qinv;
-    need.may_as_is = p.qinv == 0;
-    need.may_invert = p.qinv == 1;
-    need.fixed_by = p.fixed_by;
-  } else {
-    need.qinv = need.covers.inverted.size() < need.covers.as_is.size() ? 1 : 0;
-  }
+  // The GAL22V10's sum is Q's next value: its polarity is qinv, fixed or
+  // chosen for the fewer products.
+  need.qinv = p.qinv >= 0 ? p.qinv : need.covers.inverted.size() < need.covers.as_is.size();
+  need.may_as_is = need.qinv == 0;
+  need.may_invert = need.qinv == 1;
+  need.fixed_by = p.qinv >= 0 ? p.fixed_by : "";
 }
 
 void plan_combinational(const Design& design, Need& need) {
@@ -458,13 +455,14 @@ bool Need::takes_inverted() const {
 }
 
 std::string products_refusal(const Need& need, const std::string& where) {
-  std::string inverted = std::to_string(need.covers.inverted.size()) + " inverted";
-  if (!need.may_invert) inverted += ", which " + need.fixed_by + " rules out";
-  std::string line = need.name + " needs " + std::to_string(need.covers.as_is.size()) +
-                     " products (" + inverted + ")";
-  if (!need.may_as_is)
-    line = need.name + " needs " + std::to_string(need.covers.inverted.size()) +
-           " products inverted (" + std::to_string(need.covers.as_is.size()) + " as it is, which " +
+  std::string as_is = std::to_string(need.covers.as_is.size());
+  std::string inverted = std::to_string(need.covers.inverted.size());
+  std::string line = need.name + " needs " + as_is + " products (" + inverted + " inverted)";
+  if (!need.fixed_by.empty() && !need.may_invert)
+    line = need.name + " needs " + as_is + " products (" + inverted + " inverted, which " +
+           need.fixed_by + " rules out)";
+  if (!need.fixed_by.empty() && !need.may_as_is)
+    line = need.name + " needs " + inverted + " products inverted (" + as_is + " as it is, which " +
            need.fixed_by + " rules out)";
   return line + "; " + where;
 }

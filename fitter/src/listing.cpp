@@ -44,7 +44,8 @@ class Lister {
   }
 
  private:
-  void title(const std::string& source) {
+  void title(const std::string& path) {
+    std::string source = printable(path);
     std::string where = device_.name;
     if (config_.kind == DeviceKind::Gal16V8)
       where += std::string(", ") + mode_name(config_.mode) + " mode";

@@ -43,7 +43,8 @@ struct Arguments {
 
 struct Command {
   const char* name;
-  const char* tool;  // whose name its messages carry unless -T says
+  const char* tool;     // whose name its messages carry unless -T says
+  const char* options;  // the letters of the options it takes
   int (*run)(const Arguments& a);
 };
 
@@ -103,8 +104,6 @@ int list_command(const Arguments& a) {
 }
 
 int model_command(const Arguments& a) {
-  if (!a.device.empty() || !a.pins.empty())
-    throw Refusal("a model is of a fuse map, which has its own device and pins");
   FuseMap map = load_map(a.input);
   write_file_whole(a.output, model_text(map.config, map.notes, a.input, version_line()));
   return 0;
@@ -122,10 +121,10 @@ int vectors_command(const Arguments& a) {
 }
 
 constexpr Command kCommands[] = {
-    {"fit", "jm", fit_command},
-    {"list", "jm", list_command},
-    {"model", "sim", model_command},
-    {"vectors", "testv", vectors_command},
+    {"fit", "jm", "iodpT", fit_command},
+    {"list", "jm", "iodpT", list_command},
+    {"model", "sim", "ioT", model_command},
+    {"vectors", "testv", "iovT", vectors_command},
 };
 
 const Command* find_command(const std::string& name) {
@@ -135,8 +134,9 @@ const Command* find_command(const std::string& name) {
   return nullptr;
 }
 
-// The value of each option; false for a malformed command line.
-bool parse_options(int argc, char** argv, Arguments& a) {
+// The value of each option COMMAND takes; false for a malformed command
+// line.
+bool parse_options(int argc, char** argv, const Command& command, Arguments& a) {
   struct Option {
     const char* flag;
     std::string Arguments::*field;
@@ -147,7 +147,7 @@ bool parse_options(int argc, char** argv, Arguments& a) {
   for (int i = 2; i < argc; i += 2) {
     const Option* found = nullptr;
     for (const Option& o : options) {
-      if (std::strcmp(argv[i], o.flag) == 0) found = &o;
+      if (std::strcmp(argv[i], o.flag) == 0 && std::strchr(command.options, o.flag[1])) found = &o;
     }
     if (!found || i + 1 >= argc || !(a.*(found->field)).empty()) return false;
     a.*(found->field) = argv[i + 1];
@@ -167,7 +167,7 @@ int run(int argc, char** argv) {
   }
   const Command* command = find_command(first);
   Arguments a;
-  if (!command || !parse_options(argc, argv, a)) {
+  if (!command || !parse_options(argc, argv, *command, a)) {
     std::fputs(kUsageText, stderr);
     return kUsage;
   }

@@ -59,8 +59,8 @@ class Modeller {
   }
 
   void header(const std::string& source, const std::string& tool) {
-    out_ += "// Verilog model of the " + std::string(device_.name) + " fuse map " + source +
-            ", written by " + tool + ".\n";
+    out_ += "// Verilog model of the " + std::string(device_.name) + " fuse map " +
+            printable(source) + ", written by " + tool + ".\n";
     out_ += "// The AND array, the output cells and their flip-flops as the device has them;\n";
     out_ += "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
     if (config_.kind == DeviceKind::Gal16V8)

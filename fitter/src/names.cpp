@@ -45,4 +45,12 @@ std::vector<PinLiteral> literals_of_row(const DeviceConfig& config, Row row) {
   return literals;
 }
 
+std::string printable(std::string text) {
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return text;
+}
+
 }  // namespace galfit

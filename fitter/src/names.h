@@ -27,6 +27,10 @@ struct PinLiteral {
 };
 PinLiteral literal_of_column(const DeviceConfig& config, int column);
 
+// TEXT (a file's name) fit for one line of a listing or a comment: each
+// control character a '?'.
+std::string printable(std::string text);
+
 // The literals of ROW, in column order.
 std::vector<PinLiteral> literals_of_row(const DeviceConfig& config, Row row);
 

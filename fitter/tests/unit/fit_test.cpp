@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -325,6 +326,60 @@ TEST(Fit, ReadsABidirectionalPinBack) {
   std::vector<Level> levels = device.apply(stimuli);
   EXPECT_EQ(levels[static_cast<std::size_t>(io_pin)], Level::High);
   EXPECT_EQ(levels[static_cast<std::size_t>(pin_named(fit, "y"))], Level::High);
+}
+
+Function random_function(const std::vector<int>& signals, std::mt19937& random) {
+  std::vector<int> support = signals;
+  std::shuffle(support.begin(), support.end(), random);
+  support.resize(std::min<std::size_t>(support.size(), 4));
+  std::sort(support.begin(), support.end());
+  TruthTable t(static_cast<int>(support.size()), false);
+  std::bernoulli_distribution coin;
+  for (std::uint64_t m = 0; m < (std::uint64_t{1} << support.size()); ++m) t.set(m, coin(random));
+  return Function::reduced(support, t);
+}
+
+// Random designs, combinational and clocked, with enables and resets, in
+// both devices: each fit that succeeds behaves as its design.
+TEST(Fit, RandomDesignsBehaveAsTheirSource) {
+  std::mt19937 random(2024);
+  std::bernoulli_distribution coin;
+  int fitted = 0;
+  for (int round = 0; round < 60; ++round) {
+    Builder b("random");
+    bool clocked = round % 2;
+    if (clocked) b.d.clock = b.input("clk");
+    std::vector<int> inputs, readable;
+    for (int i = 0; i < 5; ++i) inputs.push_back(b.input("i" + std::to_string(i)));
+    readable = inputs;
+    std::vector<int> regs;
+    for (int r = 0; clocked && r < 3; ++r) {
+      regs.push_back(b.reg("r" + std::to_string(r), coin(random)   ? Init::None
+                                                    : coin(random) ? Init::One
+                                                                   : Init::Zero));
+      readable.push_back(regs.back());
+    }
+    for (int r : regs) b.of(r).next = random_function(readable, random);
+    DeviceKind kind = round % 4 < 2 ? DeviceKind::Gal16V8 : DeviceKind::Gal22V10;
+    if (kind == DeviceKind::Gal22V10 && clocked && coin(random)) {
+      Function when = ~F(inputs[0]);
+      for (int r : regs) b.of(r).async_reset = Control{when, b.of(r).init == Init::One};
+    }
+    for (int o = 0; o < 3; ++o) {
+      Function enable = coin(random) ? kOne : F(inputs[static_cast<std::size_t>(o)]);
+      b.output("o" + std::to_string(o), random_function(readable, random), enable);
+    }
+    for (int r : regs) {
+      if (coin(random)) b.output("q" + std::to_string(r), coin(random) ? F(r) : ~F(r));
+    }
+    try {
+      FitResult fit = fit_of(b.d, kind);
+      ++fitted;
+      expect_behaves(b.d, fit, 100);
+    } catch (const Refusal&) {
+    }
+  }
+  EXPECT_GT(fitted, 30);
 }
 
 }  // namespace
