@@ -1,0 +1,66 @@
+// The fitter's working records, shared by its steps: what each output
+// cell (OLMC) must hold, and where each signal goes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "design.h"
+#include "fit.h"
+
+namespace galfit {
+
+// A function's sums of products as it is and inverted, over SUPPORT.
+struct Covers {
+  std::vector<int> support;
+  Cover as_is;
+  Cover inverted;
+};
+
+// What one OLMC must hold: an output pin, or a register no output shows.
+struct Need {
+  std::string name;
+  int output = -1;             // the design's output, or -1 for a buried register
+  int reg = -1;                // the register it holds, or -1: combinational
+  bool port_inverted = false;  // the pin shows the register's complement
+  Covers covers;
+  bool may_as_is = true;
+  bool may_invert = true;
+  std::string fixed_by;  // why only one polarity is allowed
+  Function enable = Function::constant(true);
+  bool read_back = false;  // the logic reads its pin
+  int qinv = 0;            // the flip-flop holds the register XOR this
+  int pin = 0;
+
+  int fewest_products() const;
+  // Whether the sum taken is the function's complement.
+  bool takes_inverted() const;
+};
+
+struct Plan {
+  DeviceKind device = DeviceKind::Gal16V8;
+  Mode mode = Mode::Simple;
+  std::vector<Need> needs;
+  std::vector<int> need_of_register;            // -1: none yet
+  Function reset = Function::constant(false);   // AR
+  Function preset = Function::constant(false);  // SP
+  int enable_signal = -1;                       // the GAL16V8's pin 11 input, or -1
+  bool enable_held_low = false;
+  std::map<int, int> signal_pin;           // input signals placed on pins
+  std::map<std::string, int> unused_pins;  // unused inputs the pin file places
+  std::vector<std::string> chosen;         // "name pin" for each pin the fitter chose
+  std::vector<std::string> unplaced;       // unused inputs without a pin
+};
+
+// Places every input and output: the pin file's choices, then the rest.
+void place_pins(const Design& design, const FitOptions& options, Plan& plan);
+
+// Checks the pin file's lines that hold whatever the mode, and drops
+// those marked -nowarn that name no port bit.
+void check_pin_file(const Design& design, FitOptions& options);
+
+// "NAME needs N products (M inverted)..." for a need that does not fit.
+std::string products_refusal(const Need& need, const std::string& where);
+
+}  // namespace galfit

@@ -1,0 +1,66 @@
+#include "fuse_map.h"
+
+#include "refusal.h"
+
+namespace galfit {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+// L lines past the array: one a group of control fuses.
+struct FuseGroup {
+  int first;
+  int count;
+};
+constexpr FuseGroup k16V8Groups[] = {
+    {k16V8XorFuse, 8}, {2056, 64}, {k16V8Ac1Fuse, 8}, {k16V8PtdFuse, 64}, {k16V8SynFuse, 2}};
+constexpr FuseGroup k22V10Groups[] = {{k22V10SelectFuse, 20}, {5828, 64}};
+
+JedecText text_layout(const DeviceLayout& device) {
+  JedecText text;
+  text.pin_count = device.pins;
+  text.line_width = device.columns;
+  if (device.kind == DeviceKind::Gal16V8) {
+    for (const FuseGroup& g : k16V8Groups) text.groups.emplace_back(g.first, g.count);
+  } else {
+    for (const FuseGroup& g : k22V10Groups) text.groups.emplace_back(g.first, g.count);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string jedec_of_fit(const FitResult& fit, const std::string& tool) {
+  const DeviceLayout& device = fit.config.layout();
+  JedecText text = text_layout(device);
+  text.header = std::string(kLineEnd) + "Design: " + fit.notes.module + kLineEnd +
+                "Device: " + device.name + kLineEnd + "Tool: " + tool + kLineEnd;
+  text.notes = write_notes(fit.notes);
+  return write_jedec(encode_fuses(fit.config), text);
+}
+
+FuseMap read_fuse_map(const std::string& text, const std::string& path) {
+  FuseMap map;
+  map.text = text;
+  try {
+    map.file = read_jedec(text);
+    DeviceKind kind;
+    if (!device_of_fuse_count(map.file.fuse_count, kind))
+      throw Refusal("its QF" + std::to_string(map.file.fuse_count) +
+                    " is no GAL16V8 (QF2194) or GAL22V10 (QF5892) map");
+    const DeviceLayout& device = layout_of(kind);
+    if (map.file.pin_count && map.file.pin_count != device.pins)
+      throw Refusal("its QP" + std::to_string(map.file.pin_count) + " does not match the " +
+                    device.name + "'s " + std::to_string(device.pins) + " pins");
+    std::vector<bool> fuses = map.file.fuses;
+    fuses.resize(static_cast<std::size_t>(device.fuses), false);
+    map.config = decode_fuses(kind, fuses);
+  } catch (const Refusal& refusal) {
+    throw Refusal(path + " is no usable fuse map: " + refusal.what());
+  }
+  map.notes = read_notes(map.file.notes);
+  return map;
+}
+
+}  // namespace galfit

@@ -1,0 +1,189 @@
+// galfit: the GAL16V8 and GAL22V10 fitter and its fuse-map tools.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design.h"
+#include "files.h"
+#include "fit.h"
+#include "frontend.h"
+#include "fuse_map.h"
+#include "json.h"
+#include "listing.h"
+#include "model.h"
+#include "netlist.h"
+#include "pin_file.h"
+#include "refusal.h"
+#include "vectors.h"
+
+namespace galfit {
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: galfit fit -i NETLIST -o MAP.jed -d DEVICE [-p PINS] [-T TOOL]\n"
+    "       galfit list -i NETLIST -o LISTING -d DEVICE [-p PINS] [-T TOOL]\n"
+    "       galfit list -i MAP.jed -o LISTING [-T TOOL]\n"
+    "       galfit model -i MAP.jed -o MODEL.v [-T TOOL]\n"
+    "       galfit vectors -i MAP.jed -v TABLE -o MAP.jed [-T TOOL]\n"
+    "DEVICE is gal16v8, gal22v10, atf16v8b or atf22v10c; PINS holds set_io NAME PIN lines.\n";
+
+struct Arguments {
+  std::string command;
+  std::string input;
+  std::string output;
+  std::string device;
+  std::string pins;
+  std::string table;
+  std::string tool;
+};
+
+struct Command {
+  const char* name;
+  const char* tool;     // whose name its messages carry unless -T says
+  const char* options;  // the letters of the options it takes
+  int (*run)(const Arguments& a);
+};
+
+void say(const std::string& tool, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", tool.c_str(), line.c_str());
+}
+
+std::string version_line() { return std::string("galfit ") + GALFIT_VERSION; }
+
+Design load_design(const std::string& path) {
+  return extract_design(read_netlist(parse_json(run_front_end(path))));
+}
+
+// The fit of a netlist that -d and -p ask for.
+FitResult fit_netlist(const Arguments& a) {
+  FitOptions options;
+  if (!device_of_name(a.device, options.device))
+    throw Refusal("no such device " + a.device + ": say gal16v8, gal22v10, atf16v8b or atf22v10c");
+  Design design = load_design(a.input);
+  if (!a.pins.empty()) {
+    options.pin_file = a.pins;
+    options.pins = read_pin_file(read_file(a.pins, "the pin file"), a.pins);
+  }
+  return fit_design(design, options);
+}
+
+FuseMap load_map(const std::string& path) {
+  return read_fuse_map(read_file(path, "the fuse map"), path);
+}
+
+void say_all(const Arguments& a, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) say(a.tool, line);
+}
+
+int fit_command(const Arguments& a) {
+  if (a.device.empty()) throw Refusal("say which device to fit with -d");
+  FitResult fit = fit_netlist(a);
+  write_file_whole(a.output, jedec_of_fit(fit, version_line()));
+  say_all(a, fit.messages);
+  return 0;
+}
+
+// From a netlist (with -d) the listing is of the fuse map its fit makes,
+// read back exactly as any other map.
+int list_command(const Arguments& a) {
+  if (!a.device.empty()) {
+    FitResult fit = fit_netlist(a);
+    FuseMap map = read_fuse_map(jedec_of_fit(fit, version_line()), a.input);
+    write_file_whole(a.output, listing_text(map.config, map.notes, a.input));
+    say_all(a, fit.messages);
+    return 0;
+  }
+  if (!a.pins.empty()) throw Refusal("-p places a netlist's pins; a fuse map has its own");
+  FuseMap map = load_map(a.input);
+  write_file_whole(a.output, listing_text(map.config, map.notes, a.input));
+  return 0;
+}
+
+int model_command(const Arguments& a) {
+  FuseMap map = load_map(a.input);
+  write_file_whole(a.output, model_text(map.config, map.notes, a.input, version_line()));
+  return 0;
+}
+
+int vectors_command(const Arguments& a) {
+  if (a.table.empty()) throw Refusal("say which table of vectors to add with -v");
+  FuseMap map = load_map(a.input);
+  std::vector<std::string> vectors =
+      read_vector_table(read_file(a.table, "the vector table"), a.table, map.config.layout().pins);
+  check_vectors(map.config, map.notes, vectors);
+  write_file_whole(a.output, with_vectors(map.text, vectors));
+  say(a.tool, std::to_string(vectors.size()) + " vectors added to " + a.output);
+  return 0;
+}
+
+constexpr Command kCommands[] = {
+    {"fit", "jm", "iodpT", fit_command},
+    {"list", "jm", "iodpT", list_command},
+    {"model", "sim", "ioT", model_command},
+    {"vectors", "testv", "iovT", vectors_command},
+};
+
+const Command* find_command(const std::string& name) {
+  for (const Command& c : kCommands) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
+
+// The value of each option COMMAND takes; false for a malformed command
+// line.
+bool parse_options(int argc, char** argv, const Command& command, Arguments& a) {
+  struct Option {
+    const char* flag;
+    std::string Arguments::*field;
+  };
+  const Option options[] = {{"-i", &Arguments::input},  {"-o", &Arguments::output},
+                            {"-d", &Arguments::device}, {"-p", &Arguments::pins},
+                            {"-v", &Arguments::table},  {"-T", &Arguments::tool}};
+  for (int i = 2; i < argc; i += 2) {
+    const Option* found = nullptr;
+    for (const Option& o : options) {
+      if (std::strcmp(argv[i], o.flag) == 0 && std::strchr(command.options, o.flag[1])) found = &o;
+    }
+    if (!found || i + 1 >= argc || !(a.*(found->field)).empty()) return false;
+    a.*(found->field) = argv[i + 1];
+  }
+  return !a.input.empty() && !a.output.empty();
+}
+
+int run(int argc, char** argv) {
+  std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kUsageText, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("%s\n", version_line().c_str());
+    return 0;
+  }
+  const Command* command = find_command(first);
+  Arguments a;
+  if (!command || !parse_options(argc, argv, *command, a)) {
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+  }
+  a.command = command->name;
+  if (a.tool.empty()) a.tool = command->tool;
+  try {
+    if (same_file(a.input, a.output) || same_file(a.pins, a.output) || same_file(a.table, a.output))
+      throw Refusal("the output " + a.output + " would write over an input; name it otherwise");
+    return command->run(a);
+  } catch (const Refusal& refusal) {
+    say(a.tool, refusal.what());
+    return kRefused;
+  }
+}
+
+}  // namespace
+}  // namespace galfit
+
+int main(int argc, char** argv) { return galfit::run(argc, argv); }

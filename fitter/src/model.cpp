@@ -1,0 +1,266 @@
+#include "model.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "names.h"
+
+namespace galfit {
+
+namespace {
+
+std::string pin_wire(int pin) { return "pin" + std::to_string(pin); }
+std::string flip_flop(int pin) { return "q" + std::to_string(pin); }
+
+bool column_read(const DeviceConfig& config, int pin) {
+  const DeviceLayout& device = config.layout();
+  int column = column_of_pin(device, config.mode, pin);
+  if (column < 0) return false;
+  Row mask = Row{3} << column;
+  auto reads = [mask](Row row) { return !row_is_false(row) && (row & mask); };
+  for (const OlmcConfig& o : config.olmcs) {
+    if (o.enable == Enable::Row && reads(o.enable_row)) return true;
+    if (std::any_of(o.products.begin(), o.products.end(), reads)) return true;
+  }
+  return device.kind == DeviceKind::Gal22V10 && (reads(config.reset) || reads(config.preset));
+}
+
+class Modeller {
+ public:
+  Modeller(const DeviceConfig& config, const DesignNotes& notes)
+      : config_(config),
+        notes_(notes),
+        device_(config.layout()),
+        names_(pin_names(config, notes)) {}
+
+  std::string run(const std::string& source, const std::string& tool) {
+    header(source, tool);
+    ports();
+    pins();
+    shared_rows();
+    for (int i = 0; i < device_.olmc_count; ++i) olmc(i);
+    out_ += "endmodule\n";
+    return out_;
+  }
+
+ private:
+  bool drives(int pin) const {
+    int olmc = olmc_of_pin(device_, pin);
+    return olmc >= 0 && olmc_drives(config_, olmc);
+  }
+
+  bool power(int pin) const { return pin == device_.ground_pin || pin == device_.power_pin; }
+
+  std::string module_name() const {
+    if (notes_.present()) return notes_.module;
+    std::string name = device_.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  }
+
+  void header(const std::string& source, const std::string& tool) {
+    out_ += "// Verilog model of the " + std::string(device_.name) + " fuse map " +
+            printable(source) + ", written by " + tool + ".\n";
+    out_ += "// The AND array, the output cells and their flip-flops as the device has them;\n";
+    out_ += "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
+    if (config_.kind == DeviceKind::Gal16V8)
+      out_ += std::string("// ") + mode_name(config_.mode) + " mode.\n";
+  }
+
+  // The design's ports from the notes, else pN for every pin but power.
+  void ports() {
+    std::vector<std::string> names;
+    std::string declarations;
+    if (notes_.present()) {
+      for (const PortNote& port : notes_.ports) {
+        names.push_back(port.name);
+        std::string range = port.shape.range();
+        declarations += "  " + std::string(direction_word(port.direction)) +
+                        (range.empty() ? "" : " " + range) + " " + port.name + ";\n";
+      }
+    } else {
+      for (int pin = 1; pin <= device_.pins; ++pin) {
+        if (power(pin)) continue;
+        std::string name = "p" + std::to_string(pin);
+        names.push_back(name);
+        std::string direction = !drives(pin)                               ? "input"
+                                : floats(pin) && column_read(config_, pin) ? "inout"
+                                                                           : "output";
+        declarations += "  " + direction + " " + name + ";\n";
+      }
+    }
+    out_ += "module " + module_name() + " (";
+    for (std::size_t i = 0; i < names.size(); ++i) out_ += (i ? ", " : "") + names[i];
+    out_ += ");\n" + declarations + "\n";
+  }
+
+  bool floats(int pin) const {
+    const OlmcConfig& o = config_.olmcs[static_cast<std::size_t>(olmc_of_pin(device_, pin))];
+    return o.enable != Enable::Always;
+  }
+
+  // The port bit on PIN, or "" for none.
+  std::string port_of(int pin) const {
+    if (!notes_.present()) return power(pin) ? "" : "p" + std::to_string(pin);
+    return names_.port[static_cast<std::size_t>(pin)] ? names_.name[static_cast<std::size_t>(pin)]
+                                                      : "";
+  }
+
+  // Whether anything reads PIN's level: the array, the clock, pin 11.
+  bool level_read(int pin) const {
+    bool clocked = false, enabled_by_pin11 = false;
+    for (const OlmcConfig& o : config_.olmcs) {
+      clocked = clocked || o.registered;
+      enabled_by_pin11 = enabled_by_pin11 || o.enable == Enable::Pin11;
+    }
+    if (pin == kClockPin && clocked) return true;
+    if (pin == k16V8EnablePin && enabled_by_pin11) return true;
+    int olmc = olmc_of_pin(device_, pin);
+    if (olmc >= 0 && config_.olmcs[static_cast<std::size_t>(olmc)].registered)
+      return false;  // reads /Q
+    return column_read(config_, pin);
+  }
+
+  // The level of each pin read: an input port, an output's own port, or a
+  // tie low for a pin the design has no port on.  Then the flip-flops.
+  void pins() {
+    out_ += "  // The levels of the pins that the array, the clock or the enable read.\n";
+    for (int pin = 1; pin <= device_.pins; ++pin) {
+      if (power(pin) || !level_read(pin)) continue;
+      std::string port = port_of(pin);
+      int olmc = olmc_of_pin(device_, pin);
+      bool driven_here = olmc >= 0 && olmc_drives(config_, olmc);
+      std::string level = !port.empty() ? port : driven_here ? "" : "1'b0";
+      out_ += "  wire " + pin_wire(pin) + (level.empty() ? "" : " = " + level) + ";\n";
+    }
+    bool any = false;
+    for (int i = 0; i < device_.olmc_count; ++i) {
+      if (!config_.olmcs[static_cast<std::size_t>(i)].registered) continue;
+      if (!any) out_ += "\n  // The flip-flops, cleared at power-up.\n";
+      any = true;
+      out_ += "  reg " + flip_flop(device_.olmcs[i].pin) + " = 1'b0;\n";
+    }
+    out_ += "\n";
+  }
+
+  // The array's signal on COLUMN: a pin's level or a flip-flop's /Q.
+  std::string column_text(int column) const {
+    ColumnSignal signal = column_signal(config_, column);
+    std::string value = signal.olmc >= 0 ? "~" + flip_flop(signal.pin) : pin_wire(signal.pin);
+    if (!(column & 1)) return value;
+    return value[0] == '~' ? value.substr(1) : "~" + value;
+  }
+
+  std::string product(Row row) const {
+    if (row_is_false(row)) return "1'b0";
+    std::string text;
+    for (int c = 0; c < device_.columns; ++c) {
+      if ((row >> c) & 1) text += (text.empty() ? "" : " & ") + column_text(c);
+    }
+    return text.empty() ? "1'b1" : text;
+  }
+
+  std::string sum(const std::vector<Row>& rows) const {
+    std::string text;
+    for (Row row : rows) {
+      if (row_is_false(row)) continue;
+      std::string p = product(row);
+      text += (text.empty() ? "" : "\n      | ") +
+              (p.find(' ') == std::string::npos ? p : "(" + p + ")");
+    }
+    return text.empty() ? "1'b0" : text;
+  }
+
+  void shared_rows() {
+    if (config_.kind != DeviceKind::Gal22V10) return;
+    has_reset_ = !row_is_false(config_.reset);
+    has_preset_ = !row_is_false(config_.preset);
+    if (!has_reset_ && !has_preset_) return;
+    out_ += "  // AR resets every flip-flop at once; SP presets them at the clock.\n";
+    if (has_reset_) out_ += "  wire ar = " + product(config_.reset) + ";\n";
+    if (has_preset_) out_ += "  wire sp = " + product(config_.preset) + ";\n";
+    out_ += "\n";
+  }
+
+  std::string enable_text(const OlmcConfig& o) const {
+    switch (o.enable) {
+      case Enable::Always: return "1'b1";
+      case Enable::Never: return "1'b0";
+      case Enable::Pin11: return "~" + pin_wire(k16V8EnablePin);
+      case Enable::Row: return product(o.enable_row);
+    }
+    return "1'b0";
+  }
+
+  void olmc(int index) {
+    const OlmcConfig& o = config_.olmcs[static_cast<std::size_t>(index)];
+    int pin = device_.olmcs[index].pin;
+    if (!o.registered && o.enable == Enable::Never) return;  // an input, or unused
+    std::string n = std::to_string(pin);
+    std::string label = names_.name[static_cast<std::size_t>(pin)];
+    out_ += "  // Pin " + n + (label.empty() ? "" : " (" + label + ")") + ": " +
+            (o.registered ? "registered" : "combinational") + ", active " +
+            (o.active_high ? "high" : "low") + ".\n";
+    out_ += "  wire sum" + n + " = " + sum(o.products) + ";\n";
+    std::string value;
+    if (o.registered) {
+      flip_flop_text(o, pin);
+      value = config_.kind == DeviceKind::Gal16V8 || !o.active_high ? "~" + flip_flop(pin)
+                                                                    : flip_flop(pin);
+    } else {
+      value = o.active_high ? "sum" + n : "~sum" + n;
+    }
+    if (o.enable == Enable::Never) {  // a buried register: its pin floats
+      out_ += "\n";
+      return;
+    }
+    std::string drive = "oe" + n + " ? " + value + " : 1'bz";
+    out_ += "  wire oe" + n + " = " + enable_text(o) + ";\n";
+    std::string port = port_of(pin);
+    if (!port.empty())
+      out_ += "  assign " + port + " = " + drive + ";\n\n";
+    else if (level_read(pin))
+      out_ += "  assign " + pin_wire(pin) + " = " + drive + ";\n\n";
+    else
+      out_ += "\n";
+  }
+
+  // The GAL16V8's XOR sits before D; the GAL22V10's flip-flop takes the
+  // sum, AR and SP.
+  void flip_flop_text(const OlmcConfig& o, int pin) {
+    std::string n = std::to_string(pin);
+    std::string q = flip_flop(pin);
+    if (config_.kind == DeviceKind::Gal16V8) {
+      out_ += "  always @(posedge " + pin_wire(kClockPin) + ") " + q +
+              " <= " + (o.active_high ? "~" : "") + "sum" + n + ";\n";
+      return;
+    }
+    out_ +=
+        "  always @(posedge " + pin_wire(kClockPin) + (has_reset_ ? " or posedge ar" : "") + ")\n";
+    std::string indent = "    ";
+    if (has_reset_) {
+      out_ += indent + "if (ar) " + q + " <= 1'b0;\n" + indent + "else ";
+    } else {
+      out_ += indent;
+    }
+    if (has_preset_) out_ += "if (sp) " + q + " <= 1'b1;\n" + indent + "else ";
+    out_ += q + " <= sum" + n + ";\n";
+  }
+
+  const DeviceConfig& config_;
+  const DesignNotes& notes_;
+  const DeviceLayout& device_;
+  PinNames names_;
+  bool has_reset_ = false;
+  bool has_preset_ = false;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string model_text(const DeviceConfig& config, const DesignNotes& notes,
+                       const std::string& source, const std::string& tool) {
+  return Modeller(config, notes).run(source, tool);
+}
+
+}  // namespace galfit

@@ -1,0 +1,18 @@
+// A Verilog model of a fuse map that behaves as the device: the AND
+// array, each OLMC's polarity, register, feedback and output enable, the
+// shared AR and SP rows, every flip-flop cleared at power-up, one clock
+// on pin 1.  Its ports are the design's (from the name notes), or pN for
+// every pin but power without them.
+#pragma once
+
+#include <string>
+
+#include "config.h"
+#include "notes.h"
+
+namespace galfit {
+
+std::string model_text(const DeviceConfig& config, const DesignNotes& notes,
+                       const std::string& source, const std::string& tool);
+
+}  // namespace galfit

@@ -1,0 +1,18 @@
+// The tests' converter of jedutil's equations into Verilog: what an
+// independent reader says a fuse map does, by the devices' rules and the
+// tests' own tables, sharing no code or table with the fitter.
+#pragma once
+
+#include <string>
+
+#include "own_jedec.h"
+
+namespace galfit_test {
+
+// The Verilog of the map that jedutil listed as LISTING, named by NOTES.
+// Rows with no literal, which jedutil leaves out (AR and SP among them),
+// are read from MAP's fuses.
+std::string verilog_of_jedutil(const std::string& listing, const OwnJedec& map,
+                               const OwnNotes& notes, bool is_22v10);
+
+}  // namespace galfit_test
