@@ -57,11 +57,13 @@ const Design DESIGNS[] = {
     {"ones", "ones", "", "", "PASS: all 32 counts", "", "ones.v",
      "for (int i = 0; i < 5; i++) count += a[i];", "for (int i = 1; i < 5; i++) count += a[i];",
      false, nullptr, false},
+    // yosys failed inside synth_ice40 on this FIFO while the netlists were
+    // BLIF, on the names ABC had given its nets.
     {"fifo", "fifo", "", "", "PASS: 35 bytes out in order", "", "fifo.v",
      "assign empty = level == 5'd0;", "assign empty = level == 5'd1;", false,
      ", 1 of the 16 blocks of RAM (4 kbit each)\n", false},
-    // The change of the table's width is one that once made yosys fail
-    // inside synth_ice40.
+    // The change is to a parameter override, the kind of one-line change
+    // that made yosys fail inside synth_ice40 while the netlists were BLIF.
     {"wave", "wave", "", "", "PASS: 68 samples of the table in turn",
      "lgc: reading table_rom.sv too, for the module table_rom\n"
      "lgc: reading phase.v too, for the module phase\n",

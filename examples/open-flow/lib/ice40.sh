@@ -88,25 +88,12 @@ ice40_synthesis_failed() {
   die "synthesis of $in for the iCE40 failed"
 }
 
-device_map() {
-  [ -n "$frequency" ] || frequency=12
-  need yosys yosys
-  need nextpnr-ice40 nextpnr-ice40
-  need icepack fpga-icestorm
-  need icetime fpga-icestorm
-  chipdb=$(ice40_chipdb) || exit 1
-  image=$(with_extension "$out" bin)
-  [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
-  top=$(sed -n 's/^top //p' "$work/ports")
-  ice40_registers
-  ice40_given_names
-
-  # Synthesis for the iCE40: the netlist goes to yosys as a file argument,
-  # not inside its script, so no file name is read as a yosys command.
-  # Every flip-flop the netlist leaves without an initial value starts
-  # at 0, as the iCE40's do.  The iCE40 has no latches: yosys builds each
-  # one as a loop of logic cells, which nextpnr is told to leave out of
-  # its timing.
+# Synthesis for the iCE40 into $work/design.json: the netlist goes to
+# yosys as a file argument, not inside its script, so no file name is
+# read as a yosys command.  Every flip-flop starts at 0, as the iCE40's
+# do (one the netlist starts at 1 is inverted round).  The iCE40 has no
+# latches: yosys builds each one as a loop of logic cells.
+ice40_synthesise() {
   {
     echo "hierarchy -auto-top"
     echo "zinit -all $FLIP_FLOPS"
@@ -114,11 +101,21 @@ device_map() {
     echo "synth_ice40 -json $work/design.json"
   } >"$work/synth.ys"
   yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
-  if [ -s "$work/given" ]; then
-    awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
-      mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
-  fi
+  [ -s "$work/given" ] || return 0
+  awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
+    mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
+}
 
+# The cells the design needs and the device offers, from nextpnr's
+# report: $cells, $cells_max, $io_cells, $rams, $rams_max.
+ice40_cells_used() {
+  awk -f "$lib/cells_used.awk" "$work/pnr.log" >"$work/cells"
+  read -r cells cells_max io_cells rams rams_max <"$work/cells"
+}
+
+# Placing and routing with nextpnr-ice40, latches' loops left out of the
+# timing; says what the design uses, or why it could not be placed.
+ice40_place() {
   set -- --hx1k --package tq144 --top "$top" --json "$work/design.json" \
     --asc "$work/placed.asc" --write "$work/routed.json" -l "$work/pnr.log" -q \
     --freq "$frequency" --timing-allow-fail
@@ -128,101 +125,104 @@ device_map() {
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
   package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
-
-  # Cells the design needs and the device offers, from nextpnr's report.
-  cells_used() {
-    awk -f "$lib/cells_used.awk" "$work/pnr.log" >"$work/cells"
-    read -r cells cells_max io_cells rams rams_max <"$work/cells"
-  }
   nextpnr-ice40 "$@" 2>"$work/pnr.err"
-  status=$?
-  if [ $status -ne 0 ]; then
+  _status=$?
+  if [ $_status -ne 0 ]; then
     # nextpnr ends on an error of the design by an uncaught exception,
     # after its ERROR line; without one, the exception is its own fault.
-    reason=$(sed -n 's/^ERROR: //p' "$work/pnr.err" | head -n 1)
-    if [ -z "$reason" ]; then
-      crash=$(sed -n 's/^ *what(): *//p' "$work/pnr.err" | tail -n 1)
-      die "nextpnr-ice40 failed on $in (an internal error of nextpnr-ice40: ${crash:-it ended with status $status})"
+    _reason=$(sed -n 's/^ERROR: //p' "$work/pnr.err" | head -n 1)
+    if [ -z "$_reason" ]; then
+      _crash=$(sed -n 's/^ *what(): *//p' "$work/pnr.err" | tail -n 1)
+      die "nextpnr-ice40 failed on $in (an internal error of nextpnr-ice40: ${_crash:-it ended with status $_status})"
     fi
-    cells_used
+    ice40_cells_used
     [ "$cells" -le "$cells_max" ] ||
       die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
     [ "$io_cells" -le "$package_pins" ] ||
       die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
     [ "$rams" -le "$rams_max" ] ||
       die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
-    die "nextpnr-ice40 could not place and route $in: $reason"
+    die "nextpnr-ice40 could not place and route $in: $_reason"
   fi
-  cells_used
-  used="$cells of the $cells_max logic cells (LUTs) and $io_cells of the $package_pins I/O pins"
-  [ "$rams" -eq 0 ] || used="$used, $rams of the $rams_max blocks of RAM (4 kbit each)"
-  say "$in uses $used"
+  ice40_cells_used
+  _used="$cells of the $cells_max logic cells (LUTs) and $io_cells of the $package_pins I/O pins"
+  [ "$rams" -eq 0 ] || _used="$_used, $rams of the $rams_max blocks of RAM (4 kbit each)"
+  say "$in uses $_used"
+}
 
-  # Where each port bit went, and the design's names of the flip-flops
-  # and of its PLL and RAM, for reading the device back.
+# Where each port bit went ($work/record), and the design's names of the
+# flip-flops and of its PLL and RAM ($work/routed), for reading the
+# device back; says which pins nextpnr chose, and where that leaves a
+# clock.
+ice40_record() {
   awk -f "$lib/ice40_routed.awk" "$work/routed.json" >"$work/routed"
   awk -f "$lib/ice40_pins.awk" "$chipdb" "$work/routed" "$work/given" "$work/ports" >"$work/record"
-  unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
-  [ -z "$unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$unplaced"
-  if [ -n "$free" ]; then
-    if [ -n "$pins" ]; then
-      say "nextpnr-ice40 chooses the pins that $pins leaves out"
-    else
-      say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
-    fi
-    say "pins chosen by nextpnr-ice40:$(awk -v free=" $free " '
-      $1 != "top" && $1 != "port" && index(free, " " $2 " ") { printf " %s on %s,", $2, $3 }
-    ' "$work/record" | sed 's/,$//')"
-    awk -v free=" $free " -f "$lib/ice40_clock_pins.awk" "$work/registers" "$work/record" |
-      while IFS= read -r line; do say "$line"; done
+  _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
+  [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
+  [ -n "$free" ] || return 0
+  if [ -n "$pins" ]; then
+    say "nextpnr-ice40 chooses the pins that $pins leaves out"
+  else
+    say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
-  # The HX1K's PLL brings its clock in through the pad of the I/O cell at
-  # 6 0 1 (and a second one through 7 0 0), which nextpnr may still give
-  # a port bit; icebox_vlog then leaves that pin out of what it reads
-  # back.
+  say "pins chosen by nextpnr-ice40:$(awk -v free=" $free " '
+    $1 != "top" && $1 != "port" && index(free, " " $2 " ") { printf " %s on %s,", $2, $3 }
+  ' "$work/record" | sed 's/,$//')"
+  awk -v free=" $free " -f "$lib/ice40_clock_pins.awk" "$work/registers" "$work/record" |
+    while IFS= read -r _line; do say "$_line"; done
+}
+
+# What the part builds that a read-back will not show as it is: a pin on
+# the pad the HX1K's PLL brings its clock in through (the I/O cell at
+# 6 0 1, and 7 0 0 for a second clock), which nextpnr may still give a
+# port bit and icebox_vlog then leaves out; latches as loops.
+ice40_caveats() {
   if grep -q '^box ICESTORM_PLL ' "$work/routed"; then
     awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 }
       on && ($2 " " $3 " " $4 == "6 0 1" || $2 " " $3 " " $4 == "7 0 0") { printf " %s ", $1 }' "$chipdb" >"$work/pll-pins"
     awk -v pins="$(cat "$work/pll-pins")" '$1 != "top" && $1 != "port" && index(pins, " " $3 " ") {
       printf "%s is on pin %s, whose pad the PLL'"'"'s clock comes through: the part drives it, but icebox_vlog cannot read it back, so T and S see it open (give it another pin in a pin file)\n", $2, $3
-    }' "$work/record" | while IFS= read -r line; do say "$line"; done
+    }' "$work/record" | while IFS= read -r _line; do say "$_line"; done
   fi
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
     *) say "the iCE40 has no latches: $latches kept as a loop of logic cells, left out of the timing" ;;
   esac
+}
 
-  # Timing: nextpnr's Fmax of each clock against the target; for a design
-  # without flip-flops, icetime's longest path, unless latches make loops,
-  # whose paths icetime cannot end: then nextpnr's longest path outside
-  # them.
+# Timing: nextpnr's Fmax of each clock against the target, which a miss
+# fails; for latches without flip-flops, nextpnr's longest path outside
+# their loops (icetime, for logic alone, comes after packing).
+ice40_timing() {
   awk -f "$lib/fmax.awk" "$work/pnr.log" >"$work/fmax"
   if grep -q '^clock ' "$work/registers"; then
-    while read -r clock fmax verdict target; do
-      [ "$verdict" = PASS ] ||
-        die "the clock $clock reaches $fmax MHz, short of the target $target MHz (-f): lower the target or shorten the logic between its flip-flops"
-      say "clock $clock: Fmax $fmax MHz, target $target MHz"
+    while read -r _clock _fmax _verdict _target; do
+      [ "$_verdict" = PASS ] ||
+        die "the clock $_clock reaches $_fmax MHz, short of the target $_target MHz (-f): lower the target or shorten the logic between its flip-flops"
+      say "clock $_clock: Fmax $_fmax MHz, target $_target MHz"
     done <"$work/fmax"
     # A clock whose flip-flops no logic joins has no Fmax.
     awk 'FILENAME == ARGV[1] { timed[$1] = 1; next } $1 == "clock" && !($4 in timed) { print $4 }' \
-      "$work/fmax" "$work/registers" | while read -r clock; do
-      say "clock $clock: no path from flip-flop to flip-flop to time"
+      "$work/fmax" "$work/registers" | while read -r _clock; do
+      say "clock $_clock: no path from flip-flop to flip-flop to time"
     done
   elif [ -n "$latches" ]; then
-    delay=$(sed -n 's/^Info: Max delay <async> *-> <async> *: *//p' "$work/pnr.log" | tail -n 1)
-    if [ -n "$delay" ]; then
-      say "longest path outside the loops $delay, by nextpnr-ice40"
+    _delay=$(sed -n 's/^Info: Max delay <async> *-> <async> *: *//p' "$work/pnr.log" | tail -n 1)
+    if [ -n "$_delay" ]; then
+      say "longest path outside the loops $_delay, by nextpnr-ice40"
     else
       say "every path runs through a latch's loop: no timing figure"
     fi
   fi
+}
 
-  # The configuration: nextpnr's text form with its comment replaced by
-  # jm's record, for reading the device back (sim, testv).  icepack keeps
-  # the comment in the binary image; the text written is what icepack
-  # reads back from that image, so the two files hold the same
-  # configuration.
+# The configuration: nextpnr's text form with its comment replaced by
+# jm's record, for reading the device back (sim, testv).  icepack keeps
+# the comment in the binary image; the text written is what icepack reads
+# back from that image, so the two files hold the same configuration.
+# For logic alone, icetime's longest path.
+ice40_pack() {
   {
     echo ".comment"
     echo "iCE40 HX1K configuration (TQ144 package) of the design $top, made by jm"
@@ -240,10 +240,29 @@ device_map() {
   icepack -u "$work/image.bin" "$work/config.txt" 2>"$work/pack.err" ||
     die "icepack could not read back the binary image of $in: $(tail -n 1 "$work/pack.err")"
   if ! grep -q '^clock ' "$work/registers" && [ -z "$latches" ]; then
-    delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
-    [ -n "$delay" ] || die "icetime could not time the configuration of $in"
-    say "longest path $delay, by icetime"
+    _delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
+    [ -n "$_delay" ] || die "icetime could not time the configuration of $in"
+    say "longest path $_delay, by icetime"
   fi
+}
+
+device_map() {
+  [ -n "$frequency" ] || frequency=12
+  need nextpnr-ice40 nextpnr-ice40
+  need icepack fpga-icestorm
+  need icetime fpga-icestorm
+  chipdb=$(ice40_chipdb) || exit 1
+  image=$(with_extension "$out" bin)
+  [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
+  top=$(sed -n 's/^top //p' "$work/ports")
+  ice40_registers
+  ice40_given_names
+  ice40_synthesise
+  ice40_place
+  ice40_record
+  ice40_caveats
+  ice40_timing
+  ice40_pack
   mv -f "$work/config.txt" "$out" || die "could not write $out"
   mv -f "$work/image.bin" "$image" || die "could not write $image"
   say "$in mapped onto the iCE40 HX1K${pins:+ with the pins of $pins}: configuration $out, binary image $image"

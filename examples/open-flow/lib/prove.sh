@@ -13,8 +13,8 @@
 #      cycle when they were equal in the cycles before, and SAT that
 #      they are equal in those first cycles from power-up;
 #   2. where a pair stays open, a miter of the outputs alone: Berkeley
-#      ABC's dprove, then where that does not prove it, yosys's SAT solver
-#      by temporal induction, in the time left.
+#      ABC's scorr and pdr, then where they do not prove it, yosys's SAT
+#      solver by temporal induction, in the time left.
 # A difference in the miter's first cycles comes back as the
 # counterexample.
 
@@ -67,7 +67,7 @@ proof_sides() {
   _side="proc; flatten; techmap -map $work/tristate_map.v; proc; opt_clean
     setattr -set sim_no_init 1 $FLIP_FLOPS %co:+[Q] w:* %i a:init %d
     zinit -all a:sim_no_init %ci:+[Q] $FLIP_FLOPS %i; setattr -unset sim_no_init
-    memory -nomap; memory_map; opt -fast"
+    memory -nomap; tee -q -o $work/memories select -count t:\$mem*; memory_map; opt -fast"
   proof_models "$work"
   cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the tristate map"
   # The top module is found with the iCE40's cells declared alone; the
@@ -77,6 +77,7 @@ proof_sides() {
   design_yosys "$work/gold.log" "$_side; rename -top gold; hierarchy -top gold -purge_lib; write_rtlil $work/gold.il" ||
     design_failed "$work/gold.log" "$source" "FAIL: the source $source could not be read"
   cp "$work/design-files" "$work/gold-files"
+  gold_memories=$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/memories")
   case $kind in
     source)
       library='' top='' && find_design "$in" "FAIL: $in could not be read"
@@ -85,7 +86,7 @@ proof_sides() {
         design_failed "$work/gate.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
       yosys -q -l "$work/gate.log" -f rtlil \
-        -p "read_verilog -overwrite $work/proof_models.v; hierarchy -check; zinit -all $FLIP_FLOPS; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
+        -p "read_verilog -overwrite $work/proof_models.v; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
         "$in" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")" ;;
     configuration)
       yosys -q -l "$work/gate.log" -f verilog \
@@ -108,8 +109,8 @@ proof_clocks() {
   cat >"$work/clocks.ys" <<EOF
 tee -q -o $work/clocks select -list gold/t:\$*dff* gold/t:\$_*DFF* %u %x:+[CLK,C] gold/t:* %d gate/t:\$*dff* gate/t:\$_*DFF* %u %x:+[CLK,C] gate/t:* %d %u
 tee -q -o $work/inputs select -list gold/i:*
-tee -q -o $work/edges select -list gold/t:\$*dff* r:CLK_POLARITY=1'b0 %i
-tee -q -a $work/edges select -list gold/t:\$*dff* r:CLK_POLARITY=1'b1 %i
+tee -q -o $work/falling select -count gold/t:\$*dff* r:CLK_POLARITY=1'b0 %i
+tee -q -o $work/rising select -count gold/t:\$*dff* r:CLK_POLARITY=1'b1 %i
 tee -q -o $work/flops select -count gold/t:\$*dff* gold/t:\$*latch* %u gold/t:\$_*DFF* gold/t:\$_*LATCH* %u %u gate/t:\$*dff* gate/t:\$_*DFF* %u gate/t:\$*latch* gate/t:\$_*LATCH* %u %u %u
 EOF
   yosys -q -f rtlil -s "$work/clocks.ys" "$work/gold.il" "$work/gate.il" >/dev/null 2>&1 ||
@@ -118,28 +119,31 @@ EOF
   stepped=1
   case $clocks in *"$nl"*) stepped='' ;; esac
   [ -z "$clocks" ] || grep -qxF -e "gold/$clocks" "$work/inputs" || stepped=''
-  [ "$(grep -c . "$work/edges")" -le 1 ] || stepped=''
   # "N objects." from select -count.
-  registers=$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/flops")
+  count() { sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/$1"; }
+  [ "$(count falling)" = 0 ] || [ "$(count rising)" = 0 ] || stepped=''
+  registers=$(count flops)
   if [ -n "$stepped" ]; then prepare=async2sync; else prepare=clk2fflogic; fi
 }
 
-# 1. Structural equivalence.  Succeeds when every pair is proved.
+# 1. Structural equivalence.  Succeeds when every pair is proved (the
+# script ends at the first pair left open, equiv_status -assert) and the
+# pairs are equal in the first cycles (sat -verify ends it otherwise).
 structural() {
   cat >"$work/equiv.ys" <<EOF
 $prepare
 splitnets
 design -save split
-expose -shared gold gate
-miter -equiv -flatten -make_assert gold gate first
-hierarchy -top first
-tee -q -o $work/first.txt sat -seq $EQUIV_CYCLES -prove-asserts -set-init-zero -set-def-inputs first
-design -load split
 equiv_make gold gate equiv
 hierarchy -top equiv
 equiv_simple
 equiv_induct -seq $EQUIV_CYCLES
-tee -q -o $work/status.txt equiv_status
+tee -q -o $work/status.txt equiv_status -assert
+design -load split
+expose -shared gold gate
+miter -equiv -flatten -make_assert gold gate first
+hierarchy -top first
+tee -q -o $work/first.txt sat -verify -seq $EQUIV_CYCLES -prove-asserts -set-init-zero -set-def-inputs first
 EOF
   run_limited "$(time_left)" yosys -q -l "$work/equiv.log" -f rtlil -s "$work/equiv.ys" "$work/gold.il" "$work/gate.il" \
     >/dev/null 2>&1 || return 1
@@ -147,16 +151,18 @@ EOF
   pairs=$(sed -n 's/^Found \([0-9]*\) \$equiv cells.*/\1/p' "$work/status.txt")
   grep -q 'Of those cells .* are proven and 0 are unproven' "$work/status.txt" || return 1
   {
-    echo "structural equivalence: $pairs pairs of nets by name, equal in the first $EQUIV_CYCLES cycles from power-up and by induction:"
+    echo "structural equivalence: $pairs pairs of nets by name, equal by induction and in the first $EQUIV_CYCLES cycles from power-up:"
     cat "$work/status.txt"
   } >>"$log"
 }
 
-# 2. The miter of the outputs: Berkeley ABC's dprove, on the AIG made of
-# it with every register starting at 0, which settles most designs in a
-# moment; where it finds a difference or does not close, yosys's SAT
-# solver by temporal induction, cycle by cycle from power-up, which
-# gives the counterexample.
+# 2. The miter of the outputs, on the AIG made of it with every register
+# starting at 0: Berkeley ABC's signal correspondence (scorr: the
+# registers that are equal in every state reachable, memory words among
+# them, by induction) and property-directed reachability (pdr), which
+# settle most designs in a moment; where ABC finds a difference or does
+# not close, yosys's SAT solver cycle by cycle from power-up, which gives
+# the counterexample.
 miter() {
   run_limited "$(time_left)" yosys -q -l "$work/aig.log" -f rtlil -p "
     $prepare
@@ -165,32 +171,35 @@ miter() {
     flatten; zinit -all; techmap; opt -fast; dffunmap; setundef -zero; aigmap; opt_clean
     write_aiger -zinit $work/miter.aig
   " "$work/gold.il" "$work/gate.il" >/dev/null 2>&1 &&
-    run_limited "$(time_left)" berkeley-abc -c "read_aiger $work/miter.aig; dprove" >"$work/abc.txt" 2>&1
-  echo "Berkeley ABC's dprove:" >>"$log"
+    run_limited "$(time_left)" berkeley-abc -c "read_aiger $work/miter.aig; scorr; pdr -T $(time_left)" \
+      >"$work/abc.txt" 2>&1
+  echo "Berkeley ABC's scorr and pdr:" >>"$log"
   cat "$work/abc.txt" >>"$log" 2>/dev/null
   if [ -n "$timed_out" ]; then
     verdict "FAIL: timed out after $limit s (proving $in behaves as $source; log in $out)"
     return
   fi
-  if grep -q 'Networks are equivalent' "$work/abc.txt"; then
-    passed "proved by Berkeley ABC's dprove, as the structural equivalence left pairs open"
+  if grep -q 'Property proved' "$work/abc.txt"; then
+    passed "proved by Berkeley ABC's scorr and pdr"
     return
   fi
-  abc_differs=''
-  ! grep -q 'NOT EQUIVALENT' "$work/abc.txt" || abc_differs=1
-  echo "yosys's SAT solver, by temporal induction:" >>"$log"
+  # Where ABC finds a difference, yosys looks for it cycle by cycle (its
+  # base cases alone); otherwise it tries the induction too.
+  abc_differs='' only=''
+  ! grep -q 'was asserted in frame' "$work/abc.txt" || abc_differs=1 only=-tempinduct-baseonly
+  echo "yosys's SAT solver, by temporal induction${only:+, its base cases alone}:" >>"$log"
   run_limited "$(time_left)" yosys -q -l "$work/proof.log" -f rtlil -p "
     $prepare
     miter -equiv -flatten -make_assert -make_outputs -ignore_gold_x gold gate miter
     hierarchy -top miter
-    tee -q -o $work/sat.txt sat -prove-asserts -tempinduct -set-init-zero -enable_undef -set-def-inputs -show-ports -maxsteps $MITER_STEPS miter
+    tee -q -o $work/sat.txt sat -prove-asserts -tempinduct $only -set-init-zero -enable_undef -set-def-inputs -show-ports -maxsteps $MITER_STEPS miter
   " "$work/gold.il" "$work/gate.il" >/dev/null 2>&1
   status=$?
   cat "$work/sat.txt" >>"$log" 2>/dev/null
   if grep -q 'model found for base case: FAIL' "$work/sat.txt" 2>/dev/null; then
     counterexample
   elif [ -n "$abc_differs" ]; then
-    verdict "FAIL: $in does not behave as $source: Berkeley ABC's dprove finds their outputs differ after more than $MITER_STEPS cycles (log in $out)"
+    verdict "FAIL: $in does not behave as $source: Berkeley ABC finds their outputs differ after more than $MITER_STEPS cycles (log in $out)"
   elif [ -n "$timed_out" ]; then
     verdict "FAIL: timed out after $limit s (proving $in behaves as $source; log in $out)"
   elif [ $status -ne 0 ] || [ ! -s "$work/sat.txt" ]; then
@@ -253,6 +262,13 @@ prove() {
     return
   fi
   proof_clocks
+  # A memory of the source that the device keeps in block RAM has no
+  # words to pair by name: that is for the miter.
+  if [ $kind = configuration ] && [ "${gold_memories:-0}" != 0 ] && grep -q '^box ICESTORM_RAM ' "$work/registers"; then
+    echo "structural equivalence: the source's memories are block RAM in the device, with nothing to pair by name; the miter of the outputs:" >>"$log"
+    miter
+    return
+  fi
   if structural; then
     passed "proved by yosys: structural equivalence of $pairs pairs of nets"
     return
