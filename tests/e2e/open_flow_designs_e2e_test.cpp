@@ -2,7 +2,8 @@
 // clocked with an asynchronous reset and an enable, a state machine, two
 // files, a parameter and a define, a latch, SystemVerilog, a FIFO whose
 // memory becomes block RAM, a ROM read with $readmemh from three files,
-// ports numbered upwards and below 0, a PLL of the iCE40), each in
+// ports numbered upwards and below 0, a PLL of the iCE40, its block RAM
+// and I/O cells instantiated by hand), each in
 // tests/e2e/open_flow_designs/ with its testbench: through DRUV's menus
 // from source to a device whose read-back passes the testbench and is
 // proved to behave as the source; then a copy with one line changed,
@@ -75,6 +76,10 @@ const Design DESIGNS[] = {
      "back[3] back[2] back[1] point[3] point[2] point[1] point[0] point[-1] point[-2] point[-3] "
      "point[-4]\n",
      true},
+    {"cells", "stash", "", "", "PASS: the ram's 16 bytes and the lamp",
+     "lgc: the iCE40 cells SB_IO, SB_RAM40_4K kept as they are, for jm to place\n", "stash.v",
+     ".INIT_0(256'h00ff)", ".INIT_0(256'h00fe)", false,
+     ", 1 of the 16 blocks of RAM (4 kbit each)\n", false},
     {"pll", "ticks", "", "", "PASS: 80 edges counted through the PLL",
      "lgc: the iCE40 cells SB_GB, SB_PLL40_CORE kept as they are, for jm to place\n", "ticks.v",
      "else count <= count + 6'd1;", "else count <= count + 6'd2;", false,
@@ -153,11 +158,12 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
   }
 
   // A clocked design without a pin file: nextpnr chose the clock's pin,
-  // and timed the clock.
+  // and timed the clock (a RAM's clock alone has no path to time).
   if (contains(workspace.read_file(top + ".tst"), "\n# clock:   clk ") &&
       !workspace.exists(top + ".pcf")) {
     EXPECT_TRUE(contains(result.err, "jm: the clock clk is on pin ")) << result.err;
-    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz"))
+    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz") ||
+                contains(result.err, "jm: clock clk: no path from flip-flop to flip-flop to time"))
         << result.err;
   }
 
