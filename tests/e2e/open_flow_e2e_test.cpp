@@ -602,6 +602,40 @@ TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
   EXPECT_FALSE(workspace.exists("and2.jed"));
 }
 
+// A PLL is proved as a box, its settings compared: the design table's
+// PLL user against a copy whose feedback divider is another.  Without a
+// pin file nextpnr may put a port bit on the pad the PLL's clock comes
+// in through, which icebox_vlog does not read back: J says so.
+TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
+  Workspace workspace;
+  const std::string source =
+      read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
+  workspace.write_file("ticks.v", source);
+  ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
+  std::string other = source;
+  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
+  workspace.write_file("other/ticks.v", other);
+  ShellResult proved =
+      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err,
+                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
+                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
+      << proved.err;
+
+  ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
+                                                          "jm -i ticks.int -o ticks.jed"));
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  std::string pad = line_with(mapped.err, ", whose pad the PLL's clock comes through");
+  if (!pad.empty()) {
+    EXPECT_TRUE(contains(pad,
+                         "is on pin 49, whose pad the PLL's clock comes through: the part "
+                         "drives it, but icebox_vlog cannot read it back"))
+        << mapped.err;
+  }
+}
+
 // The counter of the design table, with an active-low reset and an
 // enable: of the ways testv drives it, holding each combination of rst_n
 // and en for 16 cycles counts it all the way round, and testv says what

@@ -58,21 +58,14 @@ ice40_given_names() {
     echo "splitnets -ports w:$_port" >>"$work/split.ys"
   done <"$work/negative"
   echo "cd $top" >>"$work/split.ys"
-  awk 'FILENAME == ARGV[1] { negative[$1] = 1; next }
-    $1 == "bit" { base = $3; sub(/\[.*/, "", base) }
-    $1 == "bit" && (base in negative) {
-      given = $3; sub(/\[-/, "_neg_", given); sub(/\[/, "_", given); sub(/\]$/, "", given)
-      print $3, given
-    }' "$work/negative" "$work/ports" >"$work/given"
+  awk -f "$lib/given_names.awk" "$work/negative" "$work/ports" >"$work/given"
   awk '{ print "rename", $1, $2 }' "$work/given" >>"$work/split.ys"
   echo "cd .." >>"$work/split.ys"
 }
 
 # The pin file with the given names, for nextpnr.
 ice40_pin_file() {
-  awk 'FILENAME == ARGV[1] { given[$1] = $2; next }
-    $1 == "set_io" { for (k = 2; k <= NF; k++) if ($k in given) $k = given[$k] }
-    { print }' "$work/given" "$pins" >"$work/pins.pcf"
+  awk -f "$lib/given_pins.awk" "$work/given" "$pins" >"$work/pins.pcf"
 }
 
 # yosys's failure inside synth_ice40: an assertion or a crash is yosys's
@@ -150,40 +143,36 @@ ice40_place() {
   say "$in uses $_used"
 }
 
+# The sites of the pads the HX1K's PLL brings its clocks in through,
+# which icebox_vlog leaves out of what it reads back: the first output's
+# (6/0/1) where the PLL takes its clock from the logic, the second's
+# (7/0/0) for a PLL of two outputs; a PLL that takes its clock from a pad
+# reads it there.
+ice40_pll_pads() {
+  awk '$1 == "box" && $2 ~ /^SB_PLL40_(CORE|2F_CORE)$/ { a = 1 }
+    $1 == "box" && $2 ~ /^SB_PLL40_2/ { b = 1 }
+    END { printf "%s%s", (a ? "6/0/1 " : ""), (b ? "7/0/0" : "") }' "$work/registers"
+}
+
 # Where each port bit went ($work/record), and the design's names of the
 # flip-flops and of its PLL and RAM ($work/routed), for reading the
 # device back; says which pins nextpnr chose, and where that leaves a
-# clock.
+# clock, and what the part builds that a read-back will not show as it
+# is: a pin on a pad a PLL's clock comes in through, latches as loops.
 ice40_record() {
   awk -f "$lib/ice40_routed.awk" "$work/routed.json" >"$work/routed"
   awk -f "$lib/ice40_pins.awk" "$chipdb" "$work/routed" "$work/given" "$work/ports" >"$work/record"
   _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
   [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
-  [ -n "$free" ] || return 0
-  if [ -n "$pins" ]; then
+  if [ -z "$free" ]; then
+    :
+  elif [ -n "$pins" ]; then
     say "nextpnr-ice40 chooses the pins that $pins leaves out"
   else
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
-  say "pins chosen by nextpnr-ice40:$(awk -v free=" $free " '
-    $1 != "top" && $1 != "port" && index(free, " " $2 " ") { printf " %s on %s,", $2, $3 }
-  ' "$work/record" | sed 's/,$//')"
-  awk -v free=" $free " -f "$lib/ice40_clock_pins.awk" "$work/registers" "$work/record" |
-    while IFS= read -r _line; do say "$_line"; done
-}
-
-# What the part builds that a read-back will not show as it is: a pin on
-# the pad the HX1K's PLL brings its clock in through (the I/O cell at
-# 6 0 1, and 7 0 0 for a second clock), which nextpnr may still give a
-# port bit and icebox_vlog then leaves out; latches as loops.
-ice40_caveats() {
-  if grep -q '^box ICESTORM_PLL ' "$work/routed"; then
-    awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 }
-      on && ($2 " " $3 " " $4 == "6 0 1" || $2 " " $3 " " $4 == "7 0 0") { printf " %s ", $1 }' "$chipdb" >"$work/pll-pins"
-    awk -v pins="$(cat "$work/pll-pins")" '$1 != "top" && $1 != "port" && index(pins, " " $3 " ") {
-      printf "%s is on pin %s, whose pad the PLL'"'"'s clock comes through: the part drives it, but icebox_vlog cannot read it back, so T and S see it open (give it another pin in a pin file)\n", $2, $3
-    }' "$work/record" | while IFS= read -r _line; do say "$_line"; done
-  fi
+  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" "$chipdb" \
+    "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
@@ -260,7 +249,6 @@ device_map() {
   ice40_synthesise
   ice40_place
   ice40_record
-  ice40_caveats
   ice40_timing
   ice40_pack
   mv -f "$work/config.txt" "$out" || die "could not write $out"

@@ -16,12 +16,7 @@ model_library() {
   yosys_share
   {
     [ ! -f "$_share/simcells.v" ] || cat "$_share/simcells.v"
-    [ ! -f "$_share/ice40/cells_sim.v" ] || awk '
-      /^\(\* blackbox \*\)$/ { held = $0; next }
-      /^module SB_PLL40_/ { skip = 1; held = ""; next }
-      skip { if (/^endmodule/) skip = 0; next }
-      { if (held != "") print held; held = ""; print }
-    ' "$_share/ice40/cells_sim.v"
+    [ ! -f "$_share/ice40/cells_sim.v" ] || awk -v drop='^SB_PLL40_' -v attributes=1 -f "$lib/models.awk" "$_share/ice40/cells_sim.v"
     cat "$lib/ice40_boxes.v"
   } >"$1/models.v"
 }
@@ -43,14 +38,8 @@ models_said() {
 proof_models() {
   yosys_share
   {
-    [ ! -f "$_share/ice40/cells_sim.v" ] || awk '
-      NR == 1 { head = 1 }
-      head && /^module / { head = 0 }
-      head { print; next }
-      /^module / { name = $2; sub(/\(.*/, "", name); on = name ~ /^SB_(RAM40_4K|LUT4$|CARRY$|DFF)/ }
-      on { print }
-      /^endmodule/ { on = 0 }
-    ' "$_share/ice40/cells_sim.v"
+    [ ! -f "$_share/ice40/cells_sim.v" ] ||
+      awk -v want='^SB_(RAM40_4K|LUT4$|CARRY$|DFF)' -f "$lib/models.awk" "$_share/ice40/cells_sim.v"
     cat "$lib/ice40_boxes.v" "$lib/ice40_proof.v"
   } >"$1/proof_models.v"
   proof_library="$ICE40_CELLS; read_verilog -overwrite $1/proof_models.v"

@@ -1,8 +1,8 @@
 # Reads the PLLs of two files (yosys's RTLIL text of the PLL cells alone,
-# after rtlil.awk: first the source's, then the device's) and writes
-# "plls NAMES" (the source's PLLs), then a line for each setting in which
-# they differ, as "NAME SOURCE DEVICE" ("count SOURCE DEVICE" where they
-# have not as many PLLs).
+# after rtlil.awk: first the source's, then the design's) and writes
+# "plls NAMES" (the source's PLLs), then, where they differ, one line
+# "differ WHAT": how many PLLs each has, or each setting in which they
+# differ with its value in each.
 # A setting one side leaves out has the value the iCE40's cell library
 # gives it; values are compared as numbers, strings as they are.
 BEGIN {
@@ -30,7 +30,9 @@ cell_done && last_type ~ /^SB_PLL40_/ {
 }
 END {
   if (names != "") print "plls", names
-  if (plls[1] != plls[2]) { print "count", plls[1] + 0, plls[2] + 0; exit }
+  if (plls[1] != plls[2]) { print "differ", plls[1] + 0, "PLLs in the source,", plls[2] + 0, "in the design"; exit }
   for (k = 1; k <= settings; k++)
-    if (got[1, setting[k]] != got[2, setting[k]]) print setting[k], got[1, setting[k]], got[2, setting[k]]
+    if (got[1, setting[k]] != got[2, setting[k]])
+      differ = differ (differ == "" ? "" : "; ") setting[k] " " got[1, setting[k]] " in the source, " got[2, setting[k]] " in the design"
+  if (differ != "") print "differ", differ
 }

@@ -55,7 +55,7 @@ pll_settings() {
   esac || die "yosys could not read the PLLs of $in"
   awk -f "$lib/rtlil.awk" -f "$lib/pll_settings.awk" "$work/gold-plls.il" "$work/gate-plls.il" >"$work/plls"
   plls=$(sed -n 's/^plls //p' "$work/plls")
-  grep -v '^plls ' "$work/plls" >"$work/pll-differences"
+  sed -n 's/^differ //p' "$work/plls" >"$work/pll-differences"
 }
 
 # The two sides, as $work/gold.il and $work/gate.il.
@@ -255,8 +255,7 @@ prove() {
   proof_sides
   pll_settings
   if [ -s "$work/pll-differences" ]; then
-    differences=$(awk '$1 == "count" { printf "%s PLLs in the source, %s in the design", $2, $3; next }
-      { printf "%s%s %s in the source, %s in the design", (n++ ? "; " : ""), $1, $2, $3 }' "$work/pll-differences")
+    differences=$(cat "$work/pll-differences")
     verdict "FAIL: $in does not behave as $source: their PLLs differ: $differences (log in $out)"
     echo "the PLLs differ: $differences" >>"$log"
     return
