@@ -370,8 +370,8 @@ TEST_F(OpenFlowWithTools, ClockedVectorsFollowTheClock) {
   EXPECT_TRUE(contains(vectors,
                        "# clock and the outputs are those after it.\n"
                        "# The inputs are pseudo-random, from $random with the seed 1.\n"
-                       "# Of the 2 ways testv tried, this one reached the most: outputs\n"
-                       "# toggled 10 of 10, flip-flops 10 of 10.\n"))
+                       "# Of the 2 ways testv tried, this one reached the most: outputs toggled\n"
+                       "# 10 of 10, flip-flops 10 of 10.\n"))
       << vectors;
   EXPECT_TRUE(contains(vectors,
                        "# clock:   clk (falling edge), 40 cycles\n"
