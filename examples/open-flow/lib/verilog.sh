@@ -99,6 +99,11 @@ find_design() {
       if [ -z "$top" ]; then
         top=$(sed -n 's/^Top module:  \\//p' "$_probe" | tail -n 1)
         [ -n "$top" ] || die "yosys found no top module in $_source"
+        # The name goes inside yosys's script from now on.
+        case $top in
+          [!A-Za-z_]* | *[!A-Za-z0-9_\$]*)
+            die "the top module of $_source is named \\$top, which cannot go safely into yosys's script; give it a plain name" ;;
+        esac
       fi
       [ -n "$parameters" ] && [ -z "$_parameters_set" ] || return 0
       _parameters_set=1
