@@ -1,6 +1,9 @@
 // The open flow on designs of the kinds users bring (combinational,
 // clocked with an asynchronous reset and an enable, a state machine, two
-// files, a parameter and a define, a latch, SystemVerilog), each in
+// files, a parameter and a define, a latch, SystemVerilog, a FIFO whose
+// memory becomes block RAM, a ROM read with $readmemh from three files,
+// ports numbered upwards and below 0, a PLL of the iCE40, its block RAM
+// and I/O cells instantiated by hand), each in
 // tests/e2e/open_flow_designs/ with its testbench: through DRUV's menus
 // from source to a device whose read-back passes the testbench and is
 // proved to behave as the source; then a copy with one line changed,
@@ -30,27 +33,58 @@ struct Design {
   const char* line;         // its line as written
   const char* changed;      // and as changed
   bool latch;               // the device holds a latch: the proof is of the .opt
+  const char* also;         // what else the run says, if anything
+  bool every_step;          // the netlists are checked both ways too
 };
 
 const Design DESIGNS[] = {
     {"alu", "alu", "", "", "PASS: all 64 results", "", "alu.v", "2'd2: y = {1'b0, a | b};",
-     "2'd2: y = {1'b0, a & b};", false},
+     "2'd2: y = {1'b0, a & b};", false, nullptr, false},
     {"counter", "counter", "", "", "PASS: 40 cycles counted right", "", "counter.v",
-     "else if (en) q <= q + 4'd1;", "else q <= q + 4'd1;", false},
+     "else if (en) q <= q + 4'd1;", "else q <= q + 4'd1;", false, nullptr, false},
     {"detector", "detector", "", "", "PASS: 200 cycles as expected", "", "detector.v",
-     "TWO:   state <= x ? TWO : DONE;", "TWO:   state <= x ? ONE : DONE;", false},
+     "TWO:   state <= x ? TWO : DONE;", "TWO:   state <= x ? ONE : DONE;", false, nullptr, false},
     {"gray", "gray", "", "", "PASS: 40 Gray codes in a row",
      "lgc: reading bincount.v too, for the module bincount\n"
      "lgc: gate netlist of gray.v (with bincount.v) written to gray.int\n",
-     "bincount.v", "else q <= q + 1'b1;", "else q <= q + 2'd2;", false},
+     "bincount.v", "else q <= q + 1'b1;", "else q <= q + 2'd2;", false, nullptr, false},
     {"stepper", "stepper", "d\nDOWN\np\nSTEP=3\n", "-d DOWN -p STEP=3", "PASS: 50 steps of -3", "",
-     "stepper.v", "else total <= total - STEP;", "else total <= total - STEP - 1;", false},
+     "stepper.v", "else total <= total - STEP;", "else total <= total - STEP - 1;", false, nullptr,
+     false},
     {"latch", "hold", "", "", "PASS: 100 changes held right",
      "lgc: hold.v:10: warning: a latch holds q (module hold): some path through its always "
      "block leaves it unassigned\n",
-     "hold.v", "if (open) q = d;", "if (open) q = ~d;", true},
+     "hold.v", "if (open) q = d;", "if (open) q = ~d;", true, nullptr, false},
     {"ones", "ones", "", "", "PASS: all 32 counts", "", "ones.v",
      "for (int i = 0; i < 5; i++) count += a[i];", "for (int i = 1; i < 5; i++) count += a[i];",
+     false, nullptr, false},
+    // yosys failed inside synth_ice40 on this FIFO while the netlists were
+    // BLIF, on the names ABC had given its nets.
+    {"fifo", "fifo", "", "", "PASS: 35 bytes out in order", "", "fifo.v",
+     "assign empty = level == 5'd0;", "assign empty = level == 5'd1;", false,
+     ", 1 of the 16 blocks of RAM (4 kbit each)\n", false},
+    // The change is to a parameter override, the kind of one-line change
+    // that made yosys fail inside synth_ice40 while the netlists were BLIF.
+    {"wave", "wave", "", "", "PASS: 68 samples of the table in turn",
+     "lgc: reading table_rom.sv too, for the module table_rom\n"
+     "lgc: reading phase.v too, for the module phase\n",
+     "wave.v", ".WIDTH(D_WIDTH)) rom", ".WIDTH(D_WIDTH - 1)) rom", false, nullptr, false},
+    {"lfsr", "lfsr", "", "", "PASS: 255 steps round and a load, bits as numbered", "", "lfsr.v",
+     "q[8] ^ q[6] ^ q[5] ^ q[4]", "q[8] ^ q[6] ^ q[5] ^ q[3]", false,
+     "\n# inputs:  load seed[0] seed[1] seed[2] seed[3] seed[4] seed[5] seed[6] seed[7]\n"
+     "# outputs: q[1] q[2] q[3] q[4] q[5] q[6] q[7] q[8] back[8] back[7] back[6] back[5] back[4] "
+     "back[3] back[2] back[1] point[3] point[2] point[1] point[0] point[-1] point[-2] point[-3] "
+     "point[-4]\n",
+     true},
+    {"cells", "stash", "", "", "PASS: the ram's 16 bytes and the lamp",
+     "lgc: the iCE40 cells SB_IO, SB_RAM40_4K kept as they are, for jm to place\n", "stash.v",
+     ".INIT_0(256'h00ff)", ".INIT_0(256'h00fe)", false,
+     ", 1 of the 16 blocks of RAM (4 kbit each)\n", false},
+    {"pll", "ticks", "", "", "PASS: 80 edges counted through the PLL",
+     "lgc: the iCE40 cells SB_GB, SB_PLL40_CORE kept as they are, for jm to place\n", "ticks.v",
+     "else count <= count + 6'd1;", "else count <= count + 6'd2;", false,
+     "; the PLL pll taken as a box that passes its input clock through, its settings the same in "
+     "both; log in ticks.sim)\n",
      false},
 };
 
@@ -108,6 +142,8 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
                                        ".jed, the iCE40 configuration read back by icebox_vlog"))
       << result.err;
   EXPECT_TRUE(contains(result.err, design.said)) << result.err;
+  const std::string also = design.also == nullptr ? "" : design.also;
+  EXPECT_TRUE(contains(result.err + workspace.read_file(top + ".tst"), also)) << result.err;
   if (design.latch) {
     EXPECT_TRUE(contains(result.err, "jm: the iCE40 has no latches: q kept as a loop"));
     EXPECT_TRUE(contains(result.err,
@@ -121,10 +157,13 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
         << result.err;
   }
 
-  // A clocked design: nextpnr chose the clock's pin, and timed the clock.
-  if (contains(workspace.read_file(top + ".tst"), "\n# clock:   clk ")) {
+  // A clocked design without a pin file: nextpnr chose the clock's pin,
+  // and timed the clock (a RAM's clock alone has no path to time).
+  if (contains(workspace.read_file(top + ".tst"), "\n# clock:   clk ") &&
+      !workspace.exists(top + ".pcf")) {
     EXPECT_TRUE(contains(result.err, "jm: the clock clk is on pin ")) << result.err;
-    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz"))
+    EXPECT_TRUE(contains(line_with(result.err, "jm: clock clk: Fmax "), "MHz, target 12.00 MHz") ||
+                contains(result.err, "jm: clock clk: no path from flip-flop to flip-flop to time"))
         << result.err;
   }
 
@@ -134,6 +173,21 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
       run_shell(workspace, with_wrappers("testv -b -i " + top + ".v -o source.tst " + flags));
   ASSERT_EQ(vectors.status, 0) << vectors.err;
   EXPECT_EQ(without_comments(workspace.read_file(top + ".tst")), workspace.read_file("source.tst"));
+
+  // The netlists, as the testbench and the proof see them.
+  if (design.every_step) {
+    for (const std::string& netlist : {top + ".int", top + ".opt"}) {
+      ShellResult checked =
+          run_shell(workspace, with_wrappers("sim -i " + netlist + " -o step.sim -b " + top +
+                                             "_tb.v -e " + top + ".v " + flags));
+      EXPECT_EQ(checked.status, 0) << checked.err;
+      EXPECT_TRUE(contains(checked.err, "sim: " + std::string(design.passed) + " (simulated " +
+                                            netlist + ", the netlist written back"))
+          << checked.err;
+      EXPECT_TRUE(contains(checked.err, "sim: PASS: " + netlist + " behaves as " + top + ".v"))
+          << checked.err;
+    }
+  }
 
   // The broken copy, with the design's other files in a folder of its own.
   ASSERT_EQ(run_shell(workspace, "mkdir broken").status, 0);

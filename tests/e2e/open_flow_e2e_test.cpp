@@ -2,11 +2,12 @@
 // examples/open-flow/bin, which stand on yosys, Berkeley ABC, Icarus
 // Verilog, nextpnr-ice40 and the icestorm tools, and takes the samples,
 // the adder and the clocked blinky, from source to an iCE40 configuration
-// whose read-back passes the testbench; the wrappers' refusals and
-// failures.
+// whose read-back passes the testbench; vectors that reach a design's
+// states; the wrappers' refusals and failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,39 @@ std::string adder_vectors() {
   return vectors;
 }
 
+// A netlist as lgc writes it, in yosys's RTLIL text: the module NAME
+// with PORTS ("input a", one bit each, in order) and CELLS, each "TYPE
+// PORT=NET ..."; a net that is no port becomes a wire of its own.
+std::string rtlil(const std::string& name, const std::vector<std::string>& ports,
+                  const std::vector<std::string>& cells) {
+  std::string text = "module \\" + name + "\n", body;
+  std::vector<std::string> wires;
+  for (std::size_t k = 0; k < ports.size(); ++k) {
+    std::istringstream words(ports[k]);
+    std::string direction, port;
+    words >> direction >> port;
+    wires.push_back(port);
+    text += "  wire " + direction + " " + std::to_string(k + 1) + " \\" + port + "\n";
+  }
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    std::istringstream words(cells[k]);
+    std::string type, connection;
+    words >> type;
+    body += "  cell " + type + " $cell" + std::to_string(k) + "\n";
+    while (words >> connection) {
+      std::string port = connection.substr(0, connection.find('=')),
+                  net = connection.substr(connection.find('=') + 1);
+      if (std::find(wires.begin(), wires.end(), net) == wires.end()) {
+        wires.push_back(net);
+        text += "  wire \\" + net + "\n";
+      }
+      body += "    connect \\" + port + " \\" + net + "\n";
+    }
+    body += "  end\n";
+  }
+  return text + body + "end\n";
+}
+
 const char DEVICE_VECTOR_HEADER[] =
     "# Test vectors of adder.jed, made by testv: every combination of the inputs\n"
     "# with the outputs the device gives, found by simulating what icebox_vlog\n"
@@ -40,45 +74,49 @@ const char DEVICE_VECTOR_HEADER[] =
     "# outputs: s[1] s[0] cout\n";
 
 // What jm records in the configuration's comment with the workspace's
-// pin file: the design, then each port bit with its pin on the iCEstick.
+// pin file: the design, then each port with its range and each of its
+// bits with its pin on the iCEstick.
 const char ADDER_PIN_RECORD[] =
     "\ntop adder\n"
-    "input a[0] 78\ninput a[1] 79\ninput b[0] 80\ninput b[1] 81\ninput cin 87\n"
-    "output s[0] 99\noutput s[1] 98\noutput cout 97\n.device 1k\n";
+    "port input a [1:0]\ninput a[1] 79\ninput a[0] 78\n"
+    "port input b [1:0]\ninput b[1] 81\ninput b[0] 80\n"
+    "port input cin -\ninput cin 87\n"
+    "port output s [1:0]\noutput s[1] 98\noutput s[0] 99\n"
+    "port output cout -\noutput cout 97\n.device 1k\n";
 
 const char ADDER_EQUATIONS[] =
     "# Equation listing of adder.opt, made by jm with Berkeley ABC.\n"
     "# Each node is a sum of products: ! is NOT, * is AND, + is OR.\n"
     "# This lists the logic only; it is not a device fuse map.\n"
     "\n"
-    "INORDER = a[0] a[1] b[0] b[1] cin;\n"
-    "OUTORDER = s[0] s[1] cout;\n"
+    "INORDER = a[1] a[0] b[1] b[0] cin;\n"
+    "OUTORDER = s[1] s[0] cout;\n"
     "\n"
     "s[0] = !a[0] * !b[0] * cin\n"
     "     + !a[0] * b[0] * !cin\n"
     "     + a[0] * !b[0] * !cin\n"
     "     + a[0] * b[0] * cin;\n"
     "\n"
-    "s[1] = !a[1] * !b[0] * b[1] * !cin\n"
-    "     + a[1] * !b[0] * !b[1] * !cin\n"
-    "     + !a[1] * b[0] * !b[1] * cin\n"
-    "     + a[1] * b[0] * b[1] * cin\n"
-    "     + !a[0] * !a[1] * b[1] * !cin\n"
-    "     + !a[0] * a[1] * !b[1] * !cin\n"
-    "     + !a[0] * !a[1] * !b[0] * b[1]\n"
-    "     + !a[0] * a[1] * !b[0] * !b[1]\n"
-    "     + a[0] * !a[1] * !b[1] * cin\n"
-    "     + a[0] * a[1] * b[1] * cin\n"
-    "     + a[0] * !a[1] * b[0] * !b[1]\n"
-    "     + a[0] * a[1] * b[0] * b[1];\n"
+    "s[1] = !a[1] * b[1] * !b[0] * !cin\n"
+    "     + a[1] * !b[1] * !b[0] * !cin\n"
+    "     + !a[1] * !b[1] * b[0] * cin\n"
+    "     + a[1] * b[1] * b[0] * cin\n"
+    "     + !a[1] * !a[0] * b[1] * !cin\n"
+    "     + a[1] * !a[0] * !b[1] * !cin\n"
+    "     + !a[1] * !a[0] * b[1] * !b[0]\n"
+    "     + a[1] * !a[0] * !b[1] * !b[0]\n"
+    "     + !a[1] * a[0] * !b[1] * cin\n"
+    "     + a[1] * a[0] * b[1] * cin\n"
+    "     + !a[1] * a[0] * !b[1] * b[0]\n"
+    "     + a[1] * a[0] * b[1] * b[0];\n"
     "\n"
-    "cout = b[0] * b[1] * cin\n"
+    "cout = b[1] * b[0] * cin\n"
     "     + a[0] * b[1] * cin\n"
-    "     + a[0] * b[0] * b[1]\n"
+    "     + a[0] * b[1] * b[0]\n"
     "     + a[1] * b[1]\n"
     "     + a[1] * b[0] * cin\n"
-    "     + a[0] * a[1] * cin\n"
-    "     + a[0] * a[1] * b[0];\n";
+    "     + a[1] * a[0] * cin\n"
+    "     + a[1] * a[0] * b[0];\n";
 
 // The sim log of DESIGN against the adder's testbench passed, and its
 // first line names the kind of file that ran.
@@ -119,17 +157,21 @@ TEST_F(OpenFlowWithTools, SampleAdderGoesFromSourceToAPassingDevice) {
                                           "testv -i adder.jed  -o adder.tst",
                                           "sim -i adder.jed  -o adder.sim -b adder_tb.v ",
                                       }));
+  // Both netlists are yosys's RTLIL, the ports with their ranges.
   for (const char* netlist : {"adder.int", "adder.opt"}) {
     std::string text = workspace.read_file(netlist);
-    EXPECT_NE(text.find("\n.model adder\n.inputs a[0] a[1] b[0] b[1] cin\n"
-                        ".outputs s[0] s[1] cout\n"),
-              std::string::npos)
-        << netlist << ":\n"
-        << text;
-    EXPECT_EQ(text.find(".latch"), std::string::npos) << netlist;
+    EXPECT_EQ(text.rfind("# Generated by Yosys", 0), 0u) << netlist;
+    for (const char* port : {"\n  wire width 2 input 1 \\a\n", "\n  wire width 2 input 2 \\b\n",
+                             "\n  wire input 3 \\cin\n", "\n  wire width 2 output 4 \\s\n",
+                             "\n  wire output 5 \\cout\n"}) {
+      EXPECT_TRUE(contains(text, port)) << netlist << ": " << port;
+    }
+    EXPECT_FALSE(contains(text, "DFF")) << netlist;
   }
-  EXPECT_NE(workspace.read_file("adder.opt").find("written by ABC"), std::string::npos);
-  EXPECT_NE(workspace.read_file("adder.lst").find("Executing BLIF backend"), std::string::npos);
+  EXPECT_TRUE(
+      contains(line_with(result.err, "optimize: ABC took the logic from "), " AND nodes in "))
+      << result.err;
+  EXPECT_NE(workspace.read_file("adder.lst").find("Executing RTLIL backend"), std::string::npos);
 
   // The configuration: icestorm's text form for the HX1K, with the pins of
   // adder.pcf, and a binary image that icepack reads back to the same text.
@@ -158,8 +200,8 @@ TEST_F(OpenFlowWithTools, SampleAdderGoesFromSourceToAPassingDevice) {
   EXPECT_NE(result.err.find("sim: PASS"), std::string::npos);
 
   // The steps before the device pass as well, each read as what it is.
-  expect_pass(workspace, "adder.opt", "the BLIF netlist written back as Verilog by yosys");
-  expect_pass(workspace, "adder.int", "the BLIF netlist written back as Verilog by yosys");
+  expect_pass(workspace, "adder.opt", "the netlist written back as Verilog by yosys");
+  expect_pass(workspace, "adder.int", "the netlist written back as Verilog by yosys");
   expect_pass(workspace, "adder.v", "the Verilog source");
 
   // The compiler's netlist, before optimisation, gives the same sums.
@@ -204,10 +246,15 @@ TEST_F(OpenFlowWithTools, ClockedSampleGoesFromSourceToAProvedDevice) {
                        "optimize: blinky.int optimised (normal script) into "
                        "blinky.opt, its 23 flip-flops kept unchanged"))
       << result.err;
-  EXPECT_TRUE(contains(workspace.read_file("blinky.jed"),
-                       "\ntop blinky\ninput clk 21\noutput led[0] 99\noutput led[1] 98\n"
-                       "output led[2] 97\noutput led[3] 96\noutput led[4] 95\n"
-                       "clock clk rising\n.device 1k\n"));
+  // The record: ports and pins, the clock, and the design's names of the
+  // counter's flip-flops where nextpnr put them.
+  std::string config = workspace.read_file("blinky.jed");
+  EXPECT_TRUE(contains(config,
+                       "\ntop blinky\nport input clk -\ninput clk 21\nport output led [4:0]\n"
+                       "output led[4] 95\noutput led[3] 96\noutput led[2] 97\noutput led[1] 98\n"
+                       "output led[0] 99\nclock clk rising clk\nflop "))
+      << config.substr(0, 1200);
+  EXPECT_TRUE(contains(config, " count[0]\n")) << config.substr(0, 1200);
   std::string fmax = line_with(result.err, "jm: clock clk: Fmax ");
   EXPECT_TRUE(contains(fmax, " MHz, target 12.00 MHz")) << result.err;
   EXPECT_FALSE(contains(result.err, "longest path")) << result.err;
@@ -243,7 +290,7 @@ TEST_F(OpenFlowWithTools, DeviceWithPinsChosenByNextpnr) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.err.find("jm: no pin file (adder.pcf is not there): "
                           "nextpnr-ice40 chooses every pin\n"
-                          "jm: pins chosen by nextpnr-ice40: a[0] on "),
+                          "jm: pins chosen by nextpnr-ice40: a[1] on "),
             std::string::npos)
       << made.err;
 
@@ -298,9 +345,11 @@ TEST_F(OpenFlowWithTools, TestVectorsFollowTheNamedColumns) {
 }
 
 // A clocked design: a vector a clock cycle from power-up, the inputs
-// before the edge, the outputs after it.  Few input bits run through
-// every combination in turn; many are pseudo-random, here a register that
-// shows them again after the edge, so each vector checks itself.
+// before the edge, the outputs after it.  Of the ways testv drives the
+// inputs it keeps the one that reaches most: for one input, each value
+// held for half the run; for many, here a register that shows them again
+// after the edge (so each vector checks itself), fresh random values,
+// which show the most outputs.
 TEST_F(OpenFlowWithTools, ClockedVectorsFollowTheClock) {
   Workspace workspace;
   workspace.write_file("toggle.v",
@@ -316,11 +365,13 @@ TEST_F(OpenFlowWithTools, ClockedVectorsFollowTheClock) {
                                          "testv -i wide.v -o wide.tst -n 40"));
 
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(workspace.read_file("toggle.tst"), "0 0\n1 1\n0 1\n1 0\n0 0\n1 1\n");
+  EXPECT_EQ(workspace.read_file("toggle.tst"), "0 0\n0 0\n0 0\n1 1\n1 0\n1 1\n");
   std::string vectors = workspace.read_file("wide.tst");
   EXPECT_TRUE(contains(vectors,
-                       "# clock and the outputs are those after it.  The inputs are "
-                       "pseudo-random,\n# from $random with the seed 1.\n"))
+                       "# clock and the outputs are those after it.\n"
+                       "# The inputs are pseudo-random, from $random with the seed 1.\n"
+                       "# Of the 2 ways testv tried, this one reached the most: outputs toggled\n"
+                       "# 10 of 10, flip-flops 10 of 10.\n"))
       << vectors;
   EXPECT_TRUE(contains(vectors,
                        "# clock:   clk (falling edge), 40 cycles\n"
@@ -341,54 +392,66 @@ TEST_F(OpenFlowWithTools, ClockedVectorsFollowTheClock) {
   EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 30);
 }
 
-// A cover of the off-set (output column 0): listed as it stands with -m,
-// and as a sum of products of the on-set when collapsed (-e).
-TEST_F(OpenFlowWithTools, EquationsOfAnOffSetCover) {
+// A gate listed as yosys writes it (-m), and collapsed (-e).
+TEST_F(OpenFlowWithTools, EquationsOfAGate) {
   Workspace workspace;
-  workspace.write_file("nand.blif",
-                       ".model nand\n.inputs a b\n.outputs y\n.names a b y\n11 0\n.end\n");
-  ShellResult gates = run_shell(workspace, with_wrappers("jm -i nand.blif -o gates.jed -m"));
-  ShellResult flat = run_shell(workspace, with_wrappers("jm -i nand.blif -o flat.jed -e"));
+  workspace.write_file("nand.il",
+                       rtlil("nand", {"input a", "input b", "output y"}, {"$_NAND_ A=a B=b Y=y"}));
+  ShellResult gates = run_shell(workspace, with_wrappers("jm -i nand.il -o gates.jed -m"));
+  ShellResult flat = run_shell(workspace, with_wrappers("jm -i nand.il -o flat.jed -e"));
 
   EXPECT_EQ(gates.status, 0) << gates.err;
   EXPECT_EQ(flat.status, 0) << flat.err;
-  const std::string orders = "INORDER = a b;\nOUTORDER = y;\n\n";
-  EXPECT_NE(workspace.read_file("gates.jed").find(orders + "y = !(a * b);\n"), std::string::npos);
-  EXPECT_NE(workspace.read_file("flat.jed").find(orders + "y = !a\n  + !b;\n"), std::string::npos);
+  const std::string listing = "INORDER = a b;\nOUTORDER = y;\n\ny = !a\n  + !b;\n";
+  EXPECT_TRUE(contains(workspace.read_file("gates.jed"), listing))
+      << workspace.read_file("gates.jed");
+  EXPECT_TRUE(contains(workspace.read_file("flat.jed"), listing))
+      << workspace.read_file("flat.jed");
 }
 
-// The tools' own failures, including ABC's, which ends with status 0 on
-// input it cannot read, and input that is not what a tool expects: a pin
-// file naming a port the design lacks, a design with more ports than the
-// package has pins, a clock that misses its target, a .jed that is no
-// configuration, a parameter the top module lacks, a module no file
-// defines, a design whose clock cannot be found.  Each comes back as a
-// message and status 1, with no output.
+// The tools' own failures and input that is not what a tool expects:
+// several errors in a source (each with its line), a netlist that yosys
+// cannot read, a BLIF netlist of the flow before, a pin file naming a port
+// the design lacks, a device jm does not know, a flip-flop the iCE40
+// cannot build, a design with more ports than the package has pins, a
+// clock that misses its target, a .jed that is no configuration, a
+// parameter the top module lacks, a module no file defines, a design
+// whose clock cannot be found.  Each comes back as a message and status
+// 1, with no output.
 TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   Workspace workspace;
   copy_workspace(workspace);
   workspace.write_file("broken.v", "module broken (input a\n");
-  workspace.write_file("fake.int", ".model fake\n.inputs a\nthis is no netlist\n");
+  workspace.write_file("fake.int",
+                       "module \\fake\n  wire input 1 \\a\n  this is no netlist\nend\n");
+  workspace.write_file("old.int", ".model old\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
   workspace.write_file("fake.jed", "y = a * b;\n");
-  workspace.write_file("and2.blif",
-                       ".model and2\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n");
+  workspace.write_file("and2.il",
+                       rtlil("and2", {"input a", "input b", "output y"}, {"$_AND_ A=a B=b Y=y"}));
   // y has no pin here: the message about carry comes alone all the same.
   workspace.write_file("and2.pcf",
                        "set_io a 78  # J2 pin 1\nset_io b 79  # J2 pin 2\n"
                        "set_io carry 96  # LED D4\n");
-  std::string wide = ".model wide\n.inputs";
-  for (int bit = 0; bit < 100; ++bit) wide += " x" + std::to_string(bit);
-  workspace.write_file("wide.blif", wide + "\n.outputs y\n.names x0 x99 y\n11 1\n.end\n");
+  std::vector<std::string> inputs;
+  for (int bit = 0; bit < 100; ++bit) inputs.push_back("input x" + std::to_string(bit));
+  inputs.push_back("output y");
+  workspace.write_file("wide.il", rtlil("wide", inputs, {"$_AND_ A=x0 B=x99 Y=y"}));
   // A flip-flop that toggles: a path from it to itself, for an Fmax.
-  workspace.write_file("flop.blif",
-                       ".model flop\n.inputs c\n.outputs q\n.names q d\n0 1\n"
-                       ".latch d q re c 0\n.end\n");
-  workspace.write_file("two.blif",
-                       ".model two\n.inputs a b d\n.outputs p q\n"
-                       ".latch d p re a 0\n.latch d q fe b 0\n.end\n");
-  workspace.write_file("inner.blif",
-                       ".model inner\n.inputs a b d\n.outputs q\n"
-                       ".names a b c\n11 1\n.latch d q re c 0\n.end\n");
+  workspace.write_file("flop.il", rtlil("flop", {"input c", "output q"},
+                                        {"$_NOT_ A=q Y=d", "$_DFF_P_ C=c D=d Q=q"}));
+  workspace.write_file("two.il",
+                       rtlil("two", {"input a", "input b", "input d", "output p", "output q"},
+                             {"$_DFF_P_ C=a D=d Q=p", "$_DFF_N_ C=b D=d Q=q"}));
+  workspace.write_file("inner.il", rtlil("inner", {"input a", "input b", "input d", "output q"},
+                                         {"$_AND_ A=a B=b Y=c", "$_DFF_P_ C=c D=d Q=q"}));
+  // A flip-flop loaded with d while l is low: a reset of a value that
+  // is not constant.
+  workspace.write_file("load.il", rtlil("load", {"input c", "input l", "input d", "output q"},
+                                        {"$_ALDFF_PN_ C=c L=l AD=d D=d Q=q"}));
+  // Several errors in one source: each with its line, the first yosys's.
+  workspace.write_file("errors.v",
+                       "module errors (input a, input b, output y, output z);\n"
+                       "  assign y = a & ;\n  assign z = a | b\n  wire w = ;\nendmodule\n");
   workspace.write_file("uses.v",
                        "module uses (input a, output y);\n  nowhere n (.a(a), .y(y));\n"
                        "  twice t (.a(a));\nendmodule\n");
@@ -407,8 +470,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       // A name inside yosys's or ABC's script could run a command of theirs.
       {"lgc -i 'adder.v;shell' -o x.int",
        "lgc: use a plain file name (letters, digits, . _ - + /): adder.v;shell\n", "x.int"},
-      {"jm -i and2.blif -o 'x;y' -e",
-       "jm: use a plain file name (letters, digits, . _ - + /): x;y\n", "x;y"},
+      {"jm -i and2.il -o 'x;y' -e", "jm: use a plain file name (letters, digits, . _ - + /): x;y\n",
+       "x;y"},
       {"lgc -i adder.v -o adder.int -p WIDTH=2",
        "lgc: the top module adder has no parameter WIDTH\nlgc: synthesis of adder.v failed\n",
        "adder.int"},
@@ -417,45 +480,58 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       {"lgc -i adder.v -o adder.int -d 'A;B'",
        "lgc: a define is NAME or NAME=VALUE, NAME a Verilog identifier: A;B\n", "adder.int"},
       {"rm twice2.v; lgc -i uses.v -o uses.int",
-       "lgc: the module nowhere, used in uses, is defined in no .v file beside uses.v "
-       "(testbenches, *_tb.v, are not read)\nlgc: synthesis of uses.v failed\n",
+       "lgc: the module nowhere, used in uses, is defined in no .v or .sv file beside uses.v "
+       "(testbenches, *_tb.v and *_tb.sv, are not read)\nlgc: synthesis of uses.v failed\n",
        "uses.int"},
       {"echo 'module twice (input a); endmodule' >twice2.v; lgc -i uses.v -o uses.int",
        "lgc: the module twice is defined in more than one file beside uses.v: twice1.v, twice2.v\n",
        "uses.int"},
-      {"optimize -i broken.v -o broken.opt", "optimize: broken.v is not a BLIF netlist\n",
+      {"lgc -i errors.v -o errors.int",
+       "lgc: errors.v:2: syntax error, unexpected ';'\n"
+       "lgc: errors.v:3: syntax error in continuous assignment\n"
+       "lgc: errors.v:4: syntax error\nlgc: synthesis of errors.v failed\n",
+       "errors.int"},
+      {"optimize -i broken.v -o broken.opt",
+       "optimize: broken.v is not a netlist as lgc and optimize write it (yosys's RTLIL text)\n",
        "broken.opt"},
+      {"optimize -i old.int -o old.opt",
+       "optimize: old.int is a BLIF netlist, which this flow no longer reads: make it again with "
+       "lgc, which writes yosys's RTLIL\n",
+       "old.opt"},
       {"optimize -i fake.int -o fake.opt",
-       "optimize: fake.int is not a BLIF netlist: line 3 reads \"this is no netlist\"\n",
+       "optimize: optimisation of fake.int failed: Parser error in line 3: syntax error\n",
        "fake.opt"},
-      {"jm -i fake.int -o fake.eqn -e", "jm: ABC could not read the netlist fake.int\n",
+      {"jm -i fake.int -o fake.eqn -e",
+       "jm: yosys could not read the netlist fake.int: Parser error in line 3: syntax error\n",
        "fake.eqn"},
-      {"jm -i flop.blif -o flop.eqn -e",
-       "jm: flop.blif has flip-flops or latches; an equation listing shows logic alone: map it "
+      {"jm -i flop.il -o flop.eqn -e",
+       "jm: flop.il has flip-flops or latches; an equation listing shows logic alone: map it "
        "onto the device (without -e or -m)\n",
        "flop.eqn"},
-      {"jm -i fake.int -o fake.cfg", "jm: synthesis of fake.int for the iCE40 failed\n",
-       "fake.cfg"},
-      {"jm -i and2.blif -o and2.jed",
-       "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.blif\n",
-       "and2.jed"},
-      {"jm -i wide.blif -o wide.jed",
-       "jm: wide.blif does not fit the iCE40 HX1K: it needs 101 I/O pins, "
+      {"jm -i and2.il -o and2.jed -d gal16v8", "jm: unknown device gal16v8 (ice40)\n", "and2.jed"},
+      {"jm -i and2.il -o and2.jed",
+       "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
+      {"jm -i load.il -o load.jed",
+       "jm: load.il has flip-flops with an asynchronous load of a value that is not constant (q), "
+       "which the iCE40 cannot build\n",
+       "load.jed"},
+      {"jm -i wide.il -o wide.jed",
+       "jm: wide.il does not fit the iCE40 HX1K: it needs 101 I/O pins, "
        "the TQ144 package has 96\n",
        "wide.jed"},
-      {"jm -i flop.blif -o flop.jed -f 2000",
+      {"jm -i flop.il -o flop.jed -f 2000",
        " MHz, short of the target 2000.00 MHz (-f): lower the target or shorten the logic "
        "between its flip-flops\n",
        "flop.jed"},
-      {"jm -i flop.blif -o flop.jed -f 0",
+      {"jm -i flop.il -o flop.jed -f 0",
        "jm: the clock frequency is a number of MHz above 0, such as 12 or 33.3: 0\n", "flop.jed"},
       {"testv -i broken.v -o broken.tst", "testv: synthesis of broken.v failed\n", "broken.tst"},
       {"testv -i fake.jed -o fake.tst", "testv: fake.jed is not an iCE40 configuration\n",
        "fake.tst"},
-      {"testv -i two.blif -o two.tst",
-       "testv: two.blif: has 2 clocks (a, b); test vectors follow one clock\n", "two.tst"},
-      {"testv -i inner.blif -o inner.tst",
-       "testv: inner.blif: its flip-flops are clocked by c, which is no input of the design; "
+      {"testv -i two.il -o two.tst",
+       "testv: two.il: has 2 clocks (a, b); test vectors follow one clock\n", "two.tst"},
+      {"testv -i inner.il -o inner.tst",
+       "testv: inner.il: its flip-flops are clocked by c, which is no input of the design; "
        "test vectors need a clock input\n",
        "inner.tst"},
       // A million cycles take several seconds.
@@ -480,9 +556,105 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
         << run.err;
     EXPECT_FALSE(workspace.exists(c.output)) << c.output;
   }
-  for (const char* image : {"fake.bin", "and2.bin", "wide.bin", "flop.bin"}) {
+  for (const char* image : {"fake.bin", "and2.bin", "wide.bin", "flop.bin", "load.bin"}) {
     EXPECT_FALSE(workspace.exists(image)) << image;
   }
+}
+
+// A reset of the wrong sense (tested high, on its falling edge) is a
+// flip-flop with an asynchronous load: C says so in the design's words.
+// A failed assertion of yosys inside synth_ice40 (a stand-in yosys here,
+// which fails there and runs the real one elsewhere) is said at J as
+// yosys's own fault.
+TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
+  Workspace workspace;
+  workspace.write_file("wrong.v",
+                       "module wrong (input clk, input rst, output reg [3:0] count);\n"
+                       "  always @(posedge clk, negedge rst)\n"
+                       "    if (rst) count <= 4'd0;\n    else count <= count + 4'd1;\nendmodule\n");
+  workspace.write_file("and2.v",
+                       "module and2 (input a, input b, output y);\n"
+                       "  assign y = a & b;\nendmodule\n");
+  workspace.write_file(
+      "fake_yosys",
+      "#!/bin/sh\n"
+      "for a; do case $a in *.ys) grep -q synth_ice40 \"$a\" && crash=1 ;; esac; done\n"
+      "[ -z \"$crash\" ] && exec \"$REAL_YOSYS\" \"$@\"\n"
+      "while [ $# -gt 0 ]; do [ \"$1\" = -l ] && log=$2; shift; done\n"
+      "echo \"ERROR: Assert \\`count_id(wire->name) == 0' failed in "
+      "kernel/rtlil.cc:2347.\" >\"$log\"\nexit 1\n");
+  ShellResult made = run_shell(
+      workspace, with_wrappers("mkdir fake && mv fake_yosys fake/yosys && chmod +x fake/yosys && "
+                               "lgc -i wrong.v -o wrong.int && "
+                               "lgc -i and2.v -o and2.int && REAL_YOSYS=$(command -v yosys) "
+                               "PATH=$PWD/fake:$PATH jm -i and2.int -o and2.jed"));
+
+  EXPECT_EQ(made.status, 1);
+  EXPECT_TRUE(
+      contains(made.err,
+               "lgc: wrong.v:2: warning: rst resets count on its falling edge but is tested "
+               "high: a flip-flop with an asynchronous load, which the iCE40 cannot build\n"))
+      << made.err;
+  EXPECT_TRUE(contains(made.err,
+                       "\njm: yosys failed inside synth_ice40 (an internal error of yosys: Assert "
+                       "`count_id(wire->name) == 0' failed in kernel/rtlil.cc:2347.)\n"))
+      << made.err;
+  EXPECT_FALSE(workspace.exists("and2.jed"));
+}
+
+// A PLL is proved as a box, its settings compared: the design table's
+// PLL user against a copy whose feedback divider is another.  Without a
+// pin file nextpnr may put a port bit on the pad the PLL's clock comes
+// in through, which icebox_vlog does not read back: J says so.
+TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
+  Workspace workspace;
+  const std::string source =
+      read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
+  workspace.write_file("ticks.v", source);
+  ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
+  std::string other = source;
+  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
+  workspace.write_file("other/ticks.v", other);
+  ShellResult proved =
+      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err,
+                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
+                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
+      << proved.err;
+
+  ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
+                                                          "jm -i ticks.int -o ticks.jed"));
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  std::string pad = line_with(mapped.err, ", whose pad the PLL's clock comes through");
+  if (!pad.empty()) {
+    EXPECT_TRUE(contains(pad,
+                         "is on pin 49, whose pad the PLL's clock comes through: the part "
+                         "drives it, but icebox_vlog cannot read it back"))
+        << mapped.err;
+  }
+}
+
+// The counter of the design table, with an active-low reset and an
+// enable: of the ways testv drives it, holding each combination of rst_n
+// and en for 16 cycles counts it all the way round, and testv says what
+// its vectors reached.
+TEST_F(OpenFlowWithTools, VectorsReachTheCountersStates) {
+  Workspace workspace;
+  workspace.write_file("counter.v", read_text(std::string(DRUV_SOURCE_DIR) +
+                                              "/tests/e2e/open_flow_designs/counter/counter.v"));
+  ShellResult made = run_shell(workspace, with_wrappers("testv -i counter.v -o counter.tst"));
+
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(contains(made.err,
+                       "testv: vectors of counter.v written to counter.tst\n"
+                       "testv: 64 vectors; outputs toggled 4 of 4, flip-flops 4 of 4\n"))
+      << made.err;
+  std::string vectors = workspace.read_file("counter.tst");
+  EXPECT_TRUE(contains(vectors, "\n# The inputs hold each combination for 16 cycles in turn.\n"))
+      << vectors;
+  EXPECT_TRUE(contains(vectors, "\n11 1110\n11 1111\n11 0000\n")) << vectors;
 }
 
 // A testbench that never ends (a free-running clock, no $finish) is
@@ -537,7 +709,7 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
   };
   const Case cases[] = {
       {"lgc", "-i adder.v -o out.int", "design", "yosys"},
-      {"optimize", "-i adder.v -o out.opt", "netlist", "berkeley-abc"},
+      {"optimize", "-i adder.v -o out.opt", "netlist", "yosys"},
       {"jm", "-i adder.v -o out.jed", "netlist", "yosys"},
       {"testv", "-i adder.v -o out.tst", "design", "yosys"},
       {"sim", "-i adder.v -o out.sim -b adder_tb.v", "design", "iverilog"},

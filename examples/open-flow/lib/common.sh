@@ -1,9 +1,12 @@
 # What every wrapper needs: its messages, the check for a missing tool or
 # an unsafe name, a scratch folder that goes however the script ends, and
 # a time limit for a run that might never end.  The wrapper sets $tool to
-# its own name and $usage to its usage line, then sources this file.  The
-# variables these shared functions keep for themselves begin with an
-# underscore, apart from the wrappers' own.
+# its own name, $usage to its usage line and $here to its own folder, then
+# sources this file.  The variables these shared functions keep for
+# themselves begin with an underscore, apart from the wrappers' own.
+
+# This folder, with the shared shell and awk programs.
+lib=$here/../lib
 
 die() { echo "$tool: $*" >&2; exit 1; }
 say() { echo "$tool: $*" >&2; }
@@ -39,9 +42,6 @@ with_extension() {
     *) echo "$1.$2" ;;
   esac
 }
-
-# Whether FILE looks like a BLIF netlist.
-is_blif() { grep -q -e '^\.model' -e '^\.inputs' "$1"; }
 
 # "N THINGS" (or "1 THING"), or nothing for none.
 counted() {

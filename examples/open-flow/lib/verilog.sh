@@ -1,15 +1,24 @@
 # Reading a Verilog design with yosys, for lgc, testv and sim, which
 # source this file after common.sh and make $work first.
 #
-# A design is its top file and the other .v files of the top file's folder
-# that define modules it instantiates and does not define itself
-# (testbenches, *_tb.v, never).  yosys reads them as SystemVerilog, with
+# A design is its top file and the other .v and .sv files of the top
+# file's folder that define modules it instantiates and does not define
+# itself (testbenches, *_tb.v and *_tb.sv, never).  A module whose name
+# begins SB_ that no file defines is a cell of the iCE40: yosys then reads
+# the iCE40's cell library, and the cell stays in the netlist as it is,
+# its parameters with it.  yosys reads every file as SystemVerilog, with
 # the defines of -d and the top module's parameters of -p.  The names of
 # the files never go inside yosys's script: they are its arguments.
 
 nl='
 '
-defines='' parameters='' top=''
+defines='' parameters='' top='' library=''
+
+# The iCE40's cells, as yosys ships their declarations.
+ICE40_CELLS='read_verilog -lib -specify +/ice40/cells_sim.v'
+
+# At most this many errors of a source are told.
+MOST_ERRORS=10
 
 # -d NAME or NAME=VALUE.  Every character stays inside one word of
 # yosys's command line, so only plain ones are taken.
@@ -55,43 +64,16 @@ set_top() {
   top=$1
 }
 
-# The module names FILE defines, one a line: the word after each module
-# or macromodule keyword, comments left out.
-module_names() {
-  awk '
-    {
-      line = $0
-      while (line != "") {
-        if (comment) {
-          if (!match(line, /\*\//)) { line = ""; break }
-          line = substr(line, RSTART + 2); comment = 0
-        }
-        if (!match(line, /\/\/|\/\*/)) { words = words " " line; line = ""; break }
-        words = words " " substr(line, 1, RSTART - 1)
-        if (substr(line, RSTART, 2) == "//") line = ""
-        else { line = substr(line, RSTART + 2); comment = 1 }
-      }
-      n = split(words, word, /[^A-Za-z0-9_$]+/)
-      for (k = 1; k <= n; k++) {
-        if (word[k] == "") continue
-        if (want) {
-          if (word[k] == "automatic" || word[k] == "static") continue
-          print word[k]; want = 0
-        } else if (word[k] == "module" || word[k] == "macromodule") want = 1
-      }
-      words = ""
-    }
-  ' "$1"
-}
-
 # yosys on the design: LOG gets its whole log, SCRIPT runs after the
-# hierarchy is set up (top module, parameters).  Its status is yosys's.
+# hierarchy is set up (top module, parameters), which keeps of the
+# iCE40's cells only those the design uses.  Its status is yosys's.
 design_yosys() {
   _log=$1 _script=$2
   set --
   while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-files"
   if [ -n "$top" ]; then _hierarchy="hierarchy -check -top $top$parameters"; else _hierarchy="hierarchy -check -auto-top"; fi
-  yosys -q -l "$_log" -f "verilog -sv$defines" -p "$_hierarchy${_script:+; $_script}" "$@" >/dev/null 2>&1
+  yosys -q -l "$_log" -f "verilog -sv$defines" -p "${library:+$library; }$_hierarchy -purge_lib${_script:+; $_script}" "$@" \
+    >/dev/null 2>&1
 }
 
 # find_design SOURCE [VERDICT]: the files of the design whose top file is
@@ -102,11 +84,11 @@ find_design() {
   _source=$1 _verdict=$2
   case $_source in */*) _folder=${_source%/*}/ ;; *) _folder='' ;; esac
   : >"$work/modules"
-  for _file in "$_folder"*.v; do
+  for _file in "$_folder"*.v "$_folder"*.sv; do
     [ -f "$_file" ] || continue
-    case $_file in *_tb.v | *"$nl"*) continue ;; esac
+    case $_file in *_tb.v | *_tb.sv | *"$nl"*) continue ;; esac
     [ "${_file##*/}" != "${_source##*/}" ] || continue
-    module_names "$_file" | while IFS= read -r _module; do
+    awk -f "$lib/module_names.awk" "$_file" | while IFS= read -r _module; do
       printf '%s %s\n' "$_module" "$_file"
     done >>"$work/modules"
   done
@@ -117,6 +99,11 @@ find_design() {
       if [ -z "$top" ]; then
         top=$(sed -n 's/^Top module:  \\//p' "$_probe" | tail -n 1)
         [ -n "$top" ] || die "yosys found no top module in $_source"
+        # The name goes inside yosys's script from now on.
+        case $top in
+          [!A-Za-z_]* | *[!A-Za-z0-9_\$]*)
+            die "the top module of $_source is named \\$top, which cannot go safely into yosys's script; give it a plain name" ;;
+        esac
       fi
       [ -n "$parameters" ] && [ -z "$_parameters_set" ] || return 0
       _parameters_set=1
@@ -126,7 +113,9 @@ find_design() {
     [ -n "$_missing" ] || design_failed "$_probe" "$_source" "$_verdict"
     _file=$(awk -v module="$_missing" '$1 == module { sub(/^[^ ]* /, ""); print }' "$work/modules")
     case $_file in
-      '') design_failed "$_probe" "$_source" "$_verdict" ;;
+      '')
+        case $_missing in SB_*) [ -z "$library" ] && { library=$ICE40_CELLS; continue; } ;; esac
+        design_failed "$_probe" "$_source" "$_verdict" ;;
       *"$nl"*) die "the module $_missing is defined in more than one file beside $_source: $(echo "$_file" | sed -n 'H;${x;s/^\n//;s/\n/, /g;p;}')" ;;
     esac
     ! grep -qxF -e "$_file" "$work/design-files" || design_failed "$_probe" "$_source" "$_verdict"
@@ -140,68 +129,49 @@ design_others() {
   sed 1d "$work/design-files" | awk '{ list = list (NR > 1 ? ", " : "") $0 } END { if (NR) printf " (with %s)", list }'
 }
 
-# The first error in a yosys LOG, said in the design's terms, then the
-# verdict on SOURCE (VERDICT, or that its synthesis failed); ends the
-# script.
+# The errors in a yosys LOG, said in the design's terms, then the verdict
+# on SOURCE (VERDICT, or that its synthesis failed); ends the script.
+# yosys stops at a source's first syntax error; Icarus Verilog, where it
+# is installed, finds those after it in the same file, up to ten in all.
 design_failed() {
-  awk -v source="$2" -v top="$top" '
-    /ERROR: / {
-      line = $0
-      if (line ~ /^ERROR: Module `.*'"'"' referenced in module `.*'"'"' in cell .* is not part of the design\.$/) {
-        split(line, part, /[`'"'"']/)
-        line = "the module " part[2] ", used in " part[4] ", is defined in no .v file beside " source \
-          " (testbenches, *_tb.v, are not read)"
-      } else if (line ~ /ERROR: Can.t find object for defparam `/) {
-        sub(/^.*defparam `/, "", line); sub(/`!$/, "", line)
-        line = "the top module " top " has no parameter " line
-      } else if (!sub(/^ERROR: /, "", line)) sub(/: ERROR: /, ": ", line)
-      gsub(/\\/, "", line)
-      print line
-      exit
-    }
-  ' "$1" | while IFS= read -r line; do say "$line"; done
-  die "${3:-synthesis of $2 failed}"
+  _failed=$2 _verdict=$3
+  awk -v source="$2" -v top="$top" -f "$lib/yosys_error.awk" "$1" >"$work/first-error"
+  sed '/^at /d' "$work/first-error" | while IFS= read -r _line; do say "$_line"; done
+  _at=$(sed -n 's/^at //p' "$work/first-error")
+  if [ -n "$_at" ] && command -v iverilog >/dev/null 2>&1; then
+    set --
+    while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-files"
+    iverilog -g2012 -t null $defines -o /dev/null "$@" >"$work/more-errors" 2>&1
+    awk -v file="${_at% *}" -v after="${_at##* }" -v more=$((MOST_ERRORS - 1)) -f "$lib/more_errors.awk" \
+      "$work/more-errors" | while IFS= read -r _line; do say "$_line"; done
+  fi
+  die "${_verdict:-synthesis of $_failed failed}"
 }
 
-# yosys's warnings in LOG, each once, as lines of the tool's own: the
-# latches it infers (signal and source line), then each Warning with the
-# lines that explain it and its source line first where it names one.
+# yosys's warnings in LOG, each once, as lines of the tool's own (see
+# warnings.awk), then what the flip-flops with an asynchronous load that
+# the synthesis found ($work/loads.il) mean.
 design_warnings() {
-  awk '
-    function flush() {
-      if (text == "") return
-      where = ""
-      if (match(text, / \([^() ]+:[0-9]+\)\.?$/)) {
-        where = substr(text, RSTART + 2, RLENGTH - 3); sub(/\)$/, "", where)
-        text = substr(text, 1, RSTART - 1)
-      }
-      gsub(/\\/, "", text)
-      line = (where != "" ? where ": " : "") "warning: " text
-      if (!seen[line]++) print line
-      text = ""
-    }
-    /^Latch inferred for signal / {
-      flush()
-      signal = $0; sub(/^[^`]*`/, "", signal); sub(/'"'"'.*/, "", signal)
-      module = signal; sub(/\.[^.]*$/, "", module); sub(/^.*\./, "", signal)
-      gsub(/\\/, "", signal); gsub(/\\/, "", module)
-      where = $0; sub(/.*\$proc\$/, "", where); sub(/\$[0-9]+'"'"'.*/, "", where)
-      line = where ": warning: a latch holds " signal " (module " module "): some path through its always block leaves it unassigned"
-      if (!seen[line]++) print line
-      next
-    }
-    /^Warning: / { flush(); text = substr($0, 10); sub(/:$/, "", text); more = 0; next }
-    text != "" && /^    / { item = $0; sub(/^ +/, "", item); text = text (more++ ? ", " : ": ") item; next }
-    { flush() }
-    END { flush() }
-  ' "$1" | while IFS= read -r line; do say "$line"; done
+  {
+    awk -f "$lib/warnings.awk" "$1"
+    [ ! -s "$work/loads.il" ] || awk -f "$lib/rtlil.awk" -f "$lib/loads.awk" "$work/loads.il"
+  } | while IFS= read -r _line; do say "$_line"; done
 }
 
-# The synthesis lgc makes, after the hierarchy: flat, every flip-flop
-# starting at 0 as the iCE40's do (its initial value, if the source gives
-# one, kept by inverting it), and mapped to simple gates.  Flip-flops get
-# their power-up value before the synthesis so that yosys keeps to it.
-# Latches are left as they are: the device builds them of logic, which
-# has no power-up value to give.
-FLIP_FLOPS='t:$*latch* t:$*LATCH* %u t:$sr %u t:$_SR_* %u %n'
-SYNTHESIS="proc; flatten; zinit -all $FLIP_FLOPS; synth -flatten; zinit -all $FLIP_FLOPS; abc; opt_clean -purge"
+# The synthesis lgc makes, after the hierarchy: flat, tristate drivers of
+# the top module's outputs kept as tristate buffers and any other made
+# logic, memories kept as memories (with their contents), and the rest
+# mapped to simple gates and flip-flops of yosys's fine-grained cells.  A
+# register keeps the initial value its source gives it; one without is
+# held at 0 while yosys works, so that it makes nothing of a value left
+# open (as it would of a flip-flop that never changes), and left without
+# one again after.  The flip-flops with an asynchronous load go to
+# $work/loads.il, for design_warnings.
+synthesis() {
+  echo "proc; flatten; tribuf -logic;
+    select t:\$aldff t:\$aldffe %u; write_rtlil -selected $work/loads.il; select -clear;
+    setattr -set lgc_no_init 1 t:\$*dff* %co:+[Q] w:* %i a:init %d;
+    zinit -all a:lgc_no_init %ci:+[Q] t:\$*dff* %i;
+    synth -run coarse:fine; opt -fast -full; opt -full; techmap; opt -fast; abc -fast; opt -fast;
+    setattr -unset init -unset lgc_no_init a:lgc_no_init; opt_clean"
+}

@@ -1,8 +1,9 @@
-// counter_tb: counts with en now on, now off, resets in the middle of a
-// cycle, and compares each cycle with a count kept here.
+// counter_tb: resets the counter, counts with en now on, now off, resets
+// it again in the middle of a cycle, and compares each cycle with a count
+// kept here.
 `timescale 1ns / 1ns
 module counter_tb;
-  reg        clk = 0, rst_n = 0, en = 0;
+  reg        clk = 0, rst_n = 1, en = 0;
   wire [3:0] q;
   reg  [3:0] want;
   integer    n, errors;
@@ -12,7 +13,8 @@ module counter_tb;
   initial begin
     errors = 0;
     want = 0;
-    #5 rst_n = 1;
+    #1 rst_n = 0;
+    #4 rst_n = 1;
     for (n = 0; n < 40; n = n + 1) begin
       en = (n % 3) != 2;
       #5 clk = 1;

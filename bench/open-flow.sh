@@ -1,0 +1,130 @@
+#!/bin/sh
+# Times the proofs of the open flow (examples/open-flow): the designs of
+# the end-to-end table (tests/e2e/open_flow_designs/), the workspace's
+# blinky, and mix (open-flow/mix.v here: nine of the table's designs side
+# by side, a few hundred cells) are taken to an iCE40 configuration, and
+# `sim -e` proves each device to behave as its source, a few times over;
+# the table gives the median time, the logic cells the device uses and
+# how the proof went.  Three of the designs are proved once more with a
+# line changed, which must fail with a counterexample.  Progress goes to standard error, the
+# table to standard output.
+#
+#   bench/open-flow.sh [--check]
+#
+# --check: exit with status 3 when a proof takes longer than its target
+# or does not end as it should.  It needs the open flow's tools (yosys,
+# berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm); without them it
+# says which are missing and stops.
+set -eu
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+flow=$repo/examples/open-flow
+designs=$repo/tests/e2e/open_flow_designs
+check=0
+[ "${1:-}" = --check ] && check=1
+
+# Proofs timed for each design, and the most seconds one may take.
+ROUNDS=3
+TARGET=10
+
+say() { printf '%s\n' "$*" >&2; }
+
+missing=''
+for program in yosys berkeley-abc iverilog vvp nextpnr-ice40 icepack icetime icebox_vlog; do
+  command -v "$program" >/dev/null 2>&1 || missing="$missing $program"
+done
+if [ -n "$missing" ]; then
+  say "missing:$missing"
+  say "install them (on Debian: apt-get install --no-install-recommends yosys berkeley-abc iverilog nextpnr-ice40 fpga-icestorm fpga-icestorm-chipdb) and run again"
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/druv-flow-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+PATH=$flow/bin:$PATH
+export PATH
+
+# Seconds since the epoch, to the millisecond.
+now() { date +%s.%N | cut -c1-14; }
+
+rows=$work/rows
+: >"$rows"
+all_met=1
+
+# prove NAME FOLDER TOP WANT [CHANGE] -- [FLAGS]: takes the design of
+# FOLDER (a folder of the table, or the workspace) with top file TOP.v to
+# the device and times its proof, which must end in WANT (PASS or FAIL);
+# CHANGE, a sed command, is made to TOP.v first, and the device proved
+# against the source as it was.
+prove() {
+  name=$1 folder=$2 top=$3 want=$4 change=$5
+  shift 5
+  say "$name: to the device, then $ROUNDS proofs"
+  dir=$work/$name
+  mkdir "$dir"
+  cp "$folder"/* "$dir"/
+  source=$top.v
+  if [ -n "$change" ]; then
+    sed -i "$change" "$dir/$top.v"
+    ! cmp -s "$dir/$top.v" "$folder/$top.v" || { say "error: $name: the change made no change"; exit 1; }
+    source=$folder/$top.v
+  fi
+  (cd "$dir" && lgc -i "$top.v" -o "$top.int" "$@" && optimize -i "$top.int" -o "$top.opt" &&
+    jm -i "$top.opt" -o "$top.jed") >"$dir/made" 2>&1 || { say "error: $name did not reach the device:"; cat "$dir/made" >&2; exit 1; }
+  cells=$(sed -n 's/^jm: .* uses \([0-9]*\) of the .* logic cells.*/\1/p' "$dir/made")
+  : >"$dir/times"
+  round=0
+  while [ $round -lt $ROUNDS ]; do
+    start=$(now)
+    (cd "$dir" && sim -i "$top.jed" -o "$top.sim" -e "$source" "$@") >"$dir/proof" 2>&1 || true
+    end=$(now)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }' >>"$dir/times"
+    round=$((round + 1))
+  done
+  median=$(sort -n "$dir/times" | sed -n "$(((ROUNDS + 1) / 2))p")
+  verdict=$(sed -n 's/^sim: \(PASS\|FAIL\): .*/\1/p' "$dir/proof" | head -n 1)
+  how=$(sed -n 's/^sim: PASS: .* (proved by \([^;]*\);.*/\1/p; s/^sim: FAIL: .*: their outputs differ\( in [a-z]* [0-9]*\).*/counterexample\1/p' \
+    "$dir/proof" | head -n 1 | sed 's/structural equivalence of [0-9]* pairs of nets/structural equivalence/; s/, as the structural .*//; s/yosys: //')
+  met=yes
+  awk -v t="$median" -v limit=$TARGET 'BEGIN { exit !(t < limit) }' || met=NO
+  [ "$verdict" = "$want" ] || met=NO
+  [ $met = yes ] || all_met=0
+  printf '%s|%s|%s|%s|%s|%s\n' "$name" "${cells:-?}" "$median" "${verdict:-none}" "${how:-?}" "$met" >>"$rows"
+}
+
+# mix and the table's designs it instantiates, in a folder of their own.
+mix=$work/mix-files
+mkdir "$mix"
+cp "$here/open-flow/mix.v" "$designs/fifo/fifo.v" "$designs/lfsr/lfsr.v" "$designs/counter/counter.v" \
+  "$designs/wave/wave.v" "$designs/wave/phase.v" "$designs/wave/table_rom.sv" "$designs/wave/wave.hex" "$mix"/
+
+prove blinky "$flow/workspace" blinky PASS ''
+prove counter "$designs/counter" counter PASS ''
+prove detector "$designs/detector" detector PASS ''
+prove lfsr "$designs/lfsr" lfsr PASS ''
+prove wave "$designs/wave" wave PASS ''
+prove ticks "$designs/pll" ticks PASS ''
+prove fifo "$designs/fifo" fifo PASS ''
+prove "fifo, changed" "$designs/fifo" fifo FAIL "s/tail <= tail + 4'd1;/tail <= tail + 4'd2;/"
+prove "wave, changed" "$designs/wave" wave FAIL "s/.WIDTH(D_WIDTH)) rom/.WIDTH(D_WIDTH - 1)) rom/"
+prove mix "$mix" mix PASS ''
+prove "mix, changed" "$mix" mix FAIL "s/assign d = count0 ^ count1 ^ count2 ^ count3;/assign d = count0 ^ count1 ^ count2;/"
+
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
+printf 'Open-flow proofs, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
+  "$(nproc 2>/dev/null || echo '?')" "${cpu:+, $cpu}"
+printf 'median of %s proofs of each device by sim -e; target under %s s\n\n' $ROUNDS $TARGET
+awk -F'|' '
+  BEGIN {
+    fmt = "| %-14s | %5s | %8s | %-7s | %-44s | %-4s |\n"
+    printf fmt, "design", "cells", "time (s)", "verdict", "how", "met"
+    printf "|%s|%s|%s|%s|%s|%s|\n", "----------------", "-------", "----------", "---------",
+      "----------------------------------------------", "------"
+  }
+  { printf fmt, $1, $2, $3, $4, $5, $6 }' "$rows"
+
+if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi
+exit 0

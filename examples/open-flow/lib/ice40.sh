@@ -1,0 +1,257 @@
+# jm's device ice40: an iCE40 HX1K in its TQ144 package, the part of the
+# iCEstick board.  jm sources this file after common.sh and netlist.sh,
+# having read its options ($in, $out, $pins, $frequency, $collapse), made
+# $work, checked the netlist and written its ports to $work/ports and the
+# bits the pin file leaves without a pin to $free.
+#
+# yosys synthesises the netlist for the iCE40 (synth_ice40), the iCE40
+# cells a design instantiates (a PLL, I/O cells, block RAM, global
+# buffers) kept as they are, nextpnr-ice40 places and routes it with the
+# pins of the pin file and a target clock frequency, icepack makes the
+# binary image.  jm reports each clock's Fmax from nextpnr, or for logic
+# without flip-flops the longest path from icetime.  The output is the
+# device configuration in icestorm's text form; the binary image, for
+# iceprog, goes beside it with the extension bin.  With -e, jm writes the
+# equation listing of equations.sh instead.
+
+. "$lib/equations.sh"
+
+device_listing() { list_equations "$in" "$out" "$collapse"; }
+
+# The chip database of the HX1K, where the icestorm packages put it.
+ice40_chipdb() {
+  for _dir in /usr/share/fpga-icestorm/chipdb /usr/local/share/icebox /usr/share/icebox; do
+    [ -f "$_dir/chipdb-1k.txt" ] && { echo "$_dir/chipdb-1k.txt"; return; }
+  done
+  die "the iCE40 chip database is not installed; install it with: apt-get install --no-install-recommends fpga-icestorm-chipdb"
+}
+
+# What holds state in the netlist: what the iCE40 cannot build is
+# refused, the latches are named in $latches.
+ice40_registers() {
+  netlist_registers "$in" "$work/registers"
+  _cell=$(sed -n 's/^cell //p' "$work/registers" | head -n 1)
+  [ -z "$_cell" ] || die "$in holds a cell of type $_cell, which is no gate, flip-flop, latch, memory or cell of the iCE40"
+  ! grep -q '^unclocked ' "$work/registers" ||
+    die "$in has a flip-flop without a clock, which no device can build"
+  _loads=$(awk '$1 == "load" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$work/registers")
+  [ -z "$_loads" ] ||
+    die "$in has flip-flops with an asynchronous load of a value that is not constant ($_loads), which the iCE40 cannot build"
+  latches=$(awk '$1 == "latch" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$work/registers")
+}
+
+# nextpnr-ice40 cannot read a port bit whose index is below 0: such a
+# port goes to it as single bits, s[-4] as s_neg_4 and s[2] as s_2, their
+# offsets taken out of the JSON (json_offsets.awk).  Writes to
+# $work/split.ys the yosys commands that do it and to $work/given the
+# names given ("s[-4] s_neg_4").
+ice40_given_names() {
+  : >"$work/split.ys"
+  : >"$work/given"
+  awk '$1 == "port" && $4 ~ /-[0-9]/ { print $3 }' "$work/ports" >"$work/negative"
+  [ -s "$work/negative" ] || return 0
+  case $top in '' | [!A-Za-z_]* | *[!A-Za-z0-9_]*) die "$in has ports indexed below 0, which nextpnr-ice40 reads only in a module named plainly (letters, digits, _)" ;; esac
+  while IFS= read -r _port; do
+    case $_port in
+      [!A-Za-z_]* | *[!A-Za-z0-9_]*) die "the port $_port of $in is indexed below 0, which nextpnr-ice40 reads only for a port named plainly (letters, digits, _)" ;;
+    esac
+    echo "splitnets -ports w:$_port" >>"$work/split.ys"
+  done <"$work/negative"
+  echo "cd $top" >>"$work/split.ys"
+  awk -f "$lib/given_names.awk" "$work/negative" "$work/ports" >"$work/given"
+  awk '{ print "rename", $1, $2 }' "$work/given" >>"$work/split.ys"
+  echo "cd .." >>"$work/split.ys"
+}
+
+# The pin file with the given names, for nextpnr.
+ice40_pin_file() {
+  awk -f "$lib/given_pins.awk" "$work/given" "$pins" >"$work/pins.pcf"
+}
+
+# yosys's failure inside synth_ice40: an assertion or a crash is yosys's
+# own fault, said as such; anything else is the design's.
+ice40_synthesis_failed() {
+  _reason=$(sed -n '/ERROR: /{s/^.*ERROR: //;p;q;}' "$work/synth.log")
+  case $_reason in
+    Assert*) die "yosys failed inside synth_ice40 (an internal error of yosys: $_reason)" ;;
+  esac
+  [ "$1" -le 128 ] ||
+    die "yosys failed inside synth_ice40 (an internal error of yosys: it ended on signal $(($1 - 128))${_reason:+, after $_reason})"
+  [ -z "$_reason" ] || say "$_reason"
+  die "synthesis of $in for the iCE40 failed"
+}
+
+# Synthesis for the iCE40 into $work/design.json: the netlist goes to
+# yosys as a file argument, not inside its script, so no file name is
+# read as a yosys command.  Every flip-flop starts at 0, as the iCE40's
+# do (one the netlist starts at 1 is inverted round).  The iCE40 has no
+# latches: yosys builds each one as a loop of logic cells.
+ice40_synthesise() {
+  {
+    echo "hierarchy -auto-top"
+    echo "zinit -all $FLIP_FLOPS"
+    cat "$work/split.ys"
+    echo "synth_ice40 -json $work/design.json"
+  } >"$work/synth.ys"
+  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
+  [ -s "$work/given" ] || return 0
+  awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
+    mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
+}
+
+# The cells the design needs and the device offers, from nextpnr's
+# report: $cells, $cells_max, $io_cells, $rams, $rams_max.
+ice40_cells_used() {
+  awk -f "$lib/cells_used.awk" "$work/pnr.log" >"$work/cells"
+  read -r cells cells_max io_cells rams rams_max <"$work/cells"
+}
+
+# Placing and routing with nextpnr-ice40, latches' loops left out of the
+# timing; says what the design uses, or why it could not be placed.
+ice40_place() {
+  set -- --hx1k --package tq144 --top "$top" --json "$work/design.json" \
+    --asc "$work/placed.asc" --write "$work/routed.json" -l "$work/pnr.log" -q \
+    --freq "$frequency" --timing-allow-fail
+  if [ -n "$pins" ]; then
+    ice40_pin_file
+    set -- "$@" --pcf "$work/pins.pcf" --pcf-allow-unconstrained
+  fi
+  [ -z "$latches" ] || set -- "$@" --ignore-loops
+  package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
+  nextpnr-ice40 "$@" 2>"$work/pnr.err"
+  _status=$?
+  if [ $_status -ne 0 ]; then
+    # nextpnr ends on an error of the design by an uncaught exception,
+    # after its ERROR line; without one, the exception is its own fault.
+    _reason=$(sed -n 's/^ERROR: //p' "$work/pnr.err" | head -n 1)
+    if [ -z "$_reason" ]; then
+      _crash=$(sed -n 's/^ *what(): *//p' "$work/pnr.err" | tail -n 1)
+      die "nextpnr-ice40 failed on $in (an internal error of nextpnr-ice40: ${_crash:-it ended with status $_status})"
+    fi
+    ice40_cells_used
+    [ "$cells" -le "$cells_max" ] ||
+      die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
+    [ "$io_cells" -le "$package_pins" ] ||
+      die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
+    [ "$rams" -le "$rams_max" ] ||
+      die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
+    die "nextpnr-ice40 could not place and route $in: $_reason"
+  fi
+  ice40_cells_used
+  _used="$cells of the $cells_max logic cells (LUTs) and $io_cells of the $package_pins I/O pins"
+  [ "$rams" -eq 0 ] || _used="$_used, $rams of the $rams_max blocks of RAM (4 kbit each)"
+  say "$in uses $_used"
+}
+
+# The sites of the pads the HX1K's PLL brings its clocks in through,
+# which icebox_vlog leaves out of what it reads back: the first output's
+# (6/0/1) where the PLL takes its clock from the logic, the second's
+# (7/0/0) for a PLL of two outputs; a PLL that takes its clock from a pad
+# reads it there.
+ice40_pll_pads() {
+  awk '$1 == "box" && $2 ~ /^SB_PLL40_(CORE|2F_CORE)$/ { a = 1 }
+    $1 == "box" && $2 ~ /^SB_PLL40_2/ { b = 1 }
+    END { printf "%s%s", (a ? "6/0/1 " : ""), (b ? "7/0/0" : "") }' "$work/registers"
+}
+
+# Where each port bit went ($work/record), and the design's names of the
+# flip-flops and of its PLL and RAM ($work/routed), for reading the
+# device back; says which pins nextpnr chose, and where that leaves a
+# clock, and what the part builds that a read-back will not show as it
+# is: a pin on a pad a PLL's clock comes in through, latches as loops.
+ice40_record() {
+  awk -f "$lib/ice40_routed.awk" "$work/routed.json" >"$work/routed"
+  awk -f "$lib/ice40_pins.awk" "$chipdb" "$work/routed" "$work/given" "$work/ports" >"$work/record"
+  _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
+  [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
+  if [ -z "$free" ]; then
+    :
+  elif [ -n "$pins" ]; then
+    say "nextpnr-ice40 chooses the pins that $pins leaves out"
+  else
+    say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
+  fi
+  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" "$chipdb" \
+    "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
+  case $latches in
+    '') ;;
+    *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
+    *) say "the iCE40 has no latches: $latches kept as a loop of logic cells, left out of the timing" ;;
+  esac
+}
+
+# Timing: nextpnr's Fmax of each clock against the target, which a miss
+# fails; for latches without flip-flops, nextpnr's longest path outside
+# their loops (icetime, for logic alone, comes after packing).
+ice40_timing() {
+  awk -f "$lib/fmax.awk" "$work/pnr.log" >"$work/fmax"
+  if grep -q '^clock ' "$work/registers"; then
+    while read -r _clock _fmax _verdict _target; do
+      [ "$_verdict" = PASS ] ||
+        die "the clock $_clock reaches $_fmax MHz, short of the target $_target MHz (-f): lower the target or shorten the logic between its flip-flops"
+      say "clock $_clock: Fmax $_fmax MHz, target $_target MHz"
+    done <"$work/fmax"
+    # A clock whose flip-flops no logic joins has no Fmax.
+    awk 'FILENAME == ARGV[1] { timed[$1] = 1; next } $1 == "clock" && !($4 in timed) { print $4 }' \
+      "$work/fmax" "$work/registers" | while read -r _clock; do
+      say "clock $_clock: no path from flip-flop to flip-flop to time"
+    done
+  elif [ -n "$latches" ]; then
+    _delay=$(sed -n 's/^Info: Max delay <async> *-> <async> *: *//p' "$work/pnr.log" | tail -n 1)
+    if [ -n "$_delay" ]; then
+      say "longest path outside the loops $_delay, by nextpnr-ice40"
+    else
+      say "every path runs through a latch's loop: no timing figure"
+    fi
+  fi
+}
+
+# The configuration: nextpnr's text form with its comment replaced by
+# jm's record, for reading the device back (sim, testv).  icepack keeps
+# the comment in the binary image; the text written is what icepack reads
+# back from that image, so the two files hold the same configuration.
+# For logic alone, icetime's longest path.
+ice40_pack() {
+  {
+    echo ".comment"
+    echo "iCE40 HX1K configuration (TQ144 package) of the design $top, made by jm"
+    echo "with yosys, nextpnr-ice40 and icepack.  For reading the device back: its"
+    echo "ports with their ranges, each port bit with its direction and package"
+    echo "pin, its clocks and latches, the design's names of the flip-flops of"
+    echo "its logic cells (x y cell name) and of its PLL and RAM (type name x y):"
+    cat "$work/record"
+    grep -e '^clock ' -e '^latch ' "$work/registers"
+    grep -e '^flop ' -e '^box ' "$work/routed"
+    awk '/^\.comment/ { skip = 1; next } /^\./ { skip = 0 } !skip' "$work/placed.asc"
+  } >"$work/config.asc" || exit 1
+  icepack "$work/config.asc" "$work/image.bin" 2>"$work/pack.err" ||
+    die "icepack could not pack the configuration of $in: $(tail -n 1 "$work/pack.err")"
+  icepack -u "$work/image.bin" "$work/config.txt" 2>"$work/pack.err" ||
+    die "icepack could not read back the binary image of $in: $(tail -n 1 "$work/pack.err")"
+  if ! grep -q '^clock ' "$work/registers" && [ -z "$latches" ]; then
+    _delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
+    [ -n "$_delay" ] || die "icetime could not time the configuration of $in"
+    say "longest path $_delay, by icetime"
+  fi
+}
+
+device_map() {
+  [ -n "$frequency" ] || frequency=12
+  need nextpnr-ice40 nextpnr-ice40
+  need icepack fpga-icestorm
+  need icetime fpga-icestorm
+  chipdb=$(ice40_chipdb) || exit 1
+  image=$(with_extension "$out" bin)
+  [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
+  top=$(sed -n 's/^top //p' "$work/ports")
+  ice40_registers
+  ice40_given_names
+  ice40_synthesise
+  ice40_place
+  ice40_record
+  ice40_timing
+  ice40_pack
+  mv -f "$work/config.txt" "$out" || die "could not write $out"
+  mv -f "$work/image.bin" "$image" || die "could not write $image"
+  say "$in mapped onto the iCE40 HX1K${pins:+ with the pins of $pins}: configuration $out, binary image $image"
+}
