@@ -2,7 +2,8 @@
 # holds state in the design (registers.awk's lines), its flip-flops
 # (state.awk's lines) and its ports (ports.awk's lines).  Set with -v:
 # bench and head (the files to write), name (the design's file), kind
-# (netlist or configuration), cycles (for a clocked design) and seed.
+# (netlist or configuration), read_by (what a configuration was read back
+# by, for the header), cycles (for a clocked design) and seed.
 #
 # A design without a clock gets every combination of its inputs, one a
 # vector (in Gray code when latches hold values from one to the next).
@@ -110,7 +111,7 @@ END {
 
   if (kind == "configuration") {
     gives = "the device gives, found by"
-    found_by = "simulating what icebox_vlog reads back from the configuration."
+    found_by = "simulating " read_by "."
   } else {
     gives = "the design gives, found by"
     found_by = "simulating its netlist."
@@ -127,7 +128,7 @@ END {
     }
   } else {
     print "# Test vectors of " name ", made by testv: every combination of the inputs" > head
-    print "# with the outputs " gives " " (kind == "configuration" ? "simulating what icebox_vlog\n# reads back from the configuration." : found_by) > head
+    print wrapped("# with the outputs " gives " " found_by) > head
     if (latches) {
       print "# The combinations come in Gray-code order, one input changing at a time," > head
       print "# and latches hold their values from one vector to the next; x is a value" > head
@@ -147,6 +148,17 @@ END {
   # For vectors.awk: the ways in order, each with the run length.
   for (w = 1; w <= ways; w++) print "way", w, way[w], run
   print "flops", state_width + 0
+}
+# TEXT as lines of 76 characters at most, broken at blanks, each
+# beginning "# ".
+function wrapped(text,   n, k, words, line, out) {
+  n = split(text, words, " ")
+  line = words[1]
+  for (k = 2; k <= n; k++) {
+    if (length(line " " words[k]) > 76) { out = out line "\n"; line = "# " words[k] }
+    else line = line " " words[k]
+  }
+  return out line
 }
 # A latch built of a loop of logic cells has no value before it is first
 # set, which a simulation shows as high impedance: with latches, the
