@@ -19,7 +19,7 @@ gal_read_back() {
   "$galfit" model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
   part=$(sed -n '1s/^.* of the \(GAL[0-9V]*\) fuse map .*$/\1/p' "$2/gal.v")
   read_by="the model galfit makes of the $part fuse map"
-  yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; opt_clean; write_rtlil $2/gal.il" \
+  yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; tribuf; opt_clean; write_rtlil $2/gal.il" \
     >/dev/null 2>&1 || die "yosys could not read galfit's model of $1$(yosys_reason "$2/gal.log")"
   netlist_ports "$2/gal.il" "$2/ports"
   netlist_registers "$2/gal.il" "$2/registers"
