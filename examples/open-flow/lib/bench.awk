@@ -3,7 +3,9 @@
 # (state.awk's lines) and its ports (ports.awk's lines).  Set with -v:
 # bench and head (the files to write), name (the design's file), kind
 # (netlist or configuration), read_by (what a configuration was read back
-# by, for the header), cycles (for a clocked design) and seed.
+# by, for the header), cycles (for a clocked design), seed and pulse (1:
+# the outputs of a cycle are those after the clock's whole pulse, as a
+# JEDEC test vector compares them, not after its edge alone).
 #
 # A design without a clock gets every combination of its inputs, one a
 # vector (in Gray code when latches hold values from one to the next).
@@ -102,11 +104,12 @@ END {
     for (w = 1; w <= ways; w++) print_line("P", w)
     printf "      end\n" > bench
     if (edge == "both") printf "      #1 clock = 1;\n      #1 clock = 0;\n" > bench
+    else if (pulse) printf "      #1 clock = ~clock;\n      #1 clock = ~clock;\n" > bench
     else printf "      #1 clock = ~clock;\n" > bench
   }
   printf "      #1;\n" > bench
   for (w = 1; w <= ways; w++) print_line("V", w)
-  if (clocks && edge != "both") printf "      clock = ~clock;\n" > bench
+  if (clocks && edge != "both" && !pulse) printf "      clock = ~clock;\n" > bench
   printf "    end\n    $finish;\n  end\nendmodule\n" > bench
 
   if (kind == "configuration") {
@@ -123,7 +126,7 @@ END {
     print "# " found_by > head
     if (width) {
       print "# In each cycle the inputs are applied before the " active " of the" > head
-      print "# clock and the outputs are those after it." > head
+      print "# clock and the outputs are those after " (pulse ? "its pulse, the clock low again." : "it.") > head
       print "#WAY#" > head
     }
   } else {
