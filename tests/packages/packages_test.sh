@@ -127,7 +127,7 @@ for package in druv druv-demo druv-examples; do
     "druv ($version)"
   expect "$package: changelog.gz time stamp" "$(gzip_time "$doc/changelog.gz")" 00000000
 done
-expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.gz\ndruv.1.gz')"
+expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.gz\ndruv.1.gz\ngalfit.1.gz')"
 for page in "$usr"/share/man/man1/*; do
   expect "$page: time stamp" "$(gzip_time "$page")" 00000000
   gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is no man page"
