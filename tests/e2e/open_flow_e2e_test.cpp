@@ -512,6 +512,16 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "jm: unknown device gal20v8 (ice40, gal16v8, gal22v10, atf16v8b, atf22v10c)\n", "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
+      // A GAL's fuse map is mapped already; a GAL's fit has no clock target.
+      {"printf '\\002QF2194*\\003' >map.jed; jm -i map.jed -o map2.jed -d gal16v8",
+       "jm: map.jed is a fuse map, not a netlist: -e lists its equations\n", "map2.jed"},
+      {"jm -i map.jed -o map.lst -e -d ice40",
+       "jm: map.jed is a GAL fuse map; -d ice40 maps a netlist onto the ice40\n", "map.lst"},
+      {"rm and2.pcf; jm -i and2.il -o and2.jed -d gal22v10 -f 12",
+       "jm: -f sets the clock to reach on the iCE40; the GAL22V10 has no timing for jm to check\n",
+       "and2.jed"},
+      {"testv -i fake.jed -o fake.tst -j",
+       "testv: -j writes the vectors into a GAL's fuse map, which fake.jed is not\n", "fake.tst"},
       {"jm -i load.il -o load.jed",
        "jm: load.il has flip-flops with an asynchronous load of a value that is not constant (q), "
        "which the iCE40 cannot build\n",
