@@ -6,13 +6,15 @@
 # `sim -e` proves each device to behave as its source, a few times over;
 # the table gives the median time, the logic cells the device uses and
 # how the proof went.  Three of the designs are proved once more with a
-# line changed, which must fail with a counterexample.  Progress goes to standard error, the
-# table to standard output.
+# line changed, which must fail with a counterexample.  A second table
+# times T and S on the workspace's GAL samples, fitted by galfit: testv's
+# vectors of the fuse map and sim's proof of it, each under 2 s.
+# Progress goes to standard error, the tables to standard output.
 #
 #   bench/open-flow.sh [--check]
 #
-# --check: exit with status 3 when a proof takes longer than its target
-# or does not end as it should.  It needs the open flow's tools (yosys,
+# --check: exit with status 3 when a proof, testv or sim takes longer than
+# its target or does not end as it should.  It needs the open flow's tools (yosys,
 # berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm); without them it
 # says which are missing and stops.
 set -eu
@@ -113,6 +115,52 @@ prove "wave, changed" "$designs/wave" wave FAIL "s/.WIDTH(D_WIDTH)) rom/.WIDTH(D
 prove mix "$mix" mix PASS ''
 prove "mix, changed" "$mix" mix FAIL "s/assign d = count0 ^ count1 ^ count2 ^ count3;/assign d = count0 ^ count1 ^ count2;/"
 
+# gal NAME DEVICE: the workspace's GAL sample NAME fitted to DEVICE, then
+# the median of $ROUNDS runs each of testv and of sim -e on its fuse map.
+GAL_TARGET=2
+gal_rows=$work/gal-rows
+: >"$gal_rows"
+median_of() { sort -n "$1" | sed -n "$(((ROUNDS + 1) / 2))p"; }
+gal() {
+  name=$1 device=$2
+  say "$name: to a $device fuse map, then $ROUNDS runs of testv and of sim -e"
+  dir=$work/gal-$name
+  mkdir "$dir"
+  cp "$flow/workspace/$name".* "$flow/workspace/${name}_tb.v" "$dir"/
+  (cd "$dir" && lgc -i "$name.v" -o "$name.int" && optimize -i "$name.int" -o "$name.opt" &&
+    jm -i "$name.opt" -o "$name.jed" -d "$device") >"$dir/made" 2>&1 ||
+    { say "error: $name did not reach the fuse map:"; cat "$dir/made" >&2; exit 1; }
+  : >"$dir/testv-times"
+  : >"$dir/sim-times"
+  round=0
+  while [ $round -lt $ROUNDS ]; do
+    for step in testv sim; do
+      start=$(now)
+      case $step in
+        testv) (cd "$dir" && testv -i "$name.jed" -o "$name.tst") >"$dir/testv" 2>&1 || true ;;
+        sim) (cd "$dir" && sim -i "$name.jed" -o "$name.sim" -e "$name.v") >"$dir/sim" 2>&1 || true ;;
+      esac
+      end=$(now)
+      awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }' >>"$dir/$step-times"
+    done
+    round=$((round + 1))
+  done
+  testv_time=$(median_of "$dir/testv-times") sim_time=$(median_of "$dir/sim-times")
+  vectors=$(sed -n 's/^testv: \([0-9]*\) vectors;.*/\1/p' "$dir/testv")
+  verdict=$(sed -n 's/^sim: \(PASS\|FAIL\): .*/\1/p' "$dir/sim" | head -n 1)
+  met=yes
+  for t in "$testv_time" "$sim_time"; do
+    awk -v t="$t" -v limit=$GAL_TARGET 'BEGIN { exit !(t < limit) }' || met=NO
+  done
+  [ -n "$vectors" ] && [ "$verdict" = PASS ] || met=NO
+  [ $met = yes ] || all_met=0
+  printf '%s|%s|%s|%s|%s|%s|%s\n' "$name" "$device" "$testv_time" "${vectors:-none}" "$sim_time" \
+    "${verdict:-none}" "$met" >>"$gal_rows"
+}
+gal decoder gal16v8
+gal counter16 gal16v8
+gal counter22 gal22v10
+
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
 printf 'Open-flow proofs, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
   "$(nproc 2>/dev/null || echo '?')" "${cpu:+, $cpu}"
@@ -125,6 +173,15 @@ awk -F'|' '
       "----------------------------------------------", "------"
   }
   { printf fmt, $1, $2, $3, $4, $5, $6 }' "$rows"
+printf '\nT and S on a GAL fuse map: median of %s runs each; target under %s s each\n\n' $ROUNDS $GAL_TARGET
+awk -F'|' '
+  BEGIN {
+    fmt = "| %-10s | %-8s | %9s | %7s | %10s | %-7s | %-4s |\n"
+    printf fmt, "design", "device", "testv (s)", "vectors", "sim -e (s)", "verdict", "met"
+    printf "|%s|%s|%s|%s|%s|%s|%s|\n", "------------", "----------", "-----------", "---------",
+      "------------", "---------", "------"
+  }
+  { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$gal_rows"
 
 if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi
 exit 0

@@ -1,7 +1,8 @@
 # Debian packages of the install components, made by CPack:
 #   druv           the druv component: druv, druv-check, their man pages
 #   druv-demo      the standins and demo components (depends on druv)
-#   druv-examples  the examples component (depends on druv-demo)
+#   druv-examples  the examples component (depends on druv-demo; its galfit
+#                  makes it architecture-dependent)
 # debian_layout.cmake lays out each package's files as Debian wants them
 # before CPack packs them.
 #   cmake --preset package && cmake --build --preset package
@@ -55,16 +56,19 @@ list file, a help file and a small design) with run-demo.sh, which starts
 DRUV with the stand-ins on a fresh copy of it.")
 
 set(CPACK_DEBIAN_EXAMPLES_PACKAGE_NAME druv-examples)
-set(CPACK_DEBIAN_EXAMPLES_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_EXAMPLES_PACKAGE_DEPENDS "druv-demo ${same_version}")
 set(CPACK_DEBIAN_EXAMPLES_PACKAGE_RECOMMENDS
   "yosys, berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm, fpga-icestorm-chipdb")
-set(CPACK_DEBIAN_EXAMPLES_DESCRIPTION "DRUV workspace for an open iCE40 tool flow
+set(CPACK_DEBIAN_EXAMPLES_DESCRIPTION "DRUV workspace for an open iCE40 and GAL tool flow
 A second DRUV workspace, in which the five tool names are shell scripts
 around free tools: yosys synthesises Verilog, Berkeley ABC optimises the
 netlist, nextpnr places and routes it on an iCE40 HX1K, icestorm writes
 and reads back the configuration, and Icarus Verilog runs a testbench
-against any step. run.sh starts DRUV on a fresh copy of the workspace.")
+against any step. For the GAL16V8 and GAL22V10 (and the ATF16V8B and
+ATF22V10C), galfit, the GAL fitter this package holds, writes the JEDEC
+fuse map a device programmer takes, lists its equations, adds test
+vectors to it and models it for the testbench and the proof. run.sh
+starts DRUV on a fresh copy of the workspace.")
 
 include(CPack)
 cpack_add_component_group(druv)

@@ -142,6 +142,9 @@ TEST(InstallEndToEnd, EachComponentInstallsItsOwnFiles) {
   std::set<std::string> example_files =
       files_under(source + "/examples/open-flow", "usr/share/druv/examples/open-flow/");
   ASSERT_TRUE(example_files.count("usr/share/druv/examples/open-flow/run.sh"));
+  // The GAL fitter the open flow's scripts call, and where it is.
+  example_files.insert({"usr/libexec/druv/galfit", "usr/share/man/man1/galfit.1",
+                        "usr/share/druv/examples/open-flow/lib/galfit_path"});
 
   std::set<std::string> everything;
   for (const auto& [component, expected] :
@@ -176,6 +179,13 @@ TEST(InstallEndToEnd, InstalledRunDemoStartsTheInstalledDemoAndTheOpenFlow) {
     EXPECT_EQ(read_whole(example + "/" + file), read_whole(original)) << file;
     EXPECT_EQ(is_executable(example + "/" + file), is_executable(original)) << file;
   }
+
+  // The scripts find the installed galfit where lib/galfit_path says,
+  // relative to lib/.
+  std::string path = read_whole(example + "/lib/galfit_path");
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  EXPECT_TRUE(is_executable(example + "/lib/" + path)) << path;
 
   // The scratch workspaces go where run-demo.sh is told, to be removed.
   Workspace scratch;

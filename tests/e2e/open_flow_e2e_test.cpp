@@ -508,9 +508,20 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "jm: flop.il has flip-flops or latches; an equation listing shows logic alone: map it "
        "onto the device (without -e or -m)\n",
        "flop.eqn"},
-      {"jm -i and2.il -o and2.jed -d gal16v8", "jm: unknown device gal16v8 (ice40)\n", "and2.jed"},
+      {"jm -i and2.il -o and2.jed -d gal20v8",
+       "jm: unknown device gal20v8 (ice40, gal16v8, gal22v10, atf16v8b, atf22v10c)\n", "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
+      // A GAL's fuse map is mapped already; a GAL's fit has no clock target.
+      {"printf '\\002QF2194*\\003' >map.jed; jm -i map.jed -o map2.jed -d gal16v8",
+       "jm: map.jed is a fuse map, not a netlist: -e lists its equations\n", "map2.jed"},
+      {"jm -i map.jed -o map.lst -e -d ice40",
+       "jm: map.jed is a GAL fuse map; -d ice40 maps a netlist onto the ice40\n", "map.lst"},
+      {"rm and2.pcf; jm -i and2.il -o and2.jed -d gal22v10 -f 12",
+       "jm: -f sets the clock to reach on the iCE40; the GAL22V10 has no timing for jm to check\n",
+       "and2.jed"},
+      {"testv -i fake.jed -o fake.tst -j",
+       "testv: -j writes the vectors into a GAL's fuse map, which fake.jed is not\n", "fake.tst"},
       {"jm -i load.il -o load.jed",
        "jm: load.il has flip-flops with an asynchronous load of a value that is not constant (q), "
        "which the iCE40 cannot build\n",
@@ -526,8 +537,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       {"jm -i flop.il -o flop.jed -f 0",
        "jm: the clock frequency is a number of MHz above 0, such as 12 or 33.3: 0\n", "flop.jed"},
       {"testv -i broken.v -o broken.tst", "testv: synthesis of broken.v failed\n", "broken.tst"},
-      {"testv -i fake.jed -o fake.tst", "testv: fake.jed is not an iCE40 configuration\n",
-       "fake.tst"},
+      {"testv -i fake.jed -o fake.tst",
+       "testv: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.tst"},
       {"testv -i two.il -o two.tst",
        "testv: two.il: has 2 clocks (a, b); test vectors follow one clock\n", "two.tst"},
       {"testv -i inner.il -o inner.tst",
@@ -537,8 +548,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       // A million cycles take several seconds.
       {"testv -i blinky.v -o blinky.tst -n 1000000 -t 1",
        "testv: the simulation of blinky.v timed out after 1 s\n", "blinky.tst"},
-      {"sim -i fake.jed -o fake.sim -b fake.int", "sim: fake.jed is not an iCE40 configuration\n",
-       "fake.sim"},
+      {"sim -i fake.jed -o fake.sim -b fake.int",
+       "sim: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.sim"},
       {"sim -i adder.v -o adder.sim",
        "sim: nothing to check: give a testbench with -b or a source to prove adder.v equal to "
        "with -e (options b and e in DRUV's option menu)\n",

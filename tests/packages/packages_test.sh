@@ -4,16 +4,18 @@
 # owner and mode of every file, the doc folders, the man pages and the
 # launchers named in README.Debian and druv --help; then
 # unpacks them into a scratch root with dpkg -x and runs what they hold:
-# druv --version, druv-check on the demo workspace, run-demo.sh fed "e".
+# druv --version, druv-check on the demo workspace, run-demo.sh fed "e",
+# the open flow's jm listing a GAL fuse map with the galfit it finds.
 # Skipped (exit status 77) where dpkg-deb or dpkg-shlibdeps is missing.
-#   packages_test.sh CPACK CPACK_CONFIG VERSION DATA_DIR
+#   packages_test.sh CPACK CPACK_CONFIG VERSION DATA_DIR FUSE_MAP
 # DATA_DIR is the build's installed share/druv, where druv --help says the
-# launchers are.
+# launchers are; FUSE_MAP a GAL16V8 fuse map for jm to list.
 set -u
 cpack=$1
 config=$2
 version=$3
 data_dir=$4
+fuse_map=$5
 
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -43,18 +45,13 @@ fi
 
 arch=$(dpkg --print-architecture)
 made=$(cd "$work/out" && ls ./*.deb)
-wanted=$(printf './druv-demo_%s_%s.deb\n./druv-examples_%s_all.deb\n./druv_%s_%s.deb' \
-  "$version" "$arch" "$version" "$version" "$arch")
+wanted=$(printf './druv-demo_%s_%s.deb\n./druv-examples_%s_%s.deb\n./druv_%s_%s.deb' \
+  "$version" "$arch" "$version" "$arch" "$version" "$arch")
 if [ "$made" != "$wanted" ]; then
   printf 'FAIL: cpack made\n%s\ninstead of\n%s\n' "$made" "$wanted"
   exit 1
 fi
-deb() {
-  case $1 in
-    druv-examples) echo "$work/out/$1_${version}_all.deb" ;;
-    *) echo "$work/out/$1_${version}_$arch.deb" ;;
-  esac
-}
+deb() { echo "$work/out/$1_${version}_$arch.deb"; }
 
 # The fields: the version, the dependencies between the packages and the
 # computed ones of the programs.
@@ -76,8 +73,12 @@ case $(dpkg-deb -f "$(deb druv-demo)" Depends) in
   "druv (= $version), "*) ;;
   *) fail "druv-demo: Depends: $(dpkg-deb -f "$(deb druv-demo)" Depends)" ;;
 esac
-expect "druv-examples: Depends" "$(dpkg-deb -f "$(deb druv-examples)" Depends)" \
-  "druv-demo (= $version)"
+# galfit's own dependencies, computed, after druv-demo.
+case $(dpkg-deb -f "$(deb druv-examples)" Depends) in
+  "druv-demo (= $version), "*"libc6 (>= "*"libstdc++6 (>= "*) ;;
+  *) fail "druv-examples: Depends: $(dpkg-deb -f "$(deb druv-examples)" Depends)" ;;
+esac
+expect "druv-examples: Architecture" "$(dpkg-deb -f "$(deb druv-examples)" Architecture)" "$arch"
 expect "druv-examples: Recommends" "$(dpkg-deb -f "$(deb druv-examples)" Recommends)" \
   "yosys, berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm, fpga-icestorm-chipdb"
 
@@ -126,7 +127,7 @@ for package in druv druv-demo druv-examples; do
     "druv ($version)"
   expect "$package: changelog.gz time stamp" "$(gzip_time "$doc/changelog.gz")" 00000000
 done
-expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.gz\ndruv.1.gz')"
+expect "man pages" "$(cd "$usr/share/man/man1" && ls)" "$(printf 'druv-check.1.gz\ndruv.1.gz\ngalfit.1.gz')"
 for page in "$usr"/share/man/man1/*; do
   expect "$page: time stamp" "$(gzip_time "$page")" 00000000
   gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is no man page"
@@ -155,6 +156,16 @@ expect "run-demo.sh fed e: status" "$?" 0
 grep -q "Main Menu" "$work/err.txt" || fail "run-demo.sh showed no menu: $(cat "$work/err.txt")"
 grep -q "^DRUV ended; its workspace stays in $work/" "$work/err.txt" ||
   fail "run-demo.sh did not end as it should: $(cat "$work/err.txt")"
+
+# The open flow's wrappers find the galfit of the package, where its
+# lib/galfit_path says, and jm lists a fuse map with it (a listing of a
+# map needs none of the open tools).
+flow=$usr/share/druv/examples/open-flow
+[ -x "$usr/libexec/druv/galfit" ] || fail "druv-examples: no program /usr/libexec/druv/galfit"
+cp "$fuse_map" "$work/map.jed"
+(cd "$work" && env -u DRUV_GALFIT -u DRUV_BUILD_DIR PATH=/usr/bin:/bin "$flow/bin/jm" -i map.jed -o map.lst -e) \
+  >"$work/jm.out" 2>&1 || fail "the unpacked jm could not list a fuse map: $(cat "$work/jm.out")"
+grep -q "^  *GAL16V8\$" "$work/map.lst" 2>/dev/null || fail "the unpacked jm's listing draws no GAL16V8"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"

@@ -2,7 +2,10 @@
 # holds state in the design (registers.awk's lines), its flip-flops
 # (state.awk's lines) and its ports (ports.awk's lines).  Set with -v:
 # bench and head (the files to write), name (the design's file), kind
-# (netlist or configuration), cycles (for a clocked design) and seed.
+# (netlist or configuration), read_by (what a configuration was read back
+# by, for the header), cycles (for a clocked design), seed and pulse (1:
+# the outputs of a cycle are those after the clock's whole pulse, as a
+# JEDEC test vector compares them, not after its edge alone).
 #
 # A design without a clock gets every combination of its inputs, one a
 # vector (in Gray code when latches hold values from one to the next).
@@ -101,16 +104,17 @@ END {
     for (w = 1; w <= ways; w++) print_line("P", w)
     printf "      end\n" > bench
     if (edge == "both") printf "      #1 clock = 1;\n      #1 clock = 0;\n" > bench
+    else if (pulse) printf "      #1 clock = ~clock;\n      #1 clock = ~clock;\n" > bench
     else printf "      #1 clock = ~clock;\n" > bench
   }
   printf "      #1;\n" > bench
   for (w = 1; w <= ways; w++) print_line("V", w)
-  if (clocks && edge != "both") printf "      clock = ~clock;\n" > bench
+  if (clocks && edge != "both" && !pulse) printf "      clock = ~clock;\n" > bench
   printf "    end\n    $finish;\n  end\nendmodule\n" > bench
 
   if (kind == "configuration") {
     gives = "the device gives, found by"
-    found_by = "simulating what icebox_vlog reads back from the configuration."
+    found_by = "simulating " read_by "."
   } else {
     gives = "the design gives, found by"
     found_by = "simulating its netlist."
@@ -122,12 +126,12 @@ END {
     print "# " found_by > head
     if (width) {
       print "# In each cycle the inputs are applied before the " active " of the" > head
-      print "# clock and the outputs are those after it." > head
+      print "# clock and the outputs are those after " (pulse ? "its pulse, the clock low again." : "it.") > head
       print "#WAY#" > head
     }
   } else {
     print "# Test vectors of " name ", made by testv: every combination of the inputs" > head
-    print "# with the outputs " gives " " (kind == "configuration" ? "simulating what icebox_vlog\n# reads back from the configuration." : found_by) > head
+    print wrapped("# with the outputs " gives " " found_by) > head
     if (latches) {
       print "# The combinations come in Gray-code order, one input changing at a time," > head
       print "# and latches hold their values from one vector to the next; x is a value" > head
@@ -147,6 +151,17 @@ END {
   # For vectors.awk: the ways in order, each with the run length.
   for (w = 1; w <= ways; w++) print "way", w, way[w], run
   print "flops", state_width + 0
+}
+# TEXT as lines of 76 characters at most, broken at blanks, each
+# beginning "# ".
+function wrapped(text,   n, k, words, line, out) {
+  n = split(text, words, " ")
+  line = words[1]
+  for (k = 2; k <= n; k++) {
+    if (length(line " " words[k]) > 76) { out = out line "\n"; line = "# " words[k] }
+    else line = line " " words[k]
+  }
+  return out line
 }
 # A latch built of a loop of logic cells has no value before it is first
 # set, which a simulation shows as high impedance: with latches, the

@@ -107,3 +107,27 @@ run_limited() {
   [ ! -f "$work/timed-out" ] || timed_out=1
   return $_status
 }
+
+# The GAL fitter, galfit, into $galfit: DRUV_GALFIT when set; else where
+# the installed open flow records it (galfit_path, written at install,
+# relative to this folder or absolute); else the build of a checkout
+# (DRUV_BUILD_DIR, or build/ at the top of the tree); else on PATH.
+find_galfit() {
+  galfit=${DRUV_GALFIT:-}
+  if [ -z "$galfit" ] && [ -f "$lib/galfit_path" ]; then
+    IFS= read -r galfit <"$lib/galfit_path"
+    case $galfit in /*) ;; *) galfit=$lib/$galfit ;; esac
+  fi
+  if [ -z "$galfit" ]; then
+    galfit=${DRUV_BUILD_DIR:-$lib/../../../build}/fitter/galfit
+    [ -x "$galfit" ] || galfit=$(command -v galfit 2>/dev/null) || galfit=''
+  fi
+  [ -n "$galfit" ] && [ -x "$galfit" ] ||
+    die "galfit, the GAL fitter, is not built or installed: build DRUV (cmake --build build) or install druv-examples"
+}
+
+# Whether FILE is a JEDEC fuse map: it holds the STX that opens one, or a
+# QF field (the fuse count, which some writers give without the STX).
+is_fuse_map() {
+  LC_ALL=C grep -q -a -e "$(printf '\002')" -e '^QF[0-9]' -e '\*QF[0-9]' "$1" 2>/dev/null
+}

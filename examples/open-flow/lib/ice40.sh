@@ -16,7 +16,12 @@
 
 . "$lib/equations.sh"
 
-device_listing() { list_equations "$in" "$out" "$collapse"; }
+# The listing is of the netlist, before any device: it has no pins.
+device_listing() {
+  [ -z "$pins" ] || die "-p names pins for the device; an equation listing (-e, -m) has none"
+  [ -z "$frequency" ] || die "-f sets the clock for the device; an equation listing (-e, -m) has none"
+  list_equations "$in" "$out" "$collapse"
+}
 
 # The chip database of the HX1K, where the icestorm packages put it.
 ice40_chipdb() {

@@ -1,0 +1,64 @@
+# jm's devices gal16v8 and gal22v10 (atf16v8b and atf22v10c take the
+# same fuse maps): simple PLDs programmed from a JEDEC fuse map.  jm
+# sources this file after common.sh, having read its options ($in, $out,
+# $device, $pins, $frequency, $collapse) and made $work; for a netlist it
+# has checked it, and written its ports to $work/ports before device_map.
+#
+# galfit, the project's GAL fitter, does the work: it reads the netlist
+# (yosys makes the two-level covers), places the pins (those of the pin
+# file first), writes the fuse map with notes that name every pin, and
+# lists the equations of a fit or of any fuse map.  What does not fit or
+# cannot be built it refuses in one line of its own, which begins "jm: ";
+# jm passes it on with galfit's status.  Every file is made in $work and
+# moved into place whole, so a refusal leaves nothing behind.
+
+# The part as its maker names it: GAL16V8, ATF22V10C.
+gal_part() { echo "$device" | tr a-z A-Z; }
+
+# -f and -m have no meaning for a GAL's fit.
+gal_options() {
+  [ -z "$frequency" ] ||
+    die "-f sets the clock to reach on the iCE40; the $(gal_part) has no timing for jm to check"
+  [ -n "$collapse" ] ||
+    die "-m lists each gate of a netlist; a listing for the $(gal_part) is of its fit (-e)"
+}
+
+# galfit COMMAND ARGUMENTS..., its messages as jm's; ends jm with its
+# status when it refuses.
+gal_run() {
+  find_galfit
+  "$galfit" "$@" -T jm || exit $?
+}
+
+# OUT from the file galfit wrote in $work.
+gal_keep() {
+  mv -f "$work/$1" "$out" || die "could not write $out"
+}
+
+device_map() {
+  gal_options
+  set -- fit -i "$in" -o "$work/map.jed" -d "$device"
+  [ -z "$pins" ] || set -- "$@" -p "$pins"
+  gal_run "$@"
+  gal_keep map.jed
+  say "$in mapped onto the $(gal_part)${pins:+ with the pins of $pins}: fuse map $out"
+}
+
+# The listing of the fit, with the pin file the fit would take.
+device_listing() {
+  gal_options
+  pin_file
+  set -- list -i "$in" -o "$work/listing" -d "$device"
+  [ -z "$pins" ] || set -- "$@" -p "$pins"
+  gal_run "$@"
+  gal_keep listing
+  say "equations of $in fitted to the $(gal_part) written to $out"
+}
+
+# The listing of a fuse map, ours or another tool's: the device is the one
+# its QF field gives.
+gal_map_listing() {
+  gal_run list -i "$in" -o "$work/listing"
+  gal_keep listing
+  say "equations of the fuse map $in written to $out"
+}

@@ -1,0 +1,28 @@
+# Reading a GAL16V8 or GAL22V10 fuse map back into Verilog, for sim and
+# testv, which source this file (through readback.sh) after common.sh and
+# netlist.sh.
+#
+# galfit models the fuse map as the device is: the AND array, each output
+# cell with its polarity, flip-flop and output enable, every flip-flop
+# cleared at power-up and clocked by pin 1.  The model has the design's
+# module name and ports as jm's notes in the map name them (q_n[0] a port
+# bit), or pN for each pin of a map another tool wrote.  A pin the design
+# has no port on is held low: pin 11 of a registered GAL16V8 enables its
+# registered outputs.  yosys then takes the model as it takes a netlist.
+
+# gal_read_back MAP DIR writes into DIR what read_back promises, and:
+#   gal.v    galfit's model of MAP, the module as the design names it
+#   gal.il   the model as RTLIL
+# and sets $part (GAL16V8, GAL22V10) and $read_by, what the model is.
+gal_read_back() {
+  find_galfit
+  "$galfit" model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
+  part=$(sed -n '1s/^.* of the \(GAL[0-9V]*\) fuse map .*$/\1/p' "$2/gal.v")
+  read_by="the model galfit makes of the $part fuse map"
+  yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; tribuf; opt_clean; write_rtlil $2/gal.il" \
+    >/dev/null 2>&1 || die "yosys could not read galfit's model of $1$(yosys_reason "$2/gal.log")"
+  netlist_ports "$2/gal.il" "$2/ports"
+  netlist_registers "$2/gal.il" "$2/registers"
+  netlist_model "$2/gal.il" "$2/ports" "$2"
+  mv -f "$2/model.v" "$2/device.v" || die "could not keep the model of $1"
+}

@@ -1,0 +1,249 @@
+// The open flow's GAL target through DRUV's menus: a table of designs
+// (combinational in simple and complex mode, a registered GAL16V8, a
+// GAL22V10 with its reset, preset and output enables, a function that fits
+// only inverted, one that does not fit at all) taken from source to a fuse
+// map by C, O and J with its device option, then T and S with the proof
+// and, where the design has one, its testbench.  The fuse map is not taken
+// on the flow's word: the tests' own code checks both checksums, jedutil
+// decodes it, the tests' converter turns jedutil's equations into Verilog
+// and yosys proves that equal to the source; the JEDEC test vectors that
+// testv -j writes are checked the same way and run on that Verilog.  A
+// broken copy of each source must fail sim's proof.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jedutil_reading.h"
+#include "open_flow_support.h"
+#include "own_jedec.h"
+#include "proof.h"
+#include "support.h"
+
+namespace druv_test {
+namespace {
+
+const std::string FITTER_DESIGNS = std::string(DRUV_SOURCE_DIR) + "/fitter/tests/designs";
+
+struct GalDesign {
+  const char* top;     // TOP.v, with TOP.pcf and TOP_tb.v beside it where it has them
+  bool sample;         // in the workspace, else in fitter/tests/designs
+  const char* device;  // J's option d
+  const char* fits;    // what jm says of the fit, or its one line of refusal
+  const char* passed;  // what the testbench prints on PASS, or "" without one
+  const char* line;    // a line of the source, and as the broken copy has it
+  const char* changed;
+};
+
+const GalDesign DESIGNS[] = {
+    {"decoder", true, "gal16v8", "jm: decoder fits the GAL16V8 in simple mode",
+     "PASS: all 128 combinations select as the memory map says", "5'b10001", "5'b10011"},
+    {"bus_port", false, "gal16v8", "jm: bus_port fits the GAL16V8 in complex mode", "",
+     "~cs_n & ~rd_n", "~cs_n"},
+    {"counter16", true, "atf16v8b", "jm: counter16 fits the GAL16V8 in registered mode",
+     "PASS: 40 counts and their carries right", "4'd1;", "4'd2;"},
+    {"counter22", true, "gal22v10", "jm: counter22 fits the GAL22V10",
+     "PASS: 320 cycles counted, floated and reset right", "      count <= 8'd0;",
+     "      count <= 8'd1;"},
+    {"lfsr22", false, "atf22v10c", "jm: lfsr22 fits the GAL22V10", "", "8'hff", "8'hfe"},
+    {"wide_nand", false, "gal16v8", "jm: wide_nand fits the GAL16V8 in simple mode", "", "~&a",
+     "~&a[7:0]"},
+    {"parity", false, "gal22v10",
+     "jm: odd needs 128 products (128 inverted); the GAL22V10's largest output has 16\n", "", "",
+     ""},
+};
+
+void PrintTo(const GalDesign& design, std::ostream* out) { *out << design.top; }
+
+class OpenFlowGal : public OpenFlowWithTools, public ::testing::WithParamInterface<GalDesign> {
+ protected:
+  void SetUp() override {
+    OpenFlowWithTools::SetUp();
+    if (IsSkipped()) return;
+    if (!on_path("jedutil", search_path())) {
+      GTEST_SKIP() << "the GAL fuse maps are read back by jedutil, which is not installed "
+                      "(apt-get install mame-tools)";
+    }
+    // The wrappers run outside DRUV too, in run_shell.
+    ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
+  }
+};
+
+std::string replaced(std::string text, const std::string& line, const std::string& changed) {
+  std::string::size_type at = text.find(line);
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) text.replace(at, line.size(), changed);
+  return text;
+}
+
+// The files of DESIGN, as its folder holds them, into WORKSPACE; with a
+// PREFIX, its source alone, broken, as PREFIX TOP.v.
+void copy_design(const Workspace& workspace, const GalDesign& design, const std::string& prefix) {
+  const std::string folder = design.sample ? WORKSPACE_DIR : FITTER_DESIGNS;
+  const std::string top = design.top;
+  if (!prefix.empty()) {
+    workspace.write_file(prefix + top + ".v", replaced(read_text(folder + "/" + top + ".v"),
+                                                       design.line, design.changed));
+    return;
+  }
+  for (const std::string& name : {top + ".v", top + ".pcf", top + "_tb.v"}) {
+    std::string text = read_text(folder + "/" + name);
+    if (!text.empty()) workspace.write_file(name, text);
+  }
+}
+
+// The script that takes TOP from C to S through the menus: J with the
+// device, S with the proof and the testbench where there is one.
+std::string menu_script(const GalDesign& design, bool testbench) {
+  const std::string top = design.top;
+  std::string script = "c\n" + top + ".v\n\n\no\n" + top + ".int\n\n\nj\n" + top + ".opt\no\nd\n" +
+                       design.device + "\n\n\n\n";
+  if (std::string(design.fits).back() == '\n') return script + "e\n";
+  script += "t\n" + top + ".jed\n\n\ns\n" + top + ".jed\no\n" +
+            (testbench ? "b\n" + top + "_tb.v\n" : "") + "e\n" + top + ".v\n\n\n\n";
+  return script + "e\n";
+}
+
+// A testbench that runs the JEDEC test vectors VECTORS on the module TOP
+// (ports as NOTES name them, each pin's port bit by its PIN note): inputs
+// driven, pin 1 pulsed for C, then every H, L and Z checked.
+std::string vector_testbench(const galfit_test::OwnNotes& notes,
+                             const std::vector<std::string>& vectors) {
+  std::ostringstream v;
+  v << "module vectors_tb;\n";
+  for (const std::string& port : notes.ports) {
+    std::string declared = port.substr(port.find(' ') + 1);
+    v << (port.rfind("input", 0) == 0 ? "  reg " : "  wire ") << declared
+      << (port.rfind("input", 0) == 0 ? " = 0;\n" : ";\n");
+  }
+  v << "  integer errors = 0;\n  " << notes.module << " dut (";
+  for (std::size_t i = 0; i < notes.port_names.size(); ++i)
+    v << (i ? ", " : "") << "." << notes.port_names[i] << "(" << notes.port_names[i] << ")";
+  v << ");\n  initial begin\n";
+  for (std::size_t k = 0; k < vectors.size(); ++k) {
+    const std::string& pins = vectors[k];
+    std::string clock, checks;
+    for (std::size_t p = 0; p < pins.size(); ++p) {
+      auto bit = notes.pin_bits.find(static_cast<int>(p) + 1);
+      if (bit == notes.pin_bits.end()) continue;
+      const char c = pins[p];
+      if (c == '0' || c == '1') v << "    " << bit->second << " = 1'b" << c << ";\n";
+      if (c == 'C') clock = bit->second;
+      const char* want = c == 'H' ? "1'b1" : c == 'L' ? "1'b0" : c == 'Z' ? "1'bz" : nullptr;
+      if (want == nullptr) continue;
+      checks += "    if (" + bit->second + " !== " + want + ") begin $display(\"wrong: vector " +
+                std::to_string(k + 1) + " pin " + std::to_string(p + 1) + " is %b\", " +
+                bit->second + "); errors = errors + 1; end\n";
+    }
+    v << "    #1;\n";
+    if (!clock.empty()) v << "    " << clock << " = 1'b1;\n    #1 " << clock << " = 1'b0;\n";
+    v << "    #1;\n" << checks;
+  }
+  v << "    if (errors == 0) $display(\"PASS\");\n    $finish;\n  end\nendmodule\n";
+  return v.str();
+}
+
+TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
+  const GalDesign& design = GetParam();
+  const std::string top = design.top;
+  const bool testbench = *design.passed != '\0';
+  const bool fits = std::string(design.fits).back() != '\n';
+  Workspace workspace;
+  for (const char* data : {"$druvopt.txt", "$druvhlp.txt"}) {
+    workspace.write_file(data, read_text(WORKSPACE_DIR + "/" + data));
+  }
+  copy_design(workspace, design, "");
+  workspace.environment["PATH"] = WRAPPER_DIR + ":" + search_path();
+  workspace.environment["DRUV_GALFIT"] = DRUV_GALFIT_BINARY;
+
+  SessionResult result = workspace.run(menu_script(design, testbench), InputKind::kFile, 90);
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(contains(result.err, design.fits)) << result.err;
+  if (!fits) {
+    EXPECT_EQ(line_with(result.err, "jm: ") + "\n", design.fits) << result.err;
+    EXPECT_FALSE(workspace.exists(top + ".jed"));
+    return;
+  }
+  const std::string part = contains(design.fits, "GAL22V10") ? "GAL22V10" : "GAL16V8";
+  EXPECT_TRUE(contains(result.err, "testv: vectors of " + top + ".jed written to " + top + ".tst"))
+      << result.err;
+  EXPECT_TRUE(contains(result.err, "sim: PASS: " + top + ".jed behaves as " + top +
+                                       ".v (the output enables and the outputs where enabled "
+                                       "proved by "))
+      << result.err;
+  if (testbench) {
+    EXPECT_TRUE(contains(result.err, "sim: " + std::string(design.passed) + " (simulated " + top +
+                                         ".jed, the " + part + " fuse map modelled by galfit"))
+        << result.err;
+  }
+  if (contains(design.fits, "registered mode")) {
+    EXPECT_TRUE(contains(result.err, "jm: pin 11 enables the registered outputs: hold it low"));
+    EXPECT_TRUE(contains(line_with(result.err, "sim: PASS: " + top + ".jed behaves"),
+                         "; pin 11 held low, as the registered outputs' enable; log in "))
+        << result.err;
+  }
+
+  // The map, read by the tests' own code and by jedutil alone.
+  galfit_test::Scratch scratch;
+  const std::string map_text = workspace.read_file(top + ".jed");
+  galfit_test::OwnJedec map = galfit_test::read_own_jedec(map_text);
+  EXPECT_EQ(map.written_fuse_sum, map.counted_fuse_sum);
+  EXPECT_EQ(map.written_file_sum, map.counted_file_sum);
+  EXPECT_EQ(map.fuse_count, part == "GAL16V8" ? 2194 : 5892);
+  galfit_test::Ran view = galfit_test::run_program(
+      {"jedutil", "-view", workspace.file_path(top + ".jed"), part}, scratch.path());
+  ASSERT_EQ(view.status, 0) << view.out << view.err;
+  const galfit_test::OwnNotes notes = galfit_test::read_own_notes(map.notes);
+  scratch.write("jedutil.v",
+                galfit_test::verilog_of_jedutil(view.out, map, notes, part == "GAL22V10"));
+  galfit_test::Proof proof = galfit_test::prove_equal(scratch, workspace.file_path(top + ".v"),
+                                                      scratch.file("jedutil.v"), top, notes);
+  EXPECT_TRUE(proof.passed) << proof.log << scratch.read("jedutil.v") << view.out;
+
+  // The listing of the map, and its JEDEC test vectors.
+  ShellResult listed =
+      run_shell(workspace, with_wrappers("jm -i " + top + ".jed -o " + top +
+                                         ".lst -e && testv -i " + top + ".jed -o vectors.jed -j"));
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_TRUE(contains(workspace.read_file(top + ".lst"), "\n" + part + "\n") ||
+              contains(workspace.read_file(top + ".lst"), " " + part + "\n"));
+  galfit_test::OwnJedec vectors = galfit_test::read_own_jedec(workspace.read_file("vectors.jed"));
+  EXPECT_EQ(vectors.written_fuse_sum, map.counted_fuse_sum);
+  EXPECT_EQ(vectors.written_file_sum, vectors.counted_file_sum);
+  EXPECT_EQ(vectors.fuses, map.fuses);
+  ASSERT_FALSE(vectors.vectors.empty());
+  EXPECT_EQ(vectors.vector_count, static_cast<int>(vectors.vectors.size()));
+  EXPECT_TRUE(contains(listed.err, "testv: " + std::to_string(vectors.vectors.size()) +
+                                       " vectors; outputs toggled "))
+      << listed.err;
+  for (const std::string& vector : vectors.vectors) {
+    ASSERT_EQ(vector.size(), part == "GAL16V8" ? 20u : 24u) << vector;
+  }
+  scratch.write("vectors_tb.v", vector_testbench(notes, vectors.vectors));
+  galfit_test::Ran compiled = galfit_test::run_program(
+      {"iverilog", "-o", "vectors.vvp", "vectors_tb.v", "jedutil.v"}, scratch.path());
+  ASSERT_EQ(compiled.status, 0) << compiled.err << scratch.read("vectors_tb.v");
+  galfit_test::Ran ran = galfit_test::run_program({"vvp", "-n", "vectors.vvp"}, scratch.path());
+  EXPECT_TRUE(contains(ran.out, "PASS\n")) << ran.out;
+
+  // The broken copy of the source: sim's proof of the map must fail.
+  copy_design(workspace, design, "broken_");
+  ShellResult broken = run_shell(
+      workspace, with_wrappers("sim -i " + top + ".jed -o broken.sim -e broken_" + top + ".v"));
+  EXPECT_EQ(broken.status, 1) << broken.err;
+  EXPECT_TRUE(contains(broken.err, "sim: FAIL: " + top + ".jed does not behave as broken_" + top +
+                                       ".v: their outputs differ"))
+      << broken.err;
+  EXPECT_TRUE(contains(broken.err, " (differs)\n")) << broken.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenFlowGal, ::testing::ValuesIn(DESIGNS),
+                         [](const ::testing::TestParamInfo<GalDesign>& info) {
+                           return std::string(info.param.top);
+                         });
+
+}  // namespace
+}  // namespace druv_test
