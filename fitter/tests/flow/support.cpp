@@ -88,7 +88,11 @@ std::string read_text(const std::string& path) {
 }
 
 std::string design_path(const std::string& name) {
-  return std::string(GALFIT_DESIGNS) + "/" + name;
+  // The open flow's workspace holds the samples a user meets first; the
+  // tests' own designs are the rest.
+  std::string own = std::string(GALFIT_DESIGNS) + "/" + name;
+  if (std::filesystem::exists(own)) return own;
+  return std::string(GALFIT_WORKSPACE_DESIGNS) + "/" + name;
 }
 std::string fixture_path(const std::string& name) {
   return std::string(GALFIT_FIXTURES) + "/" + name;
