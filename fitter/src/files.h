@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace galfit {
 
@@ -12,6 +13,9 @@ std::string read_file(const std::string& path, const std::string& what);
 // Throws Refusal when PATH cannot be written; a failed write leaves PATH
 // as it was.
 void write_file_whole(const std::string& path, const std::string& text);
+// The lines of TEXT, each without what follows a '#' on it: line N of the
+// text is element N - 1.
+std::vector<std::string> uncommented_lines(const std::string& text);
 // Whether A and B name the same existing file.
 bool same_file(const std::string& a, const std::string& b);
 

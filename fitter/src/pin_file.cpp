@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "files.h"
 #include "refusal.h"
 
 namespace galfit {
@@ -26,12 +27,10 @@ bool parse_pin(const std::string& word, int& pin) {
 
 std::vector<PinRequest> read_pin_file(const std::string& text, const std::string& path) {
   std::vector<PinRequest> requests;
-  std::istringstream in(text);
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    std::size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+  std::vector<std::string> lines = uncommented_lines(text);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const std::string& line = lines[at];
+    int number = static_cast<int>(at) + 1;
     std::istringstream words_in(line);
     std::vector<std::string> words;
     for (std::string w; words_in >> w;) words.push_back(w);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "names.h"
+#include "files.h"
 #include "refusal.h"
 #include "simulate.h"
 
@@ -119,12 +120,10 @@ class VectorChecker {
 std::vector<std::string> read_vector_table(const std::string& text, const std::string& path,
                                            int pins) {
   std::vector<std::string> vectors;
-  std::istringstream in(text);
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    std::size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+  std::vector<std::string> lines = uncommented_lines(text);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const std::string& line = lines[at];
+    int number = static_cast<int>(at) + 1;
     std::string vector;
     for (char c : line) {
       if (c == ' ' || c == '\t' || c == '\r') continue;
