@@ -238,6 +238,23 @@ TEST_F(LineEditorTest, APastedLinePastItsRoomKeepsItsRoom) {
   EXPECT_EQ(terminal->screen.bells, 1);
 }
 
+TEST_F(LineEditorTest, APasteWithoutALineEndLeavesTheNextItsRoom) {
+  std::string first(3000, 'p');
+  std::string second(3000, 'q');
+  std::vector<std::string> screen;
+  for (const std::string& line : {first, second}) {
+    for (std::size_t at = 0; at < 2 + line.size(); at += 80) {
+      screen.push_back(("> " + line).substr(at, 80));
+    }
+  }
+  run({"a paste whose last line was taken open does not count against the next paste's line",
+       80,
+       80,
+       {{"", "> ", LineKind::ANSWER, {typed(PASTE + first + PASTED + "\r")}, first},
+        {"", "> ", LineKind::ANSWER, {typed(PASTE + second + PASTED + "\r")}, second}},
+       screen});
+}
+
 TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
   std::string x38(38, 'x');
   std::string long_line = "echo " + std::string(40, 'y');
