@@ -128,6 +128,15 @@ int LineEditor::find_column() {
 // text, starts the line below it.  A terminal that does not answer leaves
 // the prompt at the left edge, and its late answer is no key.
 int LineEditor::ask_column() {
+  int column = ask_cursor_column();
+  if (column < size_.columns) return column > 0 ? column - 1 : 0;
+  out_.write(NEXT_ROW);
+  return 0;
+}
+
+// The column the terminal's cursor is in, counted from 1; 0 when the
+// terminal does not answer.  What comes before the answer is kept.
+int LineEditor::ask_cursor_column() {
   out_.write(ASK_CURSOR);
   out_.flush();
   answer_owed_ = true;
@@ -151,9 +160,7 @@ int LineEditor::ask_column() {
     if (answer == CursorAnswer::WHOLE) {
       typed_.drop_last(held_length);
       answer_owed_ = false;
-      if (column < size_.columns) return column > 0 ? column - 1 : 0;
-      out_.write(NEXT_ROW);
-      return 0;
+      return column;
     }
     if (answer == CursorAnswer::NO || held_length == sizeof held) held_length = 0;
   }
@@ -275,8 +282,28 @@ void LineEditor::take_signal(int number, SignalAction action) {
 // where they and the cursor are now follows from what was drawn.
 void LineEditor::take_new_size() {
   size_ = terminal_.size();
+  if (start_column_ > 0) find_start_again();
   reflow(drawing_, shown(), shown_cursor_, size_.rows);
   dirty_ = true;
+}
+
+// A prompt that starts mid-row follows another program's text, which the
+// terminal has laid out again with the line: it may have run over more
+// rows than the one the prompt started in.  Where the prompt starts now
+// follows from the column the terminal's cursor is in.
+void LineEditor::find_start_again() {
+  int answer = ask_cursor_column();
+  if (answer == 0 || drawing_.last_row < 0) return;
+  int last = size_.columns - 1;  // a cursor that waits to wrap may be told in the last column
+  int cursor = answer - 1 < last ? answer - 1 : last;
+  DrawnLine line = shown();
+  for (line.start_column = 0; line.start_column < size_.columns; ++line.start_column) {
+    ScreenSpot spot = shown_cursor_ < line.length ? spot_of(line, shown_cursor_) : end_of(line);
+    if ((spot.column < last ? spot.column : last) == cursor) {
+      start_column_ = line.start_column;
+      return;
+    }
+  }
 }
 
 void LineEditor::complete(LineKind kind) {

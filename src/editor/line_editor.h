@@ -68,6 +68,7 @@ class LineEditor : public LineReader {
   void start(const LinePrompt& prompt, LineKind kind, int limit);
   int find_column();
   int ask_column();
+  int ask_cursor_column();
   TerminalInput next_input(unsigned char* bytes, std::size_t most, int timeout_ms);
   Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);
   Step take_key(KeyPress key, LineKind kind);
@@ -75,6 +76,7 @@ class LineEditor : public LineReader {
   Step take_pasted_line(bool dropped);
   void take_signal(int number, SignalAction action);
   void take_new_size();
+  void find_start_again();
   void complete(LineKind kind);
   void show_names();
   DrawnLine drawn() const;
