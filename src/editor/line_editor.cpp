@@ -68,6 +68,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
     out_.flush();
   }
   if (step == Step::ENDED) {
+    if (dirty_) draw();  // keys of the last burst may have emptied the line
     end();
     return LineReadResult::END;
   }
