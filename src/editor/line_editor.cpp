@@ -136,11 +136,14 @@ int LineEditor::ask_column() {
 }
 
 // The column the terminal's cursor is in, counted from 1; 0 when the
-// terminal does not answer.  What comes before the answer is kept.
+// terminal does not answer.  What comes before the answer is kept.  The
+// terminal answers in the order it was asked: late answers to questions
+// asked before come first, and the last before a silence is this one's.
 int LineEditor::ask_cursor_column() {
   out_.write(ASK_CURSOR);
   out_.flush();
-  answer_owed_ = true;
+  ++answers_owed_;
+  int found = 0;
   unsigned char held[16];
   std::size_t held_length = 0;
   while (!typed_.full()) {
@@ -149,7 +152,11 @@ int LineEditor::ask_cursor_column() {
     if (input.kind == TerminalInput::SIGNAL) {
       held_signal_ = input;
       signal_held_ = true;
-      break;
+      return found;
+    }
+    if (input.kind == TerminalInput::TIMEOUT && found > 0) {
+      answers_owed_ = 0;  // those still owed were read by a program
+      return found;
     }
     if (input.kind != TerminalInput::BYTES) break;
     typed_.add(byte);
@@ -160,12 +167,14 @@ int LineEditor::ask_cursor_column() {
     CursorAnswer answer = match_cursor_answer(held, held_length, &column);
     if (answer == CursorAnswer::WHOLE) {
       typed_.drop_last(held_length);
-      answer_owed_ = false;
-      return column;
+      held_length = 0;
+      found = column;
+      if (--answers_owed_ == 0) return found;
+      continue;
     }
     if (answer == CursorAnswer::NO || held_length == sizeof held) held_length = 0;
   }
-  return 0;
+  return found;
 }
 
 // A signal held while the cursor was asked for comes first, then what was
@@ -204,8 +213,8 @@ LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
   if (key.key != Key::TAB) tab_lists_ = false;
   if (key.key == Key::PASTE_START) return take_paste();
   if (key.key == Key::CURSOR_REPORT) {
-    if (answer_owed_) {
-      answer_owed_ = false;  // the answer came late: no key
+    if (answers_owed_ > 0) {
+      --answers_owed_;  // an answer that came late: no key
       return Step::GOING;
     }
     key.key = Key::F3;  // Shift-F3, as xterm sends it
@@ -221,7 +230,7 @@ LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
 // Reads the paste whose start mark came, through its end mark, a few
 // bytes at a time so that nothing typed after it is read with it.
 LineEditor::Step LineEditor::take_paste() {
-  PasteReader reader(pasted_, answer_owed_);
+  PasteReader reader(pasted_, answers_owed_ > 0);
   for (bool ended = false; !ended;) {
     unsigned char bytes[MOST_PASTE_READ];
     std::size_t most = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
@@ -236,7 +245,7 @@ LineEditor::Step LineEditor::take_paste() {
     }
     for (std::size_t i = 0; i < input.count && !ended; ++i) ended = reader.take(bytes[i]);
   }
-  if (reader.answer_taken()) answer_owed_ = false;
+  if (reader.answer_taken()) --answers_owed_;
   return take_pasted_line(reader.dropped());
 }
 

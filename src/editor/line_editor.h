@@ -114,7 +114,7 @@ class LineEditor : public LineReader {
   bool tab_lists_ = false;  // the last key was a Tab that added nothing: the next lists
   TypedAhead typed_;
   PastedLines pasted_;
-  bool answer_owed_ = false;  // the cursor's place was asked for and has not come
+  int answers_owed_ = 0;  // the times the cursor's place was asked for and has not come
   TerminalInput held_signal_{TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
   bool signal_held_ = false;
 };
