@@ -73,6 +73,8 @@ void PastedLines::take(const char** text, std::size_t* length, bool* whole) {
   *length = end - start_;
   *whole = line_end != nullptr;
   start_ = line_end != nullptr ? end + 1 : end;
+  // The open line is taken: the next paste's first line has a room of its own.
+  if (line_end == nullptr) open_length_ = 0;
   if (start_ == end_) {
     // Nothing waits: the next paste starts at the beginning.  The text
     // given stays where it is until then.

@@ -68,6 +68,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
     out_.flush();
   }
   if (step == Step::ENDED) {
+    if (dirty_) draw();  // keys of the last burst may have emptied the line
     end();
     return LineReadResult::END;
   }
@@ -128,9 +129,21 @@ int LineEditor::find_column() {
 // text, starts the line below it.  A terminal that does not answer leaves
 // the prompt at the left edge, and its late answer is no key.
 int LineEditor::ask_column() {
+  int column = ask_cursor_column();
+  if (column < size_.columns) return column > 0 ? column - 1 : 0;
+  out_.write(NEXT_ROW);
+  return 0;
+}
+
+// The column the terminal's cursor is in, counted from 1; 0 when the
+// terminal does not answer.  What comes before the answer is kept.  The
+// terminal answers in the order it was asked: late answers to questions
+// asked before come first, and the last before a silence is this one's.
+int LineEditor::ask_cursor_column() {
   out_.write(ASK_CURSOR);
   out_.flush();
-  answer_owed_ = true;
+  ++answers_owed_;
+  int found = 0;
   unsigned char held[16];
   std::size_t held_length = 0;
   while (!typed_.full()) {
@@ -139,7 +152,11 @@ int LineEditor::ask_column() {
     if (input.kind == TerminalInput::SIGNAL) {
       held_signal_ = input;
       signal_held_ = true;
-      break;
+      return found;
+    }
+    if (input.kind == TerminalInput::TIMEOUT && found > 0) {
+      answers_owed_ = 0;  // those still owed were read by a program
+      return found;
     }
     if (input.kind != TerminalInput::BYTES) break;
     typed_.add(byte);
@@ -150,14 +167,14 @@ int LineEditor::ask_column() {
     CursorAnswer answer = match_cursor_answer(held, held_length, &column);
     if (answer == CursorAnswer::WHOLE) {
       typed_.drop_last(held_length);
-      answer_owed_ = false;
-      if (column < size_.columns) return column > 0 ? column - 1 : 0;
-      out_.write(NEXT_ROW);
-      return 0;
+      held_length = 0;
+      found = column;
+      if (--answers_owed_ == 0) return found;
+      continue;
     }
     if (answer == CursorAnswer::NO || held_length == sizeof held) held_length = 0;
   }
-  return 0;
+  return found;
 }
 
 // A signal held while the cursor was asked for comes first, then what was
@@ -196,8 +213,8 @@ LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
   if (key.key != Key::TAB) tab_lists_ = false;
   if (key.key == Key::PASTE_START) return take_paste();
   if (key.key == Key::CURSOR_REPORT) {
-    if (answer_owed_) {
-      answer_owed_ = false;  // the answer came late: no key
+    if (answers_owed_ > 0) {
+      --answers_owed_;  // an answer that came late: no key
       return Step::GOING;
     }
     key.key = Key::F3;  // Shift-F3, as xterm sends it
@@ -213,7 +230,7 @@ LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
 // Reads the paste whose start mark came, through its end mark, a few
 // bytes at a time so that nothing typed after it is read with it.
 LineEditor::Step LineEditor::take_paste() {
-  PasteReader reader(pasted_, answer_owed_);
+  PasteReader reader(pasted_, answers_owed_ > 0);
   for (bool ended = false; !ended;) {
     unsigned char bytes[MOST_PASTE_READ];
     std::size_t most = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
@@ -228,7 +245,7 @@ LineEditor::Step LineEditor::take_paste() {
     }
     for (std::size_t i = 0; i < input.count && !ended; ++i) ended = reader.take(bytes[i]);
   }
-  if (reader.answer_taken()) answer_owed_ = false;
+  if (reader.answer_taken()) --answers_owed_;
   return take_pasted_line(reader.dropped());
 }
 
@@ -275,8 +292,28 @@ void LineEditor::take_signal(int number, SignalAction action) {
 // where they and the cursor are now follows from what was drawn.
 void LineEditor::take_new_size() {
   size_ = terminal_.size();
+  if (start_column_ > 0) find_start_again();
   reflow(drawing_, shown(), shown_cursor_, size_.rows);
   dirty_ = true;
+}
+
+// A prompt that starts mid-row follows another program's text, which the
+// terminal has laid out again with the line: it may have run over more
+// rows than the one the prompt started in.  Where the prompt starts now
+// follows from the column the terminal's cursor is in.
+void LineEditor::find_start_again() {
+  int answer = ask_cursor_column();
+  if (answer == 0 || drawing_.last_row < 0) return;
+  int last = size_.columns - 1;  // a cursor that waits to wrap may be told in the last column
+  int cursor = answer - 1 < last ? answer - 1 : last;
+  DrawnLine line = shown();
+  for (line.start_column = 0; line.start_column < size_.columns; ++line.start_column) {
+    ScreenSpot spot = shown_cursor_ < line.length ? spot_of(line, shown_cursor_) : end_of(line);
+    if ((spot.column < last ? spot.column : last) == cursor) {
+      start_column_ = line.start_column;
+      return;
+    }
+  }
 }
 
 void LineEditor::complete(LineKind kind) {

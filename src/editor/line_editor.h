@@ -68,6 +68,7 @@ class LineEditor : public LineReader {
   void start(const LinePrompt& prompt, LineKind kind, int limit);
   int find_column();
   int ask_column();
+  int ask_cursor_column();
   TerminalInput next_input(unsigned char* bytes, std::size_t most, int timeout_ms);
   Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);
   Step take_key(KeyPress key, LineKind kind);
@@ -75,6 +76,7 @@ class LineEditor : public LineReader {
   Step take_pasted_line(bool dropped);
   void take_signal(int number, SignalAction action);
   void take_new_size();
+  void find_start_again();
   void complete(LineKind kind);
   void show_names();
   DrawnLine drawn() const;
@@ -112,7 +114,7 @@ class LineEditor : public LineReader {
   bool tab_lists_ = false;  // the last key was a Tab that added nothing: the next lists
   TypedAhead typed_;
   PastedLines pasted_;
-  bool answer_owed_ = false;  // the cursor's place was asked for and has not come
+  int answers_owed_ = 0;  // the times the cursor's place was asked for and has not come
   TerminalInput held_signal_{TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
   bool signal_held_ = false;
 };

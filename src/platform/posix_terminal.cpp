@@ -116,6 +116,29 @@ bool ignored(int number) {
   return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// Stops DRUV while it is in the background, as the terminal's own input
+// stops it, until it is brought to the foreground.  False when the stop
+// does not come: in an orphaned process group, which no shell can bring
+// to the foreground, it is dropped, and the terminal's input fails.
+bool wait_for_foreground() {
+  sigset_t continued;
+  sigemptyset(&continued);
+  sigaddset(&continued, SIGCONT);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &continued, &before);
+  bool stopped = true;
+  while (stopped && in_background() && !ignored(SIGTTIN)) {
+    ::raise(SIGTTIN);
+    // The SIGCONT that ended the stop is held back: it tells that it came.
+    sigset_t pending;
+    stopped = ::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+    int number = 0;
+    if (stopped) ::sigwait(&continued, &number);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return stopped;
+}
+
 alignas(PosixTerminal) unsigned char terminal_storage[sizeof(PosixTerminal)];
 
 }  // namespace
@@ -163,9 +186,10 @@ void PosixTerminal::begin_editing() {
   // would fail, and a line would run unseen.
   put_back_input_flags(input_flags_);
   if (!editing_now_) {
-    // In the background DRUV stops, as the terminal's own input stops it,
-    // until it is brought to the foreground.
-    while (in_background() && !ignored(SIGTTIN)) ::raise(SIGTTIN);
+    if (!wait_for_foreground()) {
+      refused_ = true;  // the first read fails, as the terminal's own would
+      return;
+    }
     sigset_t handled = handled_set();
     ::sigprocmask(SIG_BLOCK, &handled, &mask_outside_);
     mask_waiting_ = mask_outside_;
@@ -203,6 +227,7 @@ void PosixTerminal::end_editing() {
 }
 
 TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int timeout_ms) {
+  if (refused_) fail_(EIO);
   for (;;) {
     for (std::size_t i = 0; i < HANDLED_COUNT; ++i) {
       if (recorded[i] == 0) continue;

@@ -43,6 +43,7 @@ class PosixTerminal : public Terminal {
   struct termios editing_;  // no canonical input, no echo, no CR to NL; all else as found
   TextRules rules_;
   bool editing_now_ = false;
+  bool refused_ = false;     // in an orphaned background group: the terminal's input fails
   std::size_t queued_ = 0;   // bytes the terminal said it held after the last wait
   sigset_t mask_outside_{};  // the signal mask before editing
   sigset_t mask_waiting_{};  // the mask while waiting for a byte

@@ -238,6 +238,23 @@ TEST_F(LineEditorTest, APastedLinePastItsRoomKeepsItsRoom) {
   EXPECT_EQ(terminal->screen.bells, 1);
 }
 
+TEST_F(LineEditorTest, APasteWithoutALineEndLeavesTheNextItsRoom) {
+  std::string first(3000, 'p');
+  std::string second(3000, 'q');
+  std::vector<std::string> screen;
+  for (const std::string& line : {first, second}) {
+    for (std::size_t at = 0; at < 2 + line.size(); at += 80) {
+      screen.push_back(("> " + line).substr(at, 80));
+    }
+  }
+  run({"a paste whose last line was taken open does not count against the next paste's line",
+       80,
+       80,
+       {{"", "> ", LineKind::ANSWER, {typed(PASTE + first + PASTED + "\r")}, first},
+        {"", "> ", LineKind::ANSWER, {typed(PASTE + second + PASTED + "\r")}, second}},
+       screen});
+}
+
 TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
   std::string x38(38, 'x');
   std::string long_line = "echo " + std::string(40, 'y');
@@ -293,6 +310,26 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
        10,
        {{std::string(80, 'o'), "> ", LineKind::ANSWER, {answer(), typed("ls\r")}, "ls"}},
        {std::string(80, 'o'), "> ls"}},
+      {"a prompt after a program's unended text of more than a row: a resize lays both out again",
+       80,
+       10,
+       {{std::string(100, '0'),
+         "> ",
+         LineKind::ANSWER,
+         {answer(), typed("ab"), resized(120, 10), answer(), typed("!"), resized(50, 10), answer(),
+          typed("?\r")},
+         "ab!?"}},
+       {std::string(50, '0'), std::string(50, '0'), "> ab!?"}},
+      {"resizes in a row: each of the terminal's answers goes to its own question, none is a key",
+       80,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed("abcdef\r")}, "abcdef"},
+        {"xyz",
+         "> ",
+         LineKind::ANSWER,
+         {answer(), typed("ab"), resized(60, 10), resized(70, 10), answer(), answer(), typed("\r")},
+         "ab"}},
+       {"> abcdef", "xyz> ab"}},
       {"the next prompt keeps the rows a program moved the cursor above",
        80,
        10,
@@ -302,6 +339,11 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
          {answer(), typed("l"), silence(), typed("x\x7fs\r")},
          "ls"}},
        {"a", "> ls", "c"}},
+      {"a line emptied and ended in one burst shows empty",
+       80,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed("abc"), typed("\x15\x04")}, END_OF_INPUT}},
+       {">"}},
       {"the terminal's reports are no keys: a mouse click, a colour, a DCS reply",
        80,
        10,

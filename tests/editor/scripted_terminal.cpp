@@ -187,8 +187,8 @@ void Screen::take_sequence(char final_byte) {
     case 'K': erase(current(), numbers[0] == 2 ? 0 : cursor_column_, columns_); return;
     case 'n':
       if (numbers[0] != 6) break;
-      answer_ = "\x1b[" + std::to_string(cursor_row() + 1) + ";" +
-                std::to_string(cursor_column_ + 1) + "R";
+      answers_.push_back("\x1b[" + std::to_string(cursor_row() + 1) + ";" +
+                         std::to_string(cursor_column_ + 1) + "R");
       return;
     case 'h':
     case 'l':

@@ -39,9 +39,12 @@ class Screen {
   int cursor_column() const { return cursor_column_; }
   bool waits_to_wrap() const { return wrap_pending_; }
 
-  // The answer to the last "ESC [ 6 n", or "" when none was asked.
-  const std::string& answer() const { return answer_; }
-  void forget_answer() { answer_.clear(); }
+  // The oldest answer to an "ESC [ 6 n" not yet sent, or "" when none
+  // waits: a terminal answers each, in order.
+  std::string answer() const { return answers_.empty() ? "" : answers_.front(); }
+  void forget_answer() {
+    if (!answers_.empty()) answers_.pop_front();
+  }
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
@@ -86,7 +89,7 @@ class Screen {
   std::string parameters_;
   std::string sequence_;  // a UTF-8 sequence being read
   std::size_t sequence_needed_ = 0;
-  std::string answer_;
+  std::deque<std::string> answers_;
 };
 
 // What a step of a script is.  Each step comes a little after the one
