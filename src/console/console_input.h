@@ -54,13 +54,6 @@ LineRead read_line(char (&buffer)[N], int size, ReadMode mode, LineKind kind = L
 // machine's; a test, its doubles.  Null for all takes them out of use.
 void install_machine(Platform* platform, FileSystem* files, LineReader* reader = nullptr);
 
-// The reader of whole lines, or null when standard input is read byte by
-// byte as it comes: DRUV's line editor when the platform has a terminal.
-LineReader* line_reader();
-
-// Makes READER give every line from now on (null: none); for tests.
-void set_line_reader(LineReader* reader);
-
 // Drops the rest of the line unless C, just read, is its newline.
 void flush_line(int c);
 
