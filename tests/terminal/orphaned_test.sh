@@ -14,11 +14,26 @@ mode=$2
 no_edit="LC_ALL=C.UTF-8"
 [ "$mode" = no-edit ] && no_edit="DRUV_NO_EDIT=1"
 
-# With job control the subshell is a job of its own; druv, started in
-# the background there, stays in its group when the subshell ends.
+# With job control the subshell is a job of its own, in the terminal's
+# foreground while it runs; the shell started in the background there
+# stays in its group when the subshell ends.  It starts druv only once
+# that group is orphaned: its parent gone and the terminal handed back to
+# the outer shell.  A read begun while the group still owned the terminal
+# would stay blocked after, and test nothing.
+cat >"$work/orphan.sh" <<'ORPHAN'
+# Fields 4, 5 and 8 of /proc/PID/stat: the parent, the process group and
+# the terminal's foreground group.
+read_stat() { read -r _ _ _ ppid pgrp _ _ tpgid _ <"/proc/$1/stat"; }
+orphaned() {
+  read_stat $$ && own_group=$pgrp && foreground=$tpgid &&
+    read_stat "$ppid" && [ "$pgrp" != "$own_group" ] && [ "$foreground" != "$own_group" ]
+}
+until orphaned; do sleep 0.02; done
+exec "$@"
+ORPHAN
 cat >"$work/run.sh" <<RUN
 set -m
-( env $no_edit '$druv' </dev/tty & echo \$! >'$work/pid' )
+( sh '$work/orphan.sh' env $no_edit '$druv' </dev/tty & echo \$! >'$work/pid' )
 sleep 600
 RUN
 
