@@ -80,31 +80,27 @@ make_work() {
   esac
 }
 
-# run_limited SECONDS COMMAND...: runs COMMAND, stopping it after SECONDS.
-# Its status is COMMAND's; after a stop $timed_out is set.  A watchdog in
-# the background does the stopping; it takes its sleep with it when it is
-# told to go, so nothing outlives the run.
+# run_limited SECONDS COMMAND...: runs COMMAND, stopping it, and all it
+# started, after SECONDS.  Its status is COMMAND's; after a stop
+# $timed_out is set.  coreutils' timeout does the stopping: it starts
+# COMMAND in a process group of its own, which it ends whole, TERM first
+# and KILL 5 s later.  It runs in the background so that the traps above
+# act at once on a signal, ending it and, through it, COMMAND.
 run_limited() {
   _limit=$1 timed_out=''
   shift
-  rm -f "$work/timed-out"
-  "$@" &
-  _child=$!
-  (
-    trap 'kill $timer 2>/dev/null; wait $timer; exit 0' TERM
-    sleep "$_limit" &
-    timer=$!
-    wait $timer && : >"$work/timed-out" && kill -TERM $_child 2>/dev/null
-  ) </dev/null >/dev/null 2>&1 &
-  _watchdog=$!
-  running="$_child $_watchdog"
+  _started=$(date +%s)
+  timeout -k 5 "$_limit" "$@" </dev/null &
+  running=$!
   # The shell's own note of a job ended by a signal is not for the user.
-  { wait $_child; } 2>/dev/null
+  { wait $running; } 2>/dev/null
   _status=$?
-  kill $_watchdog 2>/dev/null
-  wait $_watchdog 2>/dev/null
   running=''
-  [ ! -f "$work/timed-out" ] || timed_out=1
+  # 124: stopped by TERM; 137: by the KILL that followed, or by another.
+  case $_status in
+    124) timed_out=1 ;;
+    137) [ $(($(date +%s) - _started)) -lt "$_limit" ] || timed_out=1 ;;
+  esac
   return $_status
 }
 

@@ -1,8 +1,8 @@
 # jm's device ice40: an iCE40 HX1K in its TQ144 package, the part of the
 # iCEstick board.  jm sources this file after common.sh and netlist.sh,
-# having read its options ($in, $out, $pins, $frequency, $collapse), made
-# $work, checked the netlist and written its ports to $work/ports and the
-# bits the pin file leaves without a pin to $free.
+# having read its options ($in, $out, $pins, $frequency, $collapse,
+# $limit), made $work, checked the netlist and written its ports to
+# $work/ports and the bits the pin file leaves without a pin to $free.
 #
 # yosys synthesises the netlist for the iCE40 (synth_ice40), the iCE40
 # cells a design instantiates (a PLL, I/O cells, block RAM, global
@@ -123,8 +123,10 @@ ice40_place() {
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
   package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
-  nextpnr-ice40 "$@" 2>"$work/pnr.err"
+  run_limited "$limit" nextpnr-ice40 "$@" 2>"$work/pnr.err"
   _status=$?
+  [ -z "$timed_out" ] ||
+    die "nextpnr-ice40 did not place and route $in within its $limit s (jm -t SECONDS gives it more)"
   if [ $_status -ne 0 ]; then
     # nextpnr ends on an error of the design by an uncaught exception,
     # after its ERROR line; without one, the exception is its own fault.
