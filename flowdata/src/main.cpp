@@ -31,6 +31,7 @@ constexpr const char* kUsageText =
     "  registers NETLIST   what holds state, and the clocks\n"
     "  loads NETLIST       what the flip-flops with an asynchronous load mean\n"
     "  kept NETLIST        the iCE40 cells it declares\n"
+    "  memories NETLIST    how many memories it holds\n"
     "  plls SOURCE DESIGN  how the PLLs of two netlists differ\n"
     "  unoffset DESIGN NAMES\n"
     "                      DESIGN without the offsets of the wires NAMES gives (BIT NAME a line)\n"
@@ -79,6 +80,7 @@ const Question kQuestions[] = {
     {"loads", 1,
      [](const char* const* f) { return loads_answer(read_netlist_file(f[0]), source_text); }},
     {"kept", 1, [](const char* const* f) { return kept_answer(read_netlist_file(f[0])); }},
+    {"memories", 1, [](const char* const* f) { return memories_answer(read_netlist_file(f[0])); }},
     {"plls", 2,
      [](const char* const* f) {
        return plls_answer(read_netlist_file(f[0]), read_netlist_file(f[1]));

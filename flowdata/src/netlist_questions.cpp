@@ -375,6 +375,14 @@ std::string plls_answer(const Netlist& source, const Netlist& design) {
   return out;
 }
 
+std::string memories_answer(const Netlist& netlist) {
+  long long count = 0;
+  for (const Module& module : netlist.modules) {
+    for (const Cell& cell : module.cells) count += starts_with(cell.type, "$mem");
+  }
+  return std::to_string(count) + "\n";
+}
+
 std::string kept_answer(const Netlist& netlist) {
   std::string list;
   int count = 0;

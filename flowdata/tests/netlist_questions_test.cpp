@@ -206,6 +206,13 @@ TEST(Plls, TheSettingsThatDifferWithTheLibrarysValuesForThoseLeftOut) {
   EXPECT_EQ(plls_answer(of(""), of("")), "");
 }
 
+TEST(Memories, CountedInEveryModule) {
+  std::string a = module("a", "", "", cell("m", "$mem_v2", "") + "," + cell("r", "$memrd", ""));
+  std::string b = module("b", "", "", cell("n", "$mem", "") + "," + cell("x", "$and", ""));
+  EXPECT_EQ(memories_answer(netlist(document(a + "," + b))), "3\n");
+  EXPECT_EQ(memories_answer(netlist(document(module("c", "", "", "")))), "0\n");
+}
+
 TEST(Kept, TheDeclaredCellsOfTheIce40Named) {
   std::string gb = kBlackbox, io = gb, top = module("top", "", "", "");
   io.replace(io.find("SB_GB"), 5, "SB_IO");

@@ -326,6 +326,85 @@ TEST_F(OpenFlowWithTools, SimulatorReportsAFailingTestbench) {
   }
 }
 
+// T and S read an iCE40 device back once a configuration: the reading is
+// kept beside it and taken while the configuration is unchanged, and one
+// made anew under the same name (here the wrong adder's) is read anew.
+TEST_F(OpenFlowWithTools, TheDeviceIsReadBackOnceAConfiguration) {
+  Workspace workspace;
+  copy_workspace(workspace);
+  workspace.write_file(
+      "wrong.v", read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_wrong_adder.v"));
+  // icebox_vlog first on PATH, counting its runs.
+  ASSERT_EQ(run_shell(workspace, "mkdir counted").status, 0);
+  workspace.write_file("counted/icebox_vlog",
+                       "#!/bin/sh\necho >>\"$READS\"\nexec \"$REAL\" \"$@\"\n");
+  auto counted = [&](const std::string& line) {
+    return run_shell(
+        workspace,
+        with_wrappers("REAL=$(command -v icebox_vlog); READS=" + workspace.file_path("reads") +
+                      "; export REAL READS; PATH=" + workspace.file_path("counted") + ":$PATH; " +
+                      line));
+  };
+  auto reads = [&] {
+    std::string lines = workspace.read_file("reads");
+    return std::count(lines.begin(), lines.end(), '\n');
+  };
+  ShellResult made = run_shell(
+      workspace,
+      with_wrappers("chmod +x counted/icebox_vlog && : >reads && "
+                    "lgc -i adder.v -o adder.int && optimize -i adder.int -o adder.opt &&"
+                    " jm -i adder.opt -o adder.jed && lgc -i wrong.v -o wrong.int && "
+                    "optimize -i wrong.int -o wrong.opt && jm -i wrong.opt -o wrong.jed"));
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  ShellResult kept = counted(
+      "testv -i adder.jed -o first.tst && sim -i adder.jed -o check.sim -b adder_tb.v && "
+      "sim -i adder.jed -o proof.sim -e adder.v && testv -i adder.jed -o second.tst");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(reads(), 1) << kept.err;
+  EXPECT_EQ(workspace.read_file("first.tst"), DEVICE_VECTOR_HEADER + adder_vectors());
+  EXPECT_EQ(workspace.read_file("second.tst"), workspace.read_file("first.tst"));
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: all 32 sums")) << kept.err;
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: adder.jed behaves as adder.v")) << kept.err;
+
+  ShellResult anew = counted("cp wrong.jed adder.jed && testv -i adder.jed -o third.tst -b");
+  EXPECT_EQ(anew.status, 0) << anew.err;
+  EXPECT_EQ(reads(), 2) << anew.err;
+  std::string wrong = adder_vectors();
+  for (std::size_t at = 8; at < wrong.size(); at += 10) wrong[at] = wrong[at] == '0' ? '1' : '0';
+  EXPECT_EQ(workspace.read_file("third.tst"), wrong);
+}
+
+// jm runs synth_ice40's step of the block RAM (map_ram) itself, so that
+// yosys reads the RAM's map only where a memory goes into block RAM: the
+// commands it runs are those of the step in the yosys installed.
+TEST_F(OpenFlowWithTools, JmsStepOfTheBlockRamIsYosyss) {
+  Workspace workspace;
+  ShellResult help = run_shell(workspace, "yosys -p 'help synth_ice40' >help.txt");
+  ASSERT_EQ(help.status, 0) << help.err;
+  std::string text = workspace.read_file("help.txt");
+  std::string::size_type from = text.find("\n    map_ram:\n"), to = text.find("\n    map_ffram:\n");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << text;
+  std::istringstream lines(text.substr(from, to - from));
+  std::vector<std::string> step;
+  for (std::string line; std::getline(lines, line);) {
+    line = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    line = line.substr(0, line.find("    "));  // what the help says of it
+    if (!line.empty() && line != "map_ram:") step.push_back(line);
+  }
+  std::string script = read_text(EXAMPLE_DIR + "/lib/ice40.sh");
+  ASSERT_EQ(step.size(), 3u) << text;
+  EXPECT_EQ(step[0].rfind(
+                "memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt -no-auto-huge ", 0),
+            0u)
+      << step[0];
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib "
+                       "+/ice40/spram.txt -no-auto-huge'\n"));
+  EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + step[1] + "'\n")) << step[1];
+  EXPECT_EQ(step[2], "ice40_braminit");
+}
+
 // The columns of the vectors follow the header's names: a design that is
 // not symmetric in its inputs shows any swap.  Verilog input is
 // synthesised first.

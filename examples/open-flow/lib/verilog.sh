@@ -126,7 +126,12 @@ find_design() {
 
 # The other files of the design, for a message: " (with a.v, b.v)".
 design_others() {
-  sed 1d "$work/design-files" | awk '{ list = list (NR > 1 ? ", " : "") $0 } END { if (NR) printf " (with %s)", list }'
+  _others=''
+  {
+    IFS= read -r _file
+    while IFS= read -r _file; do _others="${_others:+$_others, }$_file"; done
+  } <"$work/design-files"
+  [ -z "$_others" ] || printf ' (with %s)' "$_others"
 }
 
 # The errors in a yosys LOG, said in the design's terms, then the verdict
