@@ -4,22 +4,11 @@
 #include <cstring>
 
 #include "editor/edit_text.h"
+#include "platform/terminal_sequences.h"
 
 namespace druv {
 
 namespace {
-
-// The VT100 sequences of the drawing, each in one place.
-constexpr char ERASE_BELOW[] = "\x1b[J";
-constexpr char ERASE_RIGHT[] = "\x1b[K";
-constexpr char ERASE_ROW[] = "\x1b[2K";
-constexpr char CURSOR_UP[] = "\x1b[%dA";
-constexpr char CURSOR_DOWN[] = "\x1b[%dB";
-constexpr char CURSOR_RIGHT[] = "\x1b[%dC";
-constexpr char CURSOR_TO[] = "\x1b[%d;%dH";  // row and column, from 1
-constexpr char WINDOW_TOP[] = "\x1b[H";
-constexpr char LINE_START[] = "\r";
-constexpr char NEXT_ROW[] = "\r\n";
 
 void move(ScreenWriter& out, const char* sequence, int count) {
   if (count <= 0) return;

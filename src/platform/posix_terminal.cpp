@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/posix_input_flags.h"
+#include "platform/terminal_sequences.h"
 
 namespace druv {
 
@@ -21,10 +22,6 @@ namespace {
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
 constexpr TerminalSize DEFAULT_SIZE{80, 24};
-
-// Bracketed paste: on while a line is edited, off before anything else runs.
-constexpr char PASTE_ON[] = "\x1b[?2004h";
-constexpr char PASTE_OFF[] = "\x1b[?2004l";
 
 struct HandledSignal {
   int number;
@@ -210,6 +207,7 @@ void PosixTerminal::begin_editing() {
   // Also after a stop, when the shell may have set the mode its own way.
   ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &editing_);
   queued_ = 0;  // a program may have read them since
+  // Bracketed paste: on while a line is edited, off before anything else runs.
   write(PASTE_ON, sizeof PASTE_ON - 1);
 }
 
@@ -234,8 +232,8 @@ TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int ti
       recorded[i] = 0;
       return {TerminalInput::SIGNAL, 0, HANDLED[i].number, HANDLED[i].action};
     }
-    // Bytes the terminal has already queued are read without a wait: a
-    // paste comes a few bytes a read.
+    // Bytes the terminal has already queued are read without a wait: the
+    // editor reads a byte at a time outside a paste.
     if (queued_ > 0) {
       ssize_t got = ::read(STANDARD_INPUT, bytes, most < queued_ ? most : queued_);
       if (got > 0) {

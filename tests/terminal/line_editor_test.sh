@@ -514,6 +514,29 @@ if command -v perl >/dev/null 2>&1; then
   clear_rows "screen cleared after Ctrl-S"
 fi
 
+# A paste of a little more than the 1 MiB DRUV holds: the line that
+# crosses its end is refused as a line too long, not run cut short.
+{
+  i=0
+  while [ $i -lt 255 ]; do
+    printf '#%4094s\r' ''
+    i=$((i + 1))
+  done
+  printf '#%4074s\r' ''
+  printf 'touch ../CUT-ABCDEFGHIJKLMNOPQRSTUVWXYZ\r'
+} >"$work/big-paste"
+tmux_ load-buffer -b druv-paste "$work/big-paste"
+tmux_ paste-buffer -p -d -b druv-paste -t druv
+answer "echo done >../paste-done"
+wait_for_file "$work/paste-done" "done" "the line typed after a paste of 1 MiB runs after it" || exit 1
+if ls "$work"/CUT* >/dev/null 2>&1; then
+  echo "FAILED: the cut pasted line ran" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: the pasted line the room could not hold did not run"
+fi
+clear_rows "screen cleared after the large paste"
+
 type_text "echo unfinished"
 kill -USR1 "$(cat "$work/pid")"
 expect "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
