@@ -275,7 +275,7 @@ void LineEditor::find_start_again() {
   int cursor = answer - 1 < last ? answer - 1 : last;
   DrawnLine line = shown();
   for (line.start_column = 0; line.start_column < size_.columns; ++line.start_column) {
-    ScreenSpot spot = shown_cursor_ < line.length ? spot_of(line, shown_cursor_) : end_of(line);
+    ScreenSpot spot = reflowed_cursor(drawing_, line, shown_cursor_);
     if ((spot.column < last ? spot.column : last) == cursor) {
       start_column_ = line.start_column;
       return;

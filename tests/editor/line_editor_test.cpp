@@ -460,6 +460,28 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
   EXPECT_EQ(terminal->screen.cursor_column(), 3);
 }
 
+// A line that ends exactly at the right margin: the cursor goes where the
+// next character goes, at the start of the next row, and Enter takes no
+// row more.
+TEST_F(LineEditorTest, ALineThatFillsItsRowLeavesTheCursorOnTheNext) {
+  std::string x18(18, 'x');
+  run({"a full row",
+       20,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed(x18)}, END_OF_INPUT}},
+       {"> " + x18}});
+  EXPECT_FALSE(terminal->screen.waits_to_wrap());
+  EXPECT_EQ(terminal->screen.cursor_row(), 1);
+  EXPECT_EQ(terminal->screen.cursor_column(), 0);
+  run({"a full row, then Enter and the next line",
+       20,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed(x18 + "\r")}, x18},
+        {"", "> ", LineKind::ANSWER, {typed(x18 + "yy" + ESC + "[D" + ESC + "[D\r")}, x18 + "yy"},
+        {"", "> ", LineKind::ANSWER, {typed("ab\r")}, "ab"}},
+       {"> " + x18, "> " + x18, "yy", "> ab"}});
+}
+
 TEST_F(LineEditorTest, KeysNamesAndHistory) {
   history.lines = {"echo from the file"};
   Case cases[] = {

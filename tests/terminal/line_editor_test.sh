@@ -461,12 +461,24 @@ press Left
 expect_cursor "32,0" "a joined emoji takes the two columns tmux gives it"
 press End C-u
 
-# A line that fills its row exactly, widened: tmux lays it out again as one row.
+# A line that fills its row exactly: the cursor waits at the start of the
+# next row, where the next character goes; widened, tmux lays it out again
+# as one row (and may bring a row of its history back above it).
 type_text "echo $(letters w 50)"
+expect_cursor "0,1" "a line that fills its row leaves the cursor at the start of the next"
 resize_to 100
 type_text "Z"
-expect "System (<CR> to return)> echo $(letters w 50)Z"
-check_or_stop "a full row widened leaves one prompt"
+one_widened_prompt() {
+  [ "$(screen | grep -c '^System (<CR> to return)> echo w')" = 1 ] &&
+    last_line_is "System (<CR> to return)> echo $(letters w 50)Z"
+}
+if keep_trying one_widened_prompt; then
+  echo "ok: a full row widened leaves one prompt"
+else
+  echo "FAILED: a full row widened does not leave one prompt:" >&2
+  screen | sed 's/^/  |/' >&2
+  exit 1
+fi
 press C-u
 resize_to 80
 clear_rows "screen cleared after the widening"
