@@ -1,6 +1,7 @@
 #include "platform/posix_terminal.h"
 
 #include <errno.h>
+#include <langinfo.h>
 #include <locale.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -103,6 +104,22 @@ int utf8_width(std::uint32_t code_point) {
   return width;
 }
 
+// Whether the locale's character set has a character in each byte from
+// 0xA0, as ISO 8859-1 and its like do.  The C locale's, ASCII, has none;
+// neither has a locale that cannot be loaded, as the C library then uses C.
+bool has_single_byte_characters(const char* name) {
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  locale_t before = ::uselocale(locale);
+  bool one_byte = MB_CUR_MAX == 1;
+  ::uselocale(before);
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  bool ascii = codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+               std::strcmp(codeset, "ASCII") == 0 || std::strcmp(codeset, "US-ASCII") == 0;
+  ::freelocale(locale);
+  return one_byte && !ascii;
+}
+
 bool in_background() {
   pid_t foreground = ::tcgetpgrp(STANDARD_INPUT);
   return foreground != -1 && foreground != ::getpgrp();
@@ -166,6 +183,8 @@ PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, int input_f
     }
     rules_.utf8 = true;
     rules_.width = utf8_width;
+  } else {
+    rules_.single_byte = has_single_byte_characters(locale);
   }
 }
 

@@ -59,6 +59,7 @@ struct Case {
   int rows;
   std::vector<Read> reads;
   std::vector<std::string> screen;  // the window at the end
+  bool ascii_locale = false;        // the locale is not UTF-8; the terminal is
 };
 
 class LineEditorTest : public ::testing::Test {
@@ -85,6 +86,7 @@ class LineEditorTest : public ::testing::Test {
     SCOPED_TRACE(c.fault);
     history.appended.clear();
     terminal = std::make_unique<ScriptedTerminal>(c.columns, c.rows, true);
+    if (c.ascii_locale) terminal->use_rules(TextRules{});
     editor = std::make_unique<LineEditor>(*terminal, EditorServices{files, &history, "/home/u"});
     for (std::size_t i = 0; i < c.reads.size(); ++i) {
       const Read& read = c.reads[i];
@@ -458,6 +460,28 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
   // The cursor after the emoji and the x, moved back over both: at the '!'.
   EXPECT_EQ(terminal->screen.cursor_row(), 1);
   EXPECT_EQ(terminal->screen.cursor_column(), 3);
+}
+
+// Whatever the locale, the editor knows the columns of what it draws: in
+// one that is not UTF-8 a byte past ASCII shows as '?', whatever the
+// terminal makes of it, and the rows above the prompt stay as they are.
+TEST_F(LineEditorTest, ALocaleThatIsNotUtf8KeepsTheEditorInItsRows) {
+  std::string e_acute = "\xc3\xa9";
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += e_acute;
+  Case c{"30 UTF-8 letters typed in the C locale, then Left and Backspace",
+         80,
+         10,
+         {{"line one\r\nline two\r\n",
+           R,
+           LineKind::COMMAND,
+           {answer(), typed("echo " + thirty), typed(ESC + "[D"), typed("\x7f")},
+           END_OF_INPUT}},
+         {"line one", "line two", R + "echo " + std::string(50, '?'), std::string(9, '?')}};
+  c.ascii_locale = true;
+  run(c);
+  EXPECT_EQ(terminal->screen.cursor_row(), 3);
+  EXPECT_EQ(terminal->screen.cursor_column(), 8);
 }
 
 // A line that ends exactly at the right margin: the cursor goes where the

@@ -329,6 +329,8 @@ ScriptedTerminal::ScriptedTerminal(int columns, int rows, bool utf8)
   if (utf8) rules_ = utf8_rules();
 }
 
+void ScriptedTerminal::use_rules(const TextRules& rules) { rules_ = rules; }
+
 void ScriptedTerminal::add(const std::vector<Event>& events) {
   events_.insert(events_.end(), events.begin(), events.end());
 }

@@ -134,6 +134,9 @@ class ScriptedTerminal : public Terminal {
   std::string unread() const;
   // A program reads them all.
   void drop_unread();
+  // The editor is told RULES, whatever the screen does with the bytes: a
+  // locale that is not the terminal's.
+  void use_rules(const TextRules& rules);
 
   TextRules text_rules() override { return rules_; }
   TerminalSize size() override { return {screen.columns(), screen.rows()}; }

@@ -46,14 +46,17 @@ fi
 # Each run of druv writes its pid for kill, then how it ended and whether
 # the terminal is as it was before the first; a line starts the next, and
 # one that is not empty is kept.  The shell lives on when Ctrl-C ends druv.
-# The last run's history folder cannot be made.
+# The fourth run's history folder cannot be made; the sixth runs in the C
+# locale.
 cat >"$work/run.sh" <<RUN
 trap 'true' INT
 cd '$work/design' || exit 1
 stty -a >'$work/before'
-for state in '$work/state' '$work/state' '$work/state' /dev/null/state '$work/state'; do
-  sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit XDG_STATE_HOME="\$0" \
-    COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state"
+for state in '$work/state' '$work/state' '$work/state' /dev/null/state '$work/state' '$work/state-c'; do
+  locale=""
+  [ "\$state" = '$work/state-c' ] && locale=LC_ALL=C
+  sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit \$1 XDG_STATE_HOME="\$0" \
+    COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state" \$locale
   echo "druv ended with status \$?"
   if stty -a | cmp -s - '$work/before'; then echo "terminal as before"; else echo "terminal changed"; fi
   read next
@@ -554,5 +557,23 @@ kill -USR1 "$(cat "$work/pid")"
 expect "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
   "terminal as before"
 check_or_stop "kill -USR1 mid-line gives the terminal back, the shell's word on a line of its own"
+
+# Sixth run, in the C locale at a UTF-8 terminal: a byte past ASCII shows
+# as '?', so the editor knows where it draws and stays in its rows.
+press Enter
+menu_rows "Enter Command:"
+check_or_stop "main menu of the sixth run"
+answer r
+answer "printf '\033[H\033[Jabove\\n'"
+expect "above" "System (<CR> to return)>"
+check_or_stop "OS command prompt in the C locale"
+e_acute=$(printf '\303\251')
+type_text "echo $(letters x 30 | sed "s/x/$e_acute/g")"
+press Left BSpace
+expect "above" "System (<CR> to return)> echo $(letters '?' 50)" "$(letters '?' 9)"
+check_or_stop "UTF-8 letters in the C locale show as '?', the rows above kept"
+expect_cursor "8,2" "the cursor after Left and Backspace stands where the screen shows it"
+press C-c
+wait_for_last_line "terminal as before" || exit 1
 
 finish "$name"
