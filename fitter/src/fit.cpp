@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "feedback.h"
 #include "fit_plan.h"
 #include "refusal.h"
 
@@ -13,17 +14,6 @@ namespace {
 constexpr const char* kPowerUpFixes = "its initial value";
 constexpr const char* kResetFixes = "its asynchronous reset";
 constexpr const char* kPresetFixes = "the shared synchronous preset (SP)";
-
-Covers covers_of(const Function& f, const Function& dont_care) {
-  Covers c;
-  std::set_union(f.support.begin(), f.support.end(), dont_care.support.begin(),
-                 dont_care.support.end(), std::back_inserter(c.support));
-  TruthTable on = table_over(f, c.support);
-  TruthTable dc = table_over(dont_care, c.support);
-  c.as_is = irredundant_cover(on & ~dc, dc);
-  c.inverted = irredundant_cover(~on & ~dc, dc);
-  return c;
-}
 
 // The one product of F, for an output enable, AR or SP row.
 bool single_product(const Function& f, Covers& covers) {
@@ -162,8 +152,9 @@ void set_16v8_register_polarity(const Register& reg, Need& need, const RegisterP
 void plan_register(const Design& design, Plan& plan, bool use_preset, Need& need) {
   const Register& reg = design.registers[static_cast<std::size_t>(need.reg)];
   RegisterPolarity p = register_polarity(reg, plan, use_preset);
-  Function dont_care = use_preset ? reg.sync_reset->when : Function::constant(false);
-  need.covers = covers_of(use_preset ? reg.next : folded_next(reg), dont_care);
+  need.function = use_preset ? reg.next : folded_next(reg);
+  need.dont_care = use_preset ? reg.sync_reset->when : Function::constant(false);
+  need.covers = covers_of(need.function, need.dont_care);
   if (plan.device == DeviceKind::Gal16V8) {
     set_16v8_register_polarity(reg, need, p);
     return;
@@ -178,20 +169,26 @@ void plan_register(const Design& design, Plan& plan, bool use_preset, Need& need
 
 void plan_combinational(const Design& design, Need& need) {
   const Output& out = design.outputs[static_cast<std::size_t>(need.output)];
-  Function dont_care = out.enable.is_constant() ? Function::constant(false) : ~out.enable;
-  need.covers = covers_of(out.value, dont_care);
+  need.function = out.value;
+  need.dont_care = out.enable.is_constant() ? Function::constant(false) : ~out.enable;
+  need.covers = covers_of(need.function, need.dont_care);
 }
 
-void check_enables(const Plan& plan) {
-  for (const Need& need : plan.needs) {
+// Each output enable of more than one product is made through feedback,
+// or refused.
+void plan_enables(Plan& plan, const FitOptions& options) {
+  for (std::size_t n = 0; n < plan.needs.size(); ++n) {
+    const Need& need = plan.needs[n];
     if (need.enable.is_constant()) continue;
     bool registered_16v8 = need.reg >= 0 && plan.device == DeviceKind::Gal16V8;
     if (registered_16v8) continue;
     Covers covers;
-    if (!single_product(need.enable, covers))
-      throw Refusal("the output enable of " + need.name + " needs " +
-                    std::to_string(covers.as_is.size()) +
-                    " products; a GAL's output enable is one product");
+    if (single_product(need.enable, covers) ||
+        enable_through_feedback(plan, options, static_cast<int>(n)))
+      continue;
+    throw Refusal("the output enable of " + need.name + " needs " +
+                  std::to_string(covers.as_is.size()) +
+                  " products; a GAL's output enable is one product");
   }
 }
 
@@ -252,6 +249,7 @@ void plan_shared_rows(const Design& design, Plan& plan, bool use_preset) {
 
 Plan make_plan(const Design& design, const FitOptions& options, Mode mode, bool use_preset) {
   Plan plan;
+  plan.design = design;
   plan.device = options.device;
   plan.mode = mode;
   attach_registers(design, plan);
@@ -261,10 +259,11 @@ Plan make_plan(const Design& design, const FitOptions& options, Mode mode, bool 
     else
       plan_combinational(design, need);
   }
-  check_enables(plan);
-  plan_register_enable(design, plan);
+  plan_enables(plan, options);
+  plan_register_enable(plan.design, plan);
   plan_shared_rows(design, plan, use_preset);
-  place_pins(design, options, plan);
+  sums_through_feedback(plan, options);
+  place_pins(plan.design, options, plan);
   return plan;
 }
 
@@ -288,6 +287,7 @@ ColumnOf column_of_signal(const Design& design, const Plan& plan, int signal) {
   }
   int pin = 0;
   if (s.kind == SignalKind::Input) pin = plan.signal_pin.at(signal);
+  if (s.kind == SignalKind::Node) pin = plan.needs[static_cast<std::size_t>(s.index)].pin;
   for (const Need& need : plan.needs) {
     if (s.kind == SignalKind::Pin && need.output == s.index) pin = need.pin;
   }
@@ -379,8 +379,14 @@ DesignNotes notes_of(const Design& design, const Plan& plan) {
   for (const auto& [signal, pin] : plan.signal_pin)
     notes.pins[pin] = design.signals[static_cast<std::size_t>(signal)].name;
   for (const auto& [name, pin] : plan.unused_pins) notes.pins[pin] = name;
-  for (const Need& need : plan.needs)
-    notes.pins[need.pin] = need.output >= 0 ? need.name : "(register " + need.name + ")";
+  for (const Need& need : plan.needs) {
+    if (need.output >= 0)
+      notes.pins[need.pin] = need.name;
+    else if (need.node_of >= 0)
+      notes.pins[need.pin] = "(node of " + need.name + ")";
+    else
+      notes.pins[need.pin] = "(register " + need.name + ")";
+  }
   for (const Need& need : plan.needs) {
     if (need.reg < 0) continue;
     RegisterNote reg;
@@ -425,6 +431,7 @@ std::vector<std::string> messages_of(const Design& design, const Plan& plan,
       line += (i ? ", " : " ") + plan.unplaced[i];
     lines.push_back(line);
   }
+  for (const std::string& line : through_messages(plan)) lines.push_back(line);
   if (plan.enable_held_low) lines.push_back("pin 11 enables the registered outputs: hold it low");
   return lines;
 }
@@ -441,12 +448,25 @@ std::vector<Mode> modes_to_try(const Design& design, DeviceKind device) {
 
 }  // namespace
 
-int Need::fewest_products() const {
+Covers covers_of(const Function& f, const Function& dont_care) {
+  Covers c;
+  std::set_union(f.support.begin(), f.support.end(), dont_care.support.begin(),
+                 dont_care.support.end(), std::back_inserter(c.support));
+  TruthTable on = table_over(f, c.support);
+  TruthTable dc = table_over(dont_care, c.support);
+  c.as_is = smallest_cover(on & ~dc, dc);
+  c.inverted = smallest_cover(~on & ~dc, dc);
+  return c;
+}
+
+int fewest_products(const Covers& covers, const Need& need) {
   std::size_t n = covers.as_is.size() + covers.inverted.size() + 1;
-  if (may_as_is) n = std::min(n, covers.as_is.size());
-  if (may_invert) n = std::min(n, covers.inverted.size());
+  if (need.may_as_is) n = std::min(n, covers.as_is.size());
+  if (need.may_invert) n = std::min(n, covers.inverted.size());
   return static_cast<int>(n);
 }
+
+int Need::fewest_products() const { return galfit::fewest_products(covers, *this); }
 
 bool Need::takes_inverted() const {
   if (!may_as_is) return true;
@@ -482,10 +502,10 @@ FitResult fit_design(const Design& design, const FitOptions& given) {
       try {
         Plan plan = make_plan(design, options, mode, use_preset);
         FitResult result;
-        result.config = configure(design, plan);
-        result.notes = notes_of(design, plan);
+        result.config = configure(plan.design, plan);
+        result.notes = notes_of(plan.design, plan);
         count_products(result.config, result);
-        result.messages = messages_of(design, plan, options, result);
+        result.messages = messages_of(plan.design, plan, options, result);
         return result;
       } catch (const Refusal& refusal) {
         refusal_of_mode = refusal.what();

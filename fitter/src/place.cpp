@@ -31,13 +31,6 @@ std::string where_in(const Plan& plan) {
 
 std::string pin_file_name(const FitOptions& options) { return "the pin file " + options.pin_file; }
 
-const PinRequest* request_for(const FitOptions& options, const std::string& name) {
-  for (const PinRequest& r : options.pins) {
-    if (r.name == name) return &r;
-  }
-  return nullptr;
-}
-
 bool is_olmc_pin(const DeviceLayout& device, int pin) { return olmc_of_pin(device, pin) >= 0; }
 
 int olmc_rows(const Plan& plan, int pin, bool registered) {
@@ -351,7 +344,8 @@ class Placer {
         plan_.signal_pin[item.signal] = item.pin;
       else
         plan_.unused_pins[item.name] = item.pin;
-      if (!item.requested) chosen.push_back(&item);
+      bool node = item.need >= 0 && plan_.needs[static_cast<std::size_t>(item.need)].node_of >= 0;
+      if (!item.requested && !node) chosen.push_back(&item);
     }
     std::sort(chosen.begin(), chosen.end(),
               [](const Item* a, const Item* b) { return a->pin < b->pin; });
@@ -377,6 +371,13 @@ std::set<std::string> port_bits(const Design& design) {
 }
 
 }  // namespace
+
+const PinRequest* request_for(const FitOptions& options, const std::string& name) {
+  for (const PinRequest& r : options.pins) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
 
 void check_pin_file(const Design& design, FitOptions& options) {
   const DeviceLayout& device = layout_of(options.device);

@@ -1,7 +1,8 @@
 // The open flow's GAL target through DRUV's menus: a table of designs
 // (combinational in simple and complex mode, a registered GAL16V8, a
 // GAL22V10 with its reset, preset and output enables, a function that fits
-// only inverted, one that does not fit at all) taken from source to a fuse
+// only inverted, an enable and a sum made through feedback, one that does
+// not fit at all) taken from source to a fuse
 // map by C, O and J with its device option, then T and S with the proof
 // and, where the design has one, its testbench.  The fuse map is not taken
 // on the flow's word: the tests' own code checks both checksums, jedutil
@@ -50,6 +51,11 @@ const GalDesign DESIGNS[] = {
     {"lfsr22", false, "atf22v10c", "jm: lfsr22 fits the GAL22V10", "", "8'hff", "8'hfe"},
     {"wide_nand", false, "gal16v8", "jm: wide_nand fits the GAL16V8 in simple mode", "", "~&a",
      "~&a[7:0]"},
+    // An enable made through another output's feedback; a sum over nodes.
+    {"dtack16", false, "gal16v8",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n (pin ", "",
+     "a[2] & a[1] & rw", "a[2] & rw"},
+    {"parity5", false, "gal16v8", "jm: odd is made through nodes on pins ", "", "^a", "^a[3:0]"},
     {"parity", false, "gal22v10",
      "jm: odd needs 128 products (128 inverted); the GAL22V10's largest output has 16\n", "", "",
      ""},

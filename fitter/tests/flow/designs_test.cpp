@@ -25,6 +25,7 @@ struct DesignCase {
   const char* fits;         // what the fit's first message says of where it went
   const char* broken_from;  // a change to the source that the proofs must catch
   const char* broken_to;
+  const char* said = "";  // a further line the fit must say
 };
 
 const DesignCase kDesigns[] = {
@@ -37,6 +38,19 @@ const DesignCase kDesigns[] = {
     {"counter22", "gal22v10", "counter22.pcf", "fits the GAL22V10", "!rst_n", "!rst_n && en"},
     {"lfsr22", "gal22v10", "", "fits the GAL22V10", "8'hff", "8'hfe"},
     {"wide_nand", "gal16v8", "", "fits the GAL16V8 in simple mode", "~&a", "~&a[7:0]"},
+    // Eight products at the fewest, where the irredundant cover has nine.
+    {"edge8", "gal16v8", "", "fits the GAL16V8 in simple mode", "h300004059050d043",
+     "h300004059050d041"},
+    // An enable, a sum, made through the feedback of another output.
+    {"dtack16", "gal16v8", "", "fits the GAL16V8 in complex mode", "a[2] & a[1] & rw", "a[2] & rw",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
+    {"dtack22", "gal22v10", "", "fits the GAL22V10", "~fc[0]", "fc[0]",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
+    {"one_bit", "gal16v8", "", "fits the GAL16V8 in registered mode", "ien & ~skip", "ien",
+     "jm: rr is made through the feedback of rrr"},
+    // Sixteen products, over nodes.
+    {"parity5", "gal16v8", "", "fits the GAL16V8 in simple mode", "^a", "^a[3:0]",
+     "jm: odd is made through nodes on pins "},
 };
 
 void PrintTo(const DesignCase& d, std::ostream* out) { *out << d.name; }
@@ -56,6 +70,7 @@ std::string fit(const Scratch& scratch, const DesignCase& d, Synthesis how) {
   Ran run = run_program(argv, scratch.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find(d.fits), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
   return scratch.read("map.jed");
 }
 

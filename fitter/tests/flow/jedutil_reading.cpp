@@ -91,10 +91,16 @@ class Converter {
     v << ");\n";
     for (const std::string& port : notes_.ports) v << "  " << port << ";\n";
     int pins = big_ ? 24 : 20;
+    // A pin with no port bit is held low, unless a cell drives it (a node).
     for (int pin = 1; pin <= pins; ++pin) {
       auto bit = notes_.pin_bits.find(pin);
-      v << "  wire p" << pin << " = " << (bit == notes_.pin_bits.end() ? "1'b0" : bit->second)
-        << ";\n";
+      bool driven = listing.equations.count("o" + std::to_string(pin)) != 0;
+      v << "  wire p" << pin;
+      if (bit != notes_.pin_bits.end())
+        v << " = " << bit->second;
+      else if (!driven)
+        v << " = 1'b0";
+      v << ";\n";
     }
     std::string ar = shared_row(listing.reset, 0), sp = shared_row(listing.preset, 131);
     if (big_) v << "  wire ar = " << ar << ";\n  wire sp = " << sp << ";\n";
@@ -201,7 +207,9 @@ class Converter {
     if (cell_has_oe_row(cell) && row_true(cell.first_row) && !(e.registered && !big_))
       enable = "1'b1";
     auto bit = notes_.pin_bits.find(cell.pin);
-    if (bit != notes_.pin_bits.end() && !is_input(bit->second))
+    if (bit == notes_.pin_bits.end() && !e.registered)
+      v << "  assign p" << n << " = " << enable << " ? " << value << " : 1'bz;\n";
+    else if (bit != notes_.pin_bits.end() && !is_input(bit->second))
       v << "  assign " << bit->second << " = " << enable << " ? " << value << " : 1'bz;\n";
   }
 
