@@ -83,9 +83,11 @@ class Modeller {
         if (power(pin)) continue;
         std::string name = "p" + std::to_string(pin);
         names.push_back(name);
-        std::string direction = !drives(pin)                               ? "input"
-                                : floats(pin) && column_read(config_, pin) ? "inout"
-                                                                           : "output";
+        // A pin the array reads back while it may float is both; a
+        // registered one's flip-flop feeds the array, not the pin.
+        std::string direction = !drives(pin)                     ? "input"
+                                : floats(pin) && level_read(pin) ? "inout"
+                                                                 : "output";
         declarations += "  " + direction + " " + name + ";\n";
       }
     }

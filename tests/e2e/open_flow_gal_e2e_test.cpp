@@ -63,7 +63,7 @@ const GalDesign DESIGNS[] = {
 
 void PrintTo(const GalDesign& design, std::ostream* out) { *out << design.top; }
 
-class OpenFlowGal : public OpenFlowWithTools, public ::testing::WithParamInterface<GalDesign> {
+class GalTools : public OpenFlowWithTools {
  protected:
   void SetUp() override {
     OpenFlowWithTools::SetUp();
@@ -76,6 +76,8 @@ class OpenFlowGal : public OpenFlowWithTools, public ::testing::WithParamInterfa
     ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
   }
 };
+
+class OpenFlowGal : public GalTools, public ::testing::WithParamInterface<GalDesign> {};
 
 std::string replaced(std::string text, const std::string& line, const std::string& changed) {
   std::string::size_type at = text.find(line);
@@ -244,6 +246,80 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
                                        ".v: their outputs differ"))
       << broken.err;
   EXPECT_TRUE(contains(broken.err, " (differs)\n")) << broken.err;
+}
+
+// The map of a design fitted to pins it names pN, its notes taken out and
+// its transmission checksum made anew: a map as another tool writes it,
+// whose ports are pN for every pin but power.
+std::string map_without_notes(const Workspace& workspace, const std::string& design,
+                              const std::string& device, const std::string& pins) {
+  galfit_test::Scratch scratch;
+  std::string netlist =
+      galfit_test::make_netlist(scratch, workspace.file_path(design + ".v"), device);
+  workspace.write_file(design + ".pcf", pins);
+  galfit_test::Ran fit =
+      galfit_test::run_program({DRUV_GALFIT_BINARY, "fit", "-i", netlist, "-o", "map.jed", "-d",
+                                device, "-p", workspace.file_path(design + ".pcf")},
+                               scratch.path());
+  EXPECT_EQ(fit.status, 0) << fit.err;
+  std::istringstream in(scratch.read("map.jed"));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("N ", 0) != 0) text += line + "\n";
+  }
+  text = text.substr(0, text.find('\x03') + 1);
+  unsigned sum = 0;
+  for (char c : text) sum += static_cast<unsigned char>(c);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
+  return text + digits + "\r\n";
+}
+
+std::string pin_file(int pins) {
+  std::string text;
+  for (int pin = 1; pin < pins; ++pin) {
+    if (pin != pins / 2)
+      text += "set_io p" + std::to_string(pin) + " " + std::to_string(pin) + "\n";
+  }
+  return text;
+}
+
+// Another tool's maps: a registered GAL16V8's pins are outputs, which sim's
+// proof pairs with the source's; a GAL22V10's inputs that the array does
+// not read are no part of testv's vectors.
+TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
+  Workspace workspace;
+  workspace.write_file(
+      "counter.v",
+      "module gal16v8 (p1, p2, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16, p17, "
+      "p18, p19);\n"
+      "  input p1, p2, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16;\n"
+      "  output p17, p18, p19;\n"
+      "  reg [1:0] count = 2'b11;\n"
+      "  always @(posedge p1) if (p2) count <= count + 2'd1;\n"
+      "  assign p19 = p11 ? 1'bz : count[1];\n"
+      "  assign p18 = p11 ? 1'bz : count[0];\n"
+      "  assign p17 = count == 2'b00 && p3;\nendmodule\n");
+  workspace.write_file("counter.jed",
+                       map_without_notes(workspace, "counter", "gal16v8", pin_file(20)));
+  std::string inputs;
+  for (int pin = 1; pin <= 23; ++pin) {
+    if (pin != 12 && pin != 23)
+      inputs += (inputs.empty() ? "" : ", ") + std::string("p") + std::to_string(pin);
+  }
+  workspace.write_file("decode.v",
+                       "module gal22v10 (" + inputs + ", p23);\n  input " + inputs +
+                           ";\n  output p23;\n  assign p23 = (p2 & p3) | (p4 ^ p5);\nendmodule\n");
+  workspace.write_file("decode.jed",
+                       map_without_notes(workspace, "decode", "gal22v10", pin_file(24)));
+
+  ShellResult proved =
+      run_shell(workspace, with_wrappers("sim -i counter.jed -o counter.sim -e counter.v"));
+  EXPECT_EQ(proved.status, 0) << proved.err;
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: counter.jed behaves as counter.v")) << proved.err;
+  ShellResult vectors = run_shell(workspace, with_wrappers("testv -i decode.jed -o decode.tst"));
+  EXPECT_EQ(vectors.status, 0) << vectors.err;
+  EXPECT_TRUE(contains(vectors.err, "testv: 16 vectors; ")) << vectors.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFlowGal, ::testing::ValuesIn(DESIGNS),

@@ -26,3 +26,17 @@ gal_read_back() {
   netlist_model "$2/gal.il" "$2/ports" "$2"
   mv -f "$2/model.v" "$2/device.v" || die "could not keep the model of $1"
 }
+
+# gal_vector_ports DIR: the ports of DIR/ports as a GAL's test vectors
+# take them.  A pin that the map drives is an output, though it reads the
+# pin back too (the model of another tool's map has it inout); an input
+# pin that nothing reads is no part of a vector (another tool's map has a
+# port for every pin, more than testv can enumerate).
+gal_vector_ports() {
+  sed -n 's/^  wire pin[0-9]* = \(.*\);$/\1/p' "$1/gal.v" >"$1/pins-read"
+  awk 'FILENAME == ARGV[1] { read[$0] = 1; next }
+    $1 == "port" { unread = $2 == "input" && $4 == "-" && !($3 in read) }
+    unread { next }
+    { sub(/^port inout /, "port output "); sub(/^bit inout /, "bit output "); print }' \
+    "$1/pins-read" "$1/ports" >"$1/ports.vectors" && mv -f "$1/ports.vectors" "$1/ports" || exit 1
+}

@@ -152,6 +152,13 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
     return text;
   };
   OwnJedec own = read_own_jedec(good);
+  // The sum another tool wrote, leaving out the CRs of the CR LF lines.
+  unsigned sum = 0;
+  for (char c : good.substr(0, good.find('\x03') + 1))
+    sum += c == '\r' ? 0 : static_cast<unsigned char>(c);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
+  const std::string without_crs = digits;
   struct Case {
     std::string text;
     std::string line;
@@ -162,7 +169,13 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
       {replaced("\x03" + own.written_file_sum,
                 "\x03"
                 "0001"),
-       "its transmission checksum is 0001 but its bytes sum to " + own.counted_file_sum},
+       "its transmission checksum is 0001 but its bytes sum to " + own.counted_file_sum +
+           "; its fuse checksum, " + own.written_fuse_sum + ", is right"},
+      {replaced("\x03" + own.written_file_sum, "\x03" + without_crs),
+       "its transmission checksum is " + without_crs + " but its bytes sum to " +
+           own.counted_file_sum + " (" + without_crs +
+           " without the CRs of its line ends); its fuse checksum, " + own.written_fuse_sum +
+           ", is right"},
       {replaced("QF2194", "QF2706"), "its QF2706 is no GAL16V8 (QF2194) or GAL22V10 (QF5892) map"},
       {replaced("QP20", "QP24"), "its QP24 does not match the GAL16V8's 20 pins"},
       {replaced("QF2194*", "QF2000*"), "its L field at fuse 2048 goes past its 2000 fuses"},
