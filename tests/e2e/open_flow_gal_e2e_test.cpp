@@ -56,6 +56,8 @@ const GalDesign DESIGNS[] = {
      "jm: the output enable of dtack_n is made through the feedback of ppdtack_n (pin ", "",
      "a[2] & a[1] & rw", "a[2] & rw"},
     {"parity5", false, "gal16v8", "jm: odd is made through nodes on pins ", "", "^a", "^a[3:0]"},
+    {"counter20", false, "atf20v8b", "jm: counter20 fits the GAL20V8 in registered mode", "",
+     "count + 6'd1", "count + 6'd2"},
     {"parity", false, "gal22v10",
      "jm: odd needs 128 products (128 inverted); the GAL22V10's largest output has 16\n", "", "",
      ""},
@@ -175,7 +177,9 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
     EXPECT_FALSE(workspace.exists(top + ".jed"));
     return;
   }
-  const std::string part = contains(design.fits, "GAL22V10") ? "GAL22V10" : "GAL16V8";
+  const std::string part = contains(design.fits, "GAL22V10")  ? "GAL22V10"
+                           : contains(design.fits, "GAL20V8") ? "GAL20V8"
+                                                              : "GAL16V8";
   EXPECT_TRUE(contains(result.err, "testv: vectors of " + top + ".jed written to " + top + ".tst"))
       << result.err;
   EXPECT_TRUE(contains(result.err, "sim: PASS: " + top + ".jed behaves as " + top +
@@ -188,9 +192,11 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
         << result.err;
   }
   if (contains(design.fits, "registered mode")) {
-    EXPECT_TRUE(contains(result.err, "jm: pin 11 enables the registered outputs: hold it low"));
+    const std::string pin = part == "GAL20V8" ? "pin 13" : "pin 11";
+    EXPECT_TRUE(
+        contains(result.err, "jm: " + pin + " enables the registered outputs: hold it low"));
     EXPECT_TRUE(contains(line_with(result.err, "sim: PASS: " + top + ".jed behaves"),
-                         "; pin 11 held low, as the registered outputs' enable; log in "))
+                         "; " + pin + " held low, as the registered outputs' enable; log in "))
         << result.err;
   }
 
@@ -200,13 +206,12 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
   galfit_test::OwnJedec map = galfit_test::read_own_jedec(map_text);
   EXPECT_EQ(map.written_fuse_sum, map.counted_fuse_sum);
   EXPECT_EQ(map.written_file_sum, map.counted_file_sum);
-  EXPECT_EQ(map.fuse_count, part == "GAL16V8" ? 2194 : 5892);
+  EXPECT_EQ(map.fuse_count, part == "GAL16V8" ? 2194 : part == "GAL20V8" ? 2706 : 5892);
   galfit_test::Ran view = galfit_test::run_program(
       {"jedutil", "-view", workspace.file_path(top + ".jed"), part}, scratch.path());
   ASSERT_EQ(view.status, 0) << view.out << view.err;
   const galfit_test::OwnNotes notes = galfit_test::read_own_notes(map.notes);
-  scratch.write("jedutil.v",
-                galfit_test::verilog_of_jedutil(view.out, map, notes, part == "GAL22V10"));
+  scratch.write("jedutil.v", galfit_test::verilog_of_jedutil(view.out, map, notes, part));
   galfit_test::Proof proof = galfit_test::prove_equal(scratch, workspace.file_path(top + ".v"),
                                                       scratch.file("jedutil.v"), top, notes);
   EXPECT_TRUE(proof.passed) << proof.log << scratch.read("jedutil.v") << view.out;

@@ -6,7 +6,7 @@
 # with -v.
 #
 # An input drives 0 or 1, the clock pulses (C), an output expects H, L or
-# Z (X where the simulation gave x); pin 11 held low as the registered
+# Z (X where the simulation gave x); pin 11 (13) held low as the registered
 # outputs' enable drives 0, the power pins are N and a pin the design
 # does not use is X.  An input that no logic reads has no pin, and no
 # part in a vector.

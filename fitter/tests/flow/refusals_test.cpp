@@ -38,6 +38,11 @@ const RefusalCase kRefusals[] = {
      "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= d;\nendmodule\n",
      "jm: q has an asynchronous reset; the GAL16V8 has none (the GAL22V10 has one for all its "
      "flip-flops)"},
+    {"reset20", "gal20v8", "",
+     "module reset20(input clk, input rst, input d, output reg q);\n"
+     "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= d;\nendmodule\n",
+     "jm: q has an asynchronous reset; the GAL20V8 has none (the GAL22V10 has one for all its "
+     "flip-flops)"},
     {"some_resets", "gal22v10", "",
      "module some_resets(input clk, input rst, input d, output reg a, output reg b);\n"
      "  always @(posedge clk or posedge rst) if (rst) a <= 0; else a <= d;\n"
@@ -130,6 +135,11 @@ const RefusalCase kRefusals[] = {
      "module enable_pin(input clk, input d, output reg q);\n  always @(posedge clk) q <= "
      "d;\nendmodule\n",
      "jm: the pin file pins.pcf puts the input d on pin 11, the registered outputs' enable in "
+     "registered mode"},
+    {"enable_pin20", "gal20v8", "set_io d 13\n",
+     "module enable_pin20(input clk, input d, output reg q);\n  always @(posedge clk) q <= "
+     "d;\nendmodule\n",
+     "jm: the pin file pins.pcf puts the input d on pin 13, the registered outputs' enable in "
      "registered mode"},
     {"no_such_port", "gal16v8", "set_io nosuch 3\n",
      "module no_such_port(input a, input b, output y);\n  assign y = a & b;\nendmodule\n",

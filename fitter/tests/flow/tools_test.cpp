@@ -176,7 +176,9 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
            own.counted_file_sum + " (" + without_crs +
            " without the CRs of its line ends); its fuse checksum, " + own.written_fuse_sum +
            ", is right"},
-      {replaced("QF2194", "QF2706"), "its QF2706 is no GAL16V8 (QF2194) or GAL22V10 (QF5892) map"},
+      {replaced("QF2194", "QF3000"),
+       "its QF3000 is no map of a GAL16V8 (QF2194), GAL20V8 (QF2706) or GAL22V10 (QF5892)"},
+      {replaced("QF2194", "QF2706"), "its QP20 does not match the GAL20V8's 24 pins"},
       {replaced("QP20", "QP24"), "its QP24 does not match the GAL16V8's 20 pins"},
       {replaced("QF2194*", "QF2000*"), "its L field at fuse 2048 goes past its 2000 fuses"},
       {replaced("QF2194*", "*"), "it has no QF field giving its fuse count"},
@@ -251,9 +253,10 @@ TEST(CommandLine, UsageVersionAndDevice) {
   Ran help = galfit(scratch, {"--help"});
   EXPECT_EQ(help.out.rfind("usage: ", 0), 0u);
   sample_netlist(scratch, "decoder");
-  Ran device = galfit(scratch, {"fit", "-i", "decoder.opt", "-o", "a.jed", "-d", "gal20v8"});
+  Ran device = galfit(scratch, {"fit", "-i", "decoder.opt", "-o", "a.jed", "-d", "gal18v10"});
   EXPECT_EQ(device.err,
-            "jm: no such device gal20v8: say gal16v8, gal22v10, atf16v8b or atf22v10c\n");
+            "jm: no such device gal18v10: say gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b "
+            "or atf22v10c\n");
   Ran missing = galfit(scratch, {"fit", "-i", "nothing.opt", "-o", "a.jed", "-d", "gal16v8"});
   EXPECT_EQ(missing.err, "jm: cannot read the netlist nothing.opt: No such file or directory\n");
   scratch.write("text.opt", "hello\n");

@@ -105,7 +105,8 @@ void expect_behaves(const Design& d, const FitResult& fit, int steps = 200) {
     }
     bool clocked = d.clock >= 0;
     if (clocked) stimuli[kClockPin] = Stimulus::PulseHigh;
-    if (pin_named(fit, "(OE held low)")) stimuli[k16V8EnablePin] = Stimulus::Low;
+    int held = pin_named(fit, "(OE held low)");
+    if (held) stimuli[static_cast<std::size_t>(held)] = Stimulus::Low;
     auto resets = [&] {
       for (const Register& r : d.registers) {
         if (r.async_reset && value_of(r.async_reset->when, signals))
@@ -285,7 +286,7 @@ TEST(Fit, PutsTheRegisteredOutputsEnableOnPin11) {
   b.output("q", F(q), ~F(oe_n));
   FitResult fit = fit_of(b.d, DeviceKind::Gal16V8);
   EXPECT_EQ(pin_named(fit, "oe_n"), 11);
-  EXPECT_EQ(olmc_on(fit, pin_named(fit, "q")).enable, Enable::Pin11);
+  EXPECT_EQ(olmc_on(fit, pin_named(fit, "q")).enable, Enable::Pin);
   expect_behaves(b.d, fit);
   EXPECT_THROW(fit_of(b.d, DeviceKind::Gal16V8, {{"oe_n", 5, 1}}), Refusal);
 }
