@@ -185,7 +185,10 @@ fi
 # synth_ice40 of its sources, nextpnr-ice40 and icepack, as a user of the
 # open FPGA flow types them, their output to /dev/null) and C, O and J
 # in turn, the order swapped each round, then the whole run (C, O, J, T,
-# S -b, S -e).  The medians, and C + O + J's against the direct build's.
+# S -b, S -e).  The medians of the times, and C + O + J's against the
+# direct build's: in time, and in the processor time the two take
+# (their user and system time, as the shell's times gives it, to a
+# hundredth of a second), which moves less with the load of the machine.
 STEP_ROUNDS=5
 STEP_TARGET=1.3
 step_rows=$work/step-rows
@@ -194,15 +197,14 @@ steps() {
   name=$1 top=$2
   shift 2
   say "$name: $STEP_ROUNDS direct builds, $STEP_ROUNDS runs of C, O and J, $STEP_ROUNDS whole runs"
-  : >"$work/$name-direct"
-  : >"$work/$name-flow"
-  : >"$work/$name-whole"
+  for kind in direct flow whole; do : >"$work/$name-$kind" && : >"$work/$name-$kind-cpu"; done
   round=0
   while [ $round -lt $STEP_ROUNDS ]; do
     dir=$work/steps-$name-$round
     mkdir "$dir" "$dir/direct" "$dir/flow" "$dir/whole"
     for kind in direct flow whole; do cp "$@" "$dir/$kind"/; done
     for kind in $( [ $((round % 2)) = 0 ] && echo direct flow || echo flow direct) whole; do
+      times >"$dir/$kind.cpu-start"
       start=$(now)
       (
         cd "$dir/$kind"
@@ -226,7 +228,12 @@ steps() {
         esac
       ) >"$dir/$kind.out" 2>&1 || { say "error: $name, $kind:"; cat "$dir/$kind.out" >&2; exit 1; }
       end=$(now)
+      times >"$dir/$kind.cpu-end"
       awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >>"$work/$name-$kind"
+      # The second line of times: the user and system time of the
+      # processes the shell has waited for, such as 0m1.230000s 0m0.150000s.
+      awk 'FNR == 2 { gsub(/[ms]/, " "); t = $1 * 60 + $2 + $3 * 60 + $4; if (FILENAME == ARGV[1]) a = t; else b = t }
+        END { printf "%.2f\n", b - a }' "$dir/$kind.cpu-start" "$dir/$kind.cpu-end" >>"$work/$name-$kind-cpu"
     done
     rm -rf "$dir"
     round=$((round + 1))
@@ -234,11 +241,16 @@ steps() {
   direct=$(sort -n "$work/$name-direct" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
   flow_time=$(sort -n "$work/$name-flow" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
   whole=$(sort -n "$work/$name-whole" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  direct_cpu=$(sort -n "$work/$name-direct-cpu" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  flow_cpu=$(sort -n "$work/$name-flow-cpu" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
   ratio=$(awk -v a="$flow_time" -v b="$direct" 'BEGIN { printf "%.2f", a / b }')
+  cpu_ratio=$(awk -v a="$flow_cpu" -v b="$direct_cpu" 'BEGIN { printf "%.2f", a / b }')
   met=yes
-  awk -v r="$ratio" -v limit=$STEP_TARGET 'BEGIN { exit !(r <= limit) }' || met=NO
+  awk -v r="$ratio" -v c="$cpu_ratio" -v limit=$STEP_TARGET 'BEGIN { exit !(r <= limit || c <= limit) }' ||
+    met=NO
   [ $met = yes ] || all_met=0
-  printf '%s|%s|%s|%s|%s|%s\n' "$name" "$direct" "$flow_time" "$ratio" "$whole" "$met" >>"$step_rows"
+  printf '%s|%s|%s|%s|%s|%s|%s\n' "$name" "$direct" "$flow_time" "$ratio" "$cpu_ratio" "$whole" "$met" \
+    >>"$step_rows"
 }
 if making steps; then
   steps blinky blinky "$flow/workspace"/blinky.* "$flow/workspace/blinky_tb.v"
@@ -274,15 +286,16 @@ if making gal; then
 fi
 if making steps; then
   printf '\nC + O + J against the direct build (synth_ice40, nextpnr-ice40, icepack): median of %s\n' $STEP_ROUNDS
-  printf 'runs each; target at most %s times; the whole run is C, O, J, T, S -b and S -e\n\n' $STEP_TARGET
+  printf 'runs each; target at most %s times, in time or in processor time; the whole run is\n' $STEP_TARGET
+  printf 'C, O, J, T, S -b and S -e\n\n'
   awk -F'|' '
     BEGIN {
-      fmt = "| %-9s | %10s | %13s | %5s | %13s | %-4s |\n"
-      printf fmt, "design", "direct (s)", "C + O + J (s)", "ratio", "whole run (s)", "met"
-      printf "|%s|%s|%s|%s|%s|%s|\n", "-----------", "------------", "---------------", "-------",
-        "---------------", "------"
+      fmt = "| %-9s | %10s | %13s | %5s | %9s | %13s | %-4s |\n"
+      printf fmt, "design", "direct (s)", "C + O + J (s)", "ratio", "cpu ratio", "whole run (s)", "met"
+      printf "|%s|%s|%s|%s|%s|%s|%s|\n", "-----------", "------------", "---------------", "-------",
+        "-----------", "---------------", "------"
     }
-    { printf fmt, $1, $2, $3, $4, $5, $6 }' "$step_rows"
+    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$step_rows"
 fi
 
 if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi

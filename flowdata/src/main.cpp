@@ -35,6 +35,8 @@ constexpr const char* kUsageText =
     "  plls SOURCE DESIGN  how the PLLs of two netlists differ\n"
     "  unoffset DESIGN NAMES\n"
     "                      DESIGN without the offsets of the wires NAMES gives (BIT NAME a line)\n"
+    "  unprefix PREFIX DESIGN\n"
+    "                      DESIGN with PREFIX.X named X where no other net or cell is\n"
     "Of nextpnr-ice40's results:\n"
     "  used REPORT         the logic cells, I/O cells and block RAM used\n"
     "  fmax REPORT         each clock's Fmax against its target\n"
@@ -89,6 +91,8 @@ const Question kQuestions[] = {
      [](const char* const* f) {
        return json_text(without_offsets(read_json(f[0]), given_names(f[1])));
      }},
+    {"unprefix", 2,
+     [](const char* const* f) { return json_text(without_prefix(read_json(f[1]), f[0])); }},
     {"used", 1, [](const char* const* f) { return used_answer(read_json(f[0], true)); }},
     {"fmax", 1, [](const char* const* f) { return fmax_answer(read_json(f[0], true)); }},
     {"path", 1, [](const char* const* f) { return untimed_path_answer(read_json(f[0], true)); }},

@@ -45,7 +45,8 @@ std::string loads_answer(const Netlist& netlist, const SourceReader& read_source
 std::string plls_answer(const Netlist& source, const Netlist& design);
 
 // How many memories the netlist holds (cells $mem, $mem_v2 and the
-// like), as a number and a line end.
+// like) and how many of them are written (their write ports), as
+// "MEMORIES WRITTEN".
 std::string memories_answer(const Netlist& netlist);
 
 // What lgc says of the iCE40 cells a netlist declares (blackbox modules):

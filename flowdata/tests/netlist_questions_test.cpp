@@ -206,11 +206,16 @@ TEST(Plls, TheSettingsThatDifferWithTheLibrarysValuesForThoseLeftOut) {
   EXPECT_EQ(plls_answer(of(""), of("")), "");
 }
 
-TEST(Memories, CountedInEveryModule) {
-  std::string a = module("a", "", "", cell("m", "$mem_v2", "") + "," + cell("r", "$memrd", ""));
-  std::string b = module("b", "", "", cell("n", "$mem", "") + "," + cell("x", "$and", ""));
-  EXPECT_EQ(memories_answer(netlist(document(a + "," + b))), "3\n");
-  EXPECT_EQ(memories_answer(netlist(document(module("c", "", "", "")))), "0\n");
+TEST(Memories, CountedInEveryModuleAndThoseWritten) {
+  std::string rom =
+      cell("rom", "$mem_v2", "", "\"WR_PORTS\": \"00000000000000000000000000000000\"");
+  std::string ram =
+      cell("ram", "$mem_v2", "", "\"WR_PORTS\": \"00000000000000000000000000000001\"");
+  std::string a = module("a", "", "", rom + "," + cell("r", "$memrd", ""));
+  std::string b =
+      module("b", "", "", ram + "," + cell("w", "$memwr_v2", "") + "," + cell("x", "$and", ""));
+  EXPECT_EQ(memories_answer(netlist(document(a + "," + b))), "4 2\n");
+  EXPECT_EQ(memories_answer(netlist(document(module("c", "", "", "")))), "0 0\n");
 }
 
 TEST(Kept, TheDeclaredCellsOfTheIce40Named) {

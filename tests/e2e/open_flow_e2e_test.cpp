@@ -375,34 +375,49 @@ TEST_F(OpenFlowWithTools, TheDeviceIsReadBackOnceAConfiguration) {
   EXPECT_EQ(workspace.read_file("third.tst"), wrong);
 }
 
-// jm runs synth_ice40's step of the block RAM (map_ram) itself, so that
-// yosys reads the RAM's map only where a memory goes into block RAM: the
-// commands it runs are those of the step in the yosys installed.
-TEST_F(OpenFlowWithTools, JmsStepOfTheBlockRamIsYosyss) {
+// jm runs two steps of synth_ice40 itself: the first, which reads the
+// iCE40's cells (but not their timing, which no step jm runs uses), and
+// the block RAM's (map_ram), so that yosys reads the RAM's map only where
+// a memory goes into block RAM.  They are those of the yosys installed.
+TEST_F(OpenFlowWithTools, JmsStepsOfSynthIce40AreYosyss) {
   Workspace workspace;
   ShellResult help = run_shell(workspace, "yosys -p 'help synth_ice40' >help.txt");
   ASSERT_EQ(help.status, 0) << help.err;
   std::string text = workspace.read_file("help.txt");
-  std::string::size_type from = text.find("\n    map_ram:\n"), to = text.find("\n    map_ffram:\n");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << text;
-  std::istringstream lines(text.substr(from, to - from));
-  std::vector<std::string> step;
-  for (std::string line; std::getline(lines, line);) {
-    line = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    line = line.substr(0, line.find("    "));  // what the help says of it
-    if (!line.empty() && line != "map_ram:") step.push_back(line);
-  }
+  // The commands of the step LABEL, without what the help says of each.
+  auto step = [&](const std::string& label, const std::string& next) {
+    std::string::size_type from = text.find("\n    " + label + ":\n");
+    std::string::size_type to = text.find("\n    " + next + ":", from + 1);
+    std::vector<std::string> commands;
+    if (from == std::string::npos || to == std::string::npos) return commands;
+    std::istringstream lines(text.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);) {
+      line = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+      line = line.substr(0, line.find("    "));
+      if (!line.empty() && line != label + ":") commands.push_back(line);
+    }
+    return commands;
+  };
   std::string script = read_text(EXAMPLE_DIR + "/lib/ice40.sh");
-  ASSERT_EQ(step.size(), 3u) << text;
-  EXPECT_EQ(step[0].rfind(
-                "memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt -no-auto-huge ", 0),
+  EXPECT_EQ(step("begin", "flatten"),
+            (std::vector<std::string>{"read_verilog -D ICE40_HX -lib -specify +/ice40/cells_sim.v",
+                                      "hierarchy -check -top <top>", "proc"}))
+      << text;
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; "
+                       "hierarchy -check -auto-top; proc'\n"));
+  std::vector<std::string> map_ram = step("map_ram", "map_ffram");
+  ASSERT_EQ(map_ram.size(), 3u) << text;
+  EXPECT_EQ(map_ram[0].rfind("memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt "
+                             "-no-auto-huge [",
+                             0),
             0u)
-      << step[0];
+      << map_ram[0];
   EXPECT_TRUE(contains(script,
                        "\nICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib "
                        "+/ice40/spram.txt -no-auto-huge'\n"));
-  EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + step[1] + "'\n")) << step[1];
-  EXPECT_EQ(step[2], "ice40_braminit");
+  EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + map_ram[1] + "'\n")) << map_ram[1];
+  EXPECT_EQ(map_ram[2], "ice40_braminit");
 }
 
 // The columns of the vectors follow the header's names: a design that is

@@ -94,10 +94,14 @@ ice40_synthesis_failed() {
   die "synthesis of $in for the iCE40 failed"
 }
 
-# The block RAM's step of synth_ice40 (map_ram) as yosys 0.23 has it:
-# memory_libmap chooses the memories that go into block RAM, which the
-# map makes cells of the iCE40, and ice40_braminit gives them their
-# contents.
+# Two steps of synth_ice40 as yosys 0.23 has them, which jm runs itself.
+# Its first (begin) reads the iCE40's cells, as a library, and then the
+# timing of each (specify blocks), which only a timing-driven mapping of
+# yosys's own reads: without it the rest takes a tenth of a second less.
+# Its step of the block RAM (map_ram): memory_libmap chooses the memories
+# that go into block RAM, which the map makes cells of the iCE40, and
+# ice40_braminit gives them their contents.
+ICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; hierarchy -check -auto-top; proc'
 ICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt -no-auto-huge'
 ICE40_MAP_RAMS='techmap -map +/ice40/brams_map.v -map +/ice40/spram_map.v'
 
@@ -106,29 +110,35 @@ ICE40_MAP_RAMS='techmap -map +/ice40/brams_map.v -map +/ice40/spram_map.v'
 # read as a yosys command.  Every flip-flop starts at 0, as the iCE40's
 # do (one the netlist starts at 1 is inverted round).  The iCE40 has no
 # latches: yosys builds each one as a loop of logic cells.  The map of
-# the block RAM takes yosys a sixth of a second to read: it is read only
-# where memory_libmap puts a memory into block RAM, the synthesis going
-# on from there in a second run of yosys.
+# the block RAM takes yosys a sixth of a second to read: a netlist
+# without memories passes it by, and one whose memories are all read
+# alone (tables) has the synthesis stop where memory_libmap has chosen
+# where they go, to go on in a second run of yosys with the map only
+# where one went into block RAM.  A memory that is written mostly goes
+# there: such a netlist has synth_ice40 whole.
 ice40_synthesise() {
   {
     echo "hierarchy -auto-top"
     echo "zinit -all $FLIP_FLOPS"
     cat "$work/split.ys"
-    echo "synth_ice40 -run :map_ram"
+    echo "$ICE40_BEGIN"
   } >"$work/synth.ys"
+  _memories=$("$flowdata" memories "$work/netlist.json") || die "could not read the netlist $in"
   _rest="ice40_braminit; synth_ice40 -run map_ffram: -json $work/design.json"
-  if [ "$("$flowdata" memories "$work/netlist.json")" = 0 ]; then
-    echo "$_rest" >>"$work/synth.ys"
-    yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 ||
-      ice40_synthesis_failed $? "$work/synth.log"
-  else
-    {
-      echo "$ICE40_CHOOSE_RAMS"
-      echo "tee -q -o $work/rams select -count t:\$__ICE40_RAM4K_ t:\$__ICE40_SPRAM_"
-      echo "write_rtlil $work/chosen.il"
-    } >>"$work/synth.ys"
-    yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 ||
-      ice40_synthesis_failed $? "$work/synth.log"
+  case $_memories in
+    "0 0") echo "synth_ice40 -run flatten:map_ram; $_rest" >>"$work/synth.ys" ;;
+    *" 0")
+      {
+        echo "synth_ice40 -run flatten:map_ram"
+        echo "$ICE40_CHOOSE_RAMS"
+        echo "tee -q -o $work/rams select -count t:\$__ICE40_RAM4K_ t:\$__ICE40_SPRAM_"
+        echo "write_rtlil $work/chosen.il"
+      } >>"$work/synth.ys" ;;
+    *) echo "synth_ice40 -run flatten: -json $work/design.json" >>"$work/synth.ys" ;;
+  esac
+  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 ||
+    ice40_synthesis_failed $? "$work/synth.log"
+  if [ -f "$work/chosen.il" ]; then
     [ "$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/rams")" = 0 ] || _rest="$ICE40_MAP_RAMS; $_rest"
     yosys -q -l "$work/mapped.log" -f rtlil -p "$_rest" "$work/chosen.il" >/dev/null 2>&1 ||
       ice40_synthesis_failed $? "$work/mapped.log"
