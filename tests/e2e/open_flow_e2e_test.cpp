@@ -290,9 +290,27 @@ TEST_F(OpenFlowWithTools, DeviceWithPinsChosenByNextpnr) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.err.find("jm: no pin file (adder.pcf is not there): "
                           "nextpnr-ice40 chooses every pin\n"
-                          "jm: pins chosen by nextpnr-ice40: a[1] on "),
+                          "jm: nextpnr-ice40 chose the pins of 8 port bits:\n"
+                          "jm:   a[1] "),
             std::string::npos)
       << made.err;
+  // Said in a few short lines, and kept as a pin file that jm reads back
+  // to the same pins.
+  std::string said = made.err.substr(made.err.find("jm: nextpnr-ice40 chose"));
+  said = said.substr(0, said.find("\njm: every pin written to adder_pins.pcf: edit it and give it "
+                                  "to jm with -p, or keep it as adder.pcf\n"));
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 3) << made.err;
+  std::string chosen = workspace.read_file("adder_pins.pcf");
+  EXPECT_TRUE(contains(chosen, "\nset_io cout ")) << chosen;
+  ShellResult again = run_shell(
+      workspace, with_wrappers("mv adder_pins.pcf adder.pcf && jm -i adder.opt -o again.jed"));
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(contains(again.err, "chose")) << again.err;
+  EXPECT_FALSE(workspace.exists("again_pins.pcf"));
+  auto pins_of = [](const std::string& config) {
+    return config.substr(config.find("\ntop "), config.find("\n.device") - config.find("\ntop "));
+  };
+  EXPECT_EQ(pins_of(workspace.read_file("again.jed")), pins_of(workspace.read_file("adder.jed")));
 
   expect_pass(workspace, "adder.jed", "the iCE40 configuration read back by icebox_vlog");
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i adder.jed -o adder.tst -b"));
@@ -467,11 +485,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   };
   const Case cases[] = {
       {"lgc -i broken.v -o broken.int", "lgc: synthesis of broken.v failed\n", "broken.int"},
-      // A name inside yosys's or ABC's script could run a command of theirs.
-      {"lgc -i 'adder.v;shell' -o x.int",
-       "lgc: use a plain file name (letters, digits, . _ - + /): adder.v;shell\n", "x.int"},
-      {"jm -i and2.il -o 'x;y' -e", "jm: use a plain file name (letters, digits, . _ - + /): x;y\n",
-       "x;y"},
+      // A name is a name, never a command of yosys's or ABC's.
+      {"lgc -i 'adder.v;shell' -o x.int", "lgc: cannot read the design adder.v;shell\n", "x.int"},
       {"lgc -i adder.v -o adder.int -p WIDTH=2",
        "lgc: the top module adder has no parameter WIDTH\nlgc: synthesis of adder.v failed\n",
        "adder.int"},
@@ -550,10 +565,10 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "testv: the simulation of blinky.v timed out after 1 s\n", "blinky.tst"},
       {"sim -i fake.jed -o fake.sim -b fake.int",
        "sim: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.sim"},
-      {"sim -i adder.v -o adder.sim",
-       "sim: nothing to check: give a testbench with -b or a source to prove adder.v equal to "
+      {"sim -i and2.il -o and2.sim",
+       "sim: nothing to check: give a testbench with -b or a source to prove and2.il equal to "
        "with -e (options b and e in DRUV's option menu)\n",
-       "adder.sim"},
+       "and2.sim"},
       {"sim -i adder.v -o adder.sim -e adder.v -p WIDTH=2",
        "sim: the top module adder has no parameter WIDTH\nsim: FAIL: the source adder.v could "
        "not be read\n",
@@ -727,6 +742,13 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
   };
   Workspace workspace;
   copy_workspace(workspace);
+  // A machine with the system's own programs and none of the flow's.
+  ASSERT_EQ(run_shell(workspace,
+                      "mkdir system && for p in sh awk sed grep tr wc date timeout mktemp cat rm "
+                      "mv cp chmod readlink head tail sort touch fold; do "
+                      "ln -s \"$(command -v $p)\" system/ || exit 1; done")
+                .status,
+            0);
   for (const Case& c : cases) {
     std::string wrapper = "'" + WRAPPER_DIR + "/" + c.wrapper + "'";
 
@@ -734,12 +756,23 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
     EXPECT_EQ(bare.status, 2) << c.wrapper;
     EXPECT_EQ(bare.err.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << bare.err;
 
+    // -h and --help: the usage and what each option does, on standard
+    // output; -h after other options too.
+    for (const char* asked : {" -h", " --help", " -i nosuch.v -h"}) {
+      ShellResult help = run_shell(workspace, wrapper + asked + " 2>&1 1>help.txt");
+      EXPECT_EQ(help.status, 0) << c.wrapper << asked << ": " << help.err;
+      EXPECT_EQ(help.err, "") << c.wrapper << asked;
+      std::string text = workspace.read_file("help.txt");
+      EXPECT_EQ(text.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << text;
+      EXPECT_TRUE(contains(text, "\n  -o ")) << text;
+    }
+
     ShellResult no_input = run_shell(workspace, wrapper + " -i nosuch.v -o out.x");
     EXPECT_EQ(no_input.status, 1) << c.wrapper;
     EXPECT_EQ(no_input.err,
               std::string(c.wrapper) + ": cannot read the " + c.input + " nosuch.v\n");
 
-    ShellResult no_tool = run_shell(workspace, "PATH=/nonexistent " + wrapper + " " + c.arguments);
+    ShellResult no_tool = run_shell(workspace, "PATH=$PWD/system " + wrapper + " " + c.arguments);
     EXPECT_EQ(no_tool.status, 1) << c.wrapper;
     EXPECT_EQ(no_tool.err.rfind(std::string(c.wrapper) + ": " + c.tool + " is not installed", 0),
               0u)

@@ -98,7 +98,8 @@ ice40_synthesise() {
     cat "$work/split.ys"
     echo "synth_ice40 -json $work/design.json"
   } >"$work/synth.ys"
-  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
+  yosys_file "$in"
+  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$yosys_file" >/dev/null 2>&1 || ice40_synthesis_failed $?
   [ -s "$work/given" ] || return 0
   awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
     mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
@@ -123,7 +124,7 @@ ice40_place() {
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
   package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
-  run_limited "$limit" nextpnr-ice40 "$@" 2>"$work/pnr.err"
+  run_limited "$(seconds_left)" nextpnr-ice40 "$@" 2>"$work/pnr.err"
   _status=$?
   [ -z "$timed_out" ] ||
     die "nextpnr-ice40 did not place and route $in within its $limit s (jm -t SECONDS gives it more)"
@@ -179,12 +180,53 @@ ice40_record() {
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
   awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" "$chipdb" \
-    "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
+    "$work/registers" "$work/record" >"$work/pins-said"
+  sed -n 's/^chosen //p' "$work/pins-said" >"$work/chosen"
+  [ ! -s "$work/chosen" ] || ice40_chosen_pins
+  sed '/^chosen /d' "$work/pins-said" | while IFS= read -r _line; do say "$_line"; done
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
     *) say "the iCE40 has no latches: $latches kept as a loop of logic cells, left out of the timing" ;;
   esac
+}
+
+# Where a chosen pin's list is cut, in lines of the message.
+MOST_PIN_LINES=3
+
+# The pins nextpnr chose ($work/chosen: "BIT PIN" lines), said in a few
+# lines, and every pin of the design written as a pin file beside the
+# configuration ($pins_chosen), for the user to edit and keep.
+ice40_chosen_pins() {
+  _count=$(grep -c . "$work/chosen")
+  awk -v most=$MOST_PIN_LINES -v count="$_count" '
+    {
+      item = $1 " " $2
+      if (line != "" && length(line) + length(item) > 64) {
+        if (++lines == most) { rest = NR; exit }
+        print line ","
+        line = ""
+      }
+      line = line (line == "" ? "" : ", ") item
+    }
+    END { print line (rest ? ", and " (count - rest + 1) " more" : "") }' "$work/chosen" >"$work/chosen-said"
+  say "nextpnr-ice40 chose the pins of $(counted "$_count" "port bit" "port bits"):"
+  while IFS= read -r _line; do say "  $_line"; done <"$work/chosen-said"
+  if [ -z "$pins_chosen" ]; then
+    say "those pins are not written to $(beside "$out" _pins.pcf): it is the pin file of this run"
+    return
+  fi
+  {
+    printf '%s\n' "# Pins of the design $top on the iCE40 HX1K (TQ144 package) as jm placed" \
+      "# it; nextpnr-ice40 chose those marked so.  Edit it and give it to jm with -p," \
+      "# or keep it named as the netlist with .pcf, which jm reads, and jm places the" \
+      "# pins there again."
+    awk 'FILENAME == ARGV[1] { chosen[$1] = 1; next }
+      $1 == "input" || $1 == "output" || $1 == "inout" {
+        print "set_io", $2, $3 (($2 in chosen) ? "  # chosen by nextpnr-ice40" : "") }' "$work/chosen" "$work/record"
+  } >"$work/chosen.pcf"
+  keep "$work/chosen.pcf" "$pins_chosen"
+  say "every pin written to $pins_chosen: edit it and give it to jm with -p, or keep it as $(with_extension "$in" pcf)"
 }
 
 # Timing: nextpnr's Fmax of each clock against the target, which a miss
@@ -242,6 +284,23 @@ ice40_pack() {
   fi
 }
 
+# The logs of yosys and nextpnr-ice40, kept beside the configuration
+# whether the mapping went through or not, and named.
+ice40_keep_logs() {
+  _kept=''
+  if [ -f "$work/synth.log" ]; then
+    keep "$work/synth.log" "$yosys_log"
+    _kept="yosys's log in $yosys_log"
+  fi
+  if [ -f "$work/pnr.log" ]; then
+    # What nextpnr-ice40 said on its way out that its log lacks (a crash).
+    grep -vxF -f "$work/pnr.log" "$work/pnr.err" >>"$work/pnr.log" 2>/dev/null
+    keep "$work/pnr.log" "$pnr_log"
+    _kept="$_kept, nextpnr-ice40's in $pnr_log"
+  fi
+  [ -z "$_kept" ] || say "$_kept"
+}
+
 device_map() {
   [ -n "$frequency" ] || frequency=12
   need nextpnr-ice40 nextpnr-ice40
@@ -250,15 +309,28 @@ device_map() {
   chipdb=$(ice40_chipdb) || exit 1
   image=$(with_extension "$out" bin)
   [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
+  yosys_log=$(beside "$out" _yosys.log) pnr_log=$(beside "$out" _nextpnr.log) pins_chosen=$(beside "$out" _pins.pcf)
+  for _output in "$image" "$yosys_log" "$pnr_log"; do
+    output_file "$_output" "$in" "the netlist (-i)" "$pins" "the pin file"
+  done
+  if [ -n "$pins" ] && [ -e "$pins_chosen" ] && [ "$pins_chosen" -ef "$pins" ]; then
+    pins_chosen=''
+  else
+    output_file "$pins_chosen" "$in" "the netlist (-i)"
+  fi
   top=$(sed -n 's/^top //p' "$work/ports")
   ice40_registers
   ice40_given_names
+  say "mapping $in onto the iCE40 HX1K with yosys, nextpnr-ice40 and icepack (limit $limit s)"
+  on_failure=ice40_keep_logs
   ice40_synthesise
   ice40_place
   ice40_record
   ice40_timing
   ice40_pack
-  mv -f "$work/config.txt" "$out" || die "could not write $out"
-  mv -f "$work/image.bin" "$image" || die "could not write $image"
+  on_failure=''
+  keep "$work/config.txt" "$out"
+  keep "$work/image.bin" "$image"
   say "$in mapped onto the iCE40 HX1K${pins:+ with the pins of $pins}: configuration $out, binary image $image"
+  ice40_keep_logs
 }

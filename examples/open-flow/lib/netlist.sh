@@ -32,8 +32,9 @@ netlist_ports() {
 # netlist_flat FILE OUT: FILE flattened, its memories made flip-flops,
 # into OUT, for reading what holds state.  Its status is yosys's.
 netlist_flat() {
+  yosys_file "$1"
   yosys -q -l "$work/flat.log" -f rtlil -p "hierarchy -auto-top; flatten; memory_map; opt_clean; write_rtlil $2" \
-    "$1" >/dev/null 2>&1
+    "$yosys_file" >/dev/null 2>&1
 }
 
 # netlist_registers FILE OUT: what holds state in FILE, into OUT (see
@@ -54,9 +55,10 @@ yosys_reason() {
 # ports split into bits, and DIR/wrapper.v, the design's top module
 # around it with the ports of PORTS (see wrapper.awk).
 netlist_model() {
+  yosys_file "$1"
   yosys -q -l "$3/model.log" -f rtlil \
     -p "hierarchy -auto-top; zinit -all $FLIP_FLOPS; splitnets -ports; rename -top flow_model; write_verilog -noattr $3/model.v" \
-    "$1" >/dev/null 2>&1 || die "yosys could not read the netlist $1$(yosys_reason "$3/model.log")"
+    "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $1$(yosys_reason "$3/model.log")"
   awk -v inner=flow_model -v wrapper="$3/wrapper.v" -f "$lib/wrapper.awk" /dev/null "$2" ||
     die "could not write the wrapper of $1"
 }
