@@ -105,6 +105,30 @@ ice40_synthesise() {
     mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
 }
 
+# The memories that synth_ice40 built of flip-flops and logic cells, not
+# block RAM (yosys's log names them), each said with why: the block RAM
+# reads one address on a clock edge, into a register of its own, and
+# writes one.
+ice40_memories_said() {
+  sed -n 's/^using FF mapping for memory //p' "$work/synth.log" | sort -u >"$work/ff-memories"
+  [ -s "$work/ff-memories" ] || return 0
+  yosys_file "$in"
+  yosys -q -f rtlil -p "hierarchy -auto-top
+    tee -q -o $work/many-ports select -list t:\$mem_v2 r:RD_PORTS>1 r:WR_PORTS>1 %u %i
+    tee -q -o $work/unclocked select -list t:\$mem_v2 r:RD_CLK_ENABLE<1 %i" "$yosys_file" >/dev/null 2>&1
+  while IFS= read -r _memory; do
+    _cell=${_memory%%.*}/${_memory#*.}
+    if grep -qxF -e "$_cell" "$work/many-ports" 2>/dev/null; then
+      _why="it is read or written at more than one address at once, and block RAM reads at one and writes at one"
+    elif grep -qxF -e "$_cell" "$work/unclocked" 2>/dev/null; then
+      _why="it is read without a clock, and block RAM is read on a clock edge (a read register with an asynchronous reset and a clear of its own stays apart from the memory)"
+    else
+      _why="yosys finds logic cheaper for it than a block RAM of 4 kbit"
+    fi
+    say "the memory ${_memory#*.} is built of flip-flops and logic cells, not block RAM: $_why"
+  done <"$work/ff-memories"
+}
+
 # The cells the design needs and the device offers, from nextpnr's
 # report: $cells, $cells_max, $io_cells, $rams, $rams_max.
 ice40_cells_used() {
@@ -324,6 +348,7 @@ device_map() {
   say "mapping $in onto the iCE40 HX1K with yosys, nextpnr-ice40 and icepack (limit $limit s)"
   on_failure=ice40_keep_logs
   ice40_synthesise
+  ice40_memories_said
   ice40_place
   ice40_record
   ice40_timing
