@@ -585,8 +585,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "test vectors need a clock input\n",
        "inner.tst"},
       // A million cycles take several seconds.
-      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 1",
-       "testv: the simulation of blinky.v timed out after 1 s\n", "blinky.tst"},
+      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 3",
+       "testv: the simulation of blinky.v timed out after 3 s\n", "blinky.tst"},
       {"sim -i fake.jed -o fake.sim -b fake.int",
        "sim: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.sim"},
       {"sim -i and2.il -o and2.sim",
@@ -845,10 +845,10 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
                        "module endless_tb;\n  reg clk = 0;\n  always #5 clk = ~clk;\n"
                        "  initial #20 $display(\"PASS: started\");\nendmodule\n");
   ShellResult stopped =
-      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 1"));
+      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 3"));
   EXPECT_EQ(stopped.status, 1);
   EXPECT_TRUE(contains(stopped.err,
-                       "sim: FAIL: timed out after 1 s, the testbench having "
+                       "sim: FAIL: timed out after 3 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
                        "adder.v, the Verilog source; log in endless.sim)\n"))
       << stopped.err;

@@ -71,13 +71,14 @@ need() {
 
 # operands VARIABLE...: each file name, taken as it is, made safe as an
 # operand of the tools: one that begins with - or + would read as an
-# option, one that begins with ~ as yosys's home folder, NAME=VALUE as an
-# assignment of awk's.  Such a name gets ./ before it.
+# option, one that begins with ~ or << as yosys's home folder or text to
+# follow, NAME=VALUE as an assignment of awk's.  Such a name gets ./
+# before it.
 operands() {
   for _variable; do
     eval "_name=\$$_variable"
     case $_name in
-      [-+~]* | [A-Za-z_]*=* ) eval "$_variable=./\$_name" ;;
+      [-+~\<]* | [A-Za-z_]*=*) eval "$_variable=./\$_name" ;;
     esac
   done
 }
@@ -199,7 +200,7 @@ limit_step() {
   [ -z "${DRUV_FLOW_DEADLINE:-}" ] || return 0
   DRUV_FLOW_DEADLINE=$(($(date +%s) + _seconds))
   export DRUV_FLOW_DEADLINE
-  run_limited $((_seconds + STEP_GRACE)) "$0" "$@"
+  run_limited $((_seconds + STEP_GRACE)) /bin/sh "$0" "$@"
   _step_status=$?
   [ -z "$timed_out" ] || die "stopped at its time limit of $_seconds s (-t SECONDS gives it more)"
   exit $_step_status
@@ -221,7 +222,7 @@ input_file() {
   [ -f "$1" ] && [ -r "$1" ] || die "cannot read the $2 $1"
   _bytes=$(wc -c <"$1") || die "cannot read the $2 $1"
   [ "$_bytes" -le $MOST_INPUT_BYTES ] ||
-    die "the $2 $1 is $((_bytes / 1024 / 1024)) MB, more than the $((MOST_INPUT_BYTES / 1024 / 1024)) MB the flow reads"
+    die "the $2 $1 is more than the $((MOST_INPUT_BYTES / 1024 / 1024)) MB the flow reads ($_bytes bytes)"
 }
 
 # output_file OUT [INPUT WHAT]...: ends the script unless OUT can take an
@@ -262,12 +263,13 @@ keep() {
     *) _folder='' ;;
   esac
   partial=$(mktemp "${_folder}.$tool.XXXXXX" 2>/dev/null) || die "could not write $2: cannot make a file in its folder"
-  if [ -f "$_dest" ]; then
-    chmod --reference="$_dest" -- "$partial"
-  else
-    chmod "$(new_file_mode)" -- "$partial"
-  fi &&
-    cat -- "$1" >"$partial" 2>"$work/keep.err" &&
+  : >"$work/keep.err"
+  cat -- "$1" >"$partial" 2>"$work/keep.err" &&
+    if [ -f "$_dest" ]; then
+      chmod --reference="$_dest" -- "$partial"
+    else
+      chmod "$(new_file_mode)" -- "$partial"
+    fi 2>"$work/keep.err" &&
     mv -f -T -- "$partial" "$_dest" 2>"$work/keep.err" || {
     rm -f -- "$partial"
     partial=''

@@ -92,7 +92,7 @@ design_order() {
 # design_packages FILE: the files beside that define the packages FILE
 # names, added to $work/design-packages (see find_design).
 design_packages() {
-  awk -f "$lib/module_names.awk" "$1" | sed -n 's/^::uses //p' >"$work/uses"
+  awk -f "$lib/module_names.awk" "$(operand "$1")" | sed -n 's/^::uses //p' >"$work/uses"
   while IFS= read -r _package; do
     _file=$(awk -v package="$_package" '$1 == "::package" && $2 == package { sub(/^[^ ]* [^ ]* /, ""); print; exit }' \
       "$work/modules")
@@ -132,7 +132,7 @@ find_design() {
     [ -f "$_file" ] || continue
     case $_file in *_tb.v | *_tb.sv | *"$nl"*) continue ;; esac
     [ "${_file##*/}" != "${_source##*/}" ] || continue
-    awk -f "$lib/module_names.awk" "$_file" | while IFS= read -r _module; do
+    awk -f "$lib/module_names.awk" "$(operand "$_file")" | while IFS= read -r _module; do
       case $_module in ::uses\ *) continue ;; esac
       printf '%s %s\n' "$_module" "$_file"
     done >>"$work/modules"
