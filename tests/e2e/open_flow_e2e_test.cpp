@@ -547,8 +547,10 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "jm: flop.il has flip-flops or latches; an equation listing shows logic alone: map it "
        "onto the device (without -e or -m)\n",
        "flop.eqn"},
-      {"jm -i and2.il -o and2.jed -d gal20v8",
-       "jm: unknown device gal20v8 (ice40, gal16v8, gal22v10, atf16v8b, atf22v10c)\n", "and2.jed"},
+      {"jm -i and2.il -o and2.jed -d gal18v10",
+       "jm: unknown device gal18v10 (ice40, gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b, "
+       "atf22v10c)\n",
+       "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
       // A GAL's fuse map is mapped already; a GAL's fit has no clock target.

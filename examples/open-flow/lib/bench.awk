@@ -1,8 +1,8 @@
 # Writes testv's testbench and the header of its vector file.  Reads what
-# holds state in the design (registers.awk's lines), its flip-flops
-# (state.awk's lines) and its ports (ports.awk's lines).  The environment
-# gives name (the design's file, which -v would read with its escapes);
-# set with -v: bench and head (the files to write), kind
+# holds state in the design (flowdata registers's lines), its flip-flops
+# (state.awk's lines) and its ports (flowdata ports's lines).  The
+# environment gives name (the design's file, which -v would read with its
+# escapes); set with -v: bench and head (the files to write), kind
 # (netlist or configuration), read_by (what a configuration was read back
 # by, for the header), cycles (for a clocked design), seed and pulse (1:
 # the outputs of a cycle are those after the clock's whole pulse, as a

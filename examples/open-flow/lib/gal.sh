@@ -1,5 +1,6 @@
-# jm's devices gal16v8 and gal22v10 (atf16v8b and atf22v10c take the
-# same fuse maps): simple PLDs programmed from a JEDEC fuse map.  jm
+# jm's devices gal16v8, gal20v8 and gal22v10 (atf16v8b, atf20v8b and
+# atf22v10c take the same fuse maps): simple PLDs programmed from a JEDEC
+# fuse map.  jm
 # sources this file after common.sh, having read its options ($in, $out,
 # $device, $pins, $frequency, $collapse) and made $work; for a netlist it
 # has checked it, and written its ports to $work/ports before device_map.

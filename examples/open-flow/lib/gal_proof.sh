@@ -4,9 +4,9 @@
 #
 # Both sides start as the device does: the model's flip-flops cleared at
 # power-up; a register of the source without an initial value starts
-# where jm's REGISTER notes say the device starts it (a GAL16V8's
-# registered pins high), one with a value the device could not show jm
-# has refused.  A pin has three states, so the outputs are compared in
+# where jm's REGISTER notes say the device starts it (the registered pins
+# of a GAL16V8 or GAL20V8 high), one with a value the device could not
+# show jm has refused.  A pin has three states, so the outputs are compared in
 # two proofs, each tristate buffer seen first as its value where enabled
 # and 0 elsewhere, then as its enable alone (the source must drive a pin
 # where and when the map does).  Each is a miter of the two sides,
@@ -173,10 +173,9 @@ gal_prove() {
   clocks=$(sed -n 's/^clock \([^ ]*\) .*/\1/p' "$work/registers" | head -n 1)
   gal_sides
   gal_buffer_maps
-  # A registered GAL16V8 design without an enable of its own.
-  held=''
-  ! tr -d '\r' <"$in" | grep -q '^N PIN 11 (OE held low)\*$' ||
-    held="; pin 11 held low, as the registered outputs' enable"
+  # A registered GAL16V8 or GAL20V8 design without an enable of its own.
+  held=$(tr -d '\r' <"$in" | sed -n 's/^N PIN \([0-9]*\) (OE held low)\*$/\1/p' | head -n 1)
+  [ -z "$held" ] || held="; pin $held held low, as the registered outputs' enable"
   # The values first: where they are equal, a difference of the enables
   # is one of a pin that floats.
   for _way in values enables; do

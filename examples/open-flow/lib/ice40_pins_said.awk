@@ -1,6 +1,7 @@
-# Reads the iCE40 HX1K's chip database, what holds state in a design
-# (registers.awk's lines) and the record of its pins (ice40_pins.awk's
-# lines), and writes what jm says of the pins: those nextpnr-ice40
+# Reads the TQ144 package's table of pins from the iCE40 HX1K's chip
+# database (its section alone), what holds state in a design (flowdata
+# registers's lines) and the record of its pins (ice40_pins.awk's lines),
+# and writes what jm says of the pins: those nextpnr-ice40
 # chose (-v free: their bits, a blank either side of each), a line
 # "chosen BIT PIN" each, for jm to say and keep in a pin file, and where
 # that put a clock (the iCEstick's 12 MHz oscillator reaches the part on

@@ -2,9 +2,9 @@
 # tool's own: the latches it infers (signal and source line), then each
 # Warning with the lines that explain it, its source line first where it
 # names one.  Its note that an asynchronous reset value is not constant
-# is left out (the caller says what that means: loads.awk), and so is a
-# loop of logic (lgc refuses it); its note on tri-state logic says what
-# lgc makes of it.
+# is left out (the caller says what that means: flowdata loads), and so
+# is a loop of logic (lgc refuses it); its note on tri-state logic says
+# what lgc makes of it.
 function flush() {
   if (text == "") return
   where = ""
