@@ -7,11 +7,11 @@
 # obeyed as a command and is quoted within a bound, its control bytes
 # shown; the time limit covers the whole step.  Skipped (status 77) where
 # yosys or Icarus Verilog is missing.
-#   files_test.sh SOURCE_DIR GALFIT
+#   files_test.sh SOURCE_DIR GALFIT FLOWDATA
 set -u
 PATH=$1/examples/open-flow/bin:$PATH
-DRUV_GALFIT=$2
-export PATH DRUV_GALFIT
+DRUV_GALFIT=$2 DRUV_FLOWDATA=$3
+export PATH DRUV_GALFIT DRUV_FLOWDATA
 for tool in yosys iverilog vvp berkeley-abc; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
