@@ -17,8 +17,9 @@
 # and sets $part (GAL16V8, GAL20V8, GAL22V10) and $read_by, what the
 # model is.
 gal_read_back() {
+  fuse_map_notes "$1"
   find_galfit
-  "$galfit" model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
+  run_galfit model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
   part=$(sed -n '1s/^.* of the \(GAL[0-9V]*\) fuse map .*$/\1/p' "$2/gal.v")
   read_by="the model galfit makes of the $part fuse map"
   yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; tribuf; opt_clean; write_rtlil $2/gal.il" \
