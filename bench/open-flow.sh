@@ -262,40 +262,38 @@ fi
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
 printf 'Open-flow timings, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
   "$(nproc 2>/dev/null || echo '?')" "${cpu:+, $cpu}"
+# table ROWS FORMAT HEADING...: the rows of the file ROWS, their fields
+# parted by |, as a table: FORMAT, printf's, of a row, the HEADINGs
+# first, then a rule under them.
+table() {
+  _rows=$1 _format=$2
+  shift 2
+  _headings=$(printf '%s|' "$@")
+  awk -F'|' -v fmt="$_format\n" -v headings="${_headings%|}" '
+    BEGIN {
+      split(headings, h, "|")
+      line = sprintf(fmt, h[1], h[2], h[3], h[4], h[5], h[6], h[7])
+      printf "%s", line
+      gsub(/[^|\n]/, "-", line)
+      printf "%s", line
+    }
+    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$_rows"
+}
 if making proofs; then
   printf '\nmedian of %s proofs of each device by sim -e; target under %s s\n\n' $ROUNDS $TARGET
-  awk -F'|' '
-    BEGIN {
-      fmt = "| %-14s | %5s | %8s | %-7s | %-44s | %-4s |\n"
-      printf fmt, "design", "cells", "time (s)", "verdict", "how", "met"
-      printf "|%s|%s|%s|%s|%s|%s|\n", "----------------", "-------", "----------", "---------",
-        "----------------------------------------------", "------"
-    }
-    { printf fmt, $1, $2, $3, $4, $5, $6 }' "$rows"
+  table "$rows" "| %-14s | %5s | %8s | %-7s | %-44s | %-4s |" design cells "time (s)" verdict how met
 fi
 if making gal; then
   printf '\nT and S on a GAL fuse map: median of %s runs each; target under %s s each\n\n' $ROUNDS $GAL_TARGET
-  awk -F'|' '
-    BEGIN {
-      fmt = "| %-10s | %-8s | %9s | %7s | %10s | %-7s | %-4s |\n"
-      printf fmt, "design", "device", "testv (s)", "vectors", "sim -e (s)", "verdict", "met"
-      printf "|%s|%s|%s|%s|%s|%s|%s|\n", "------------", "----------", "-----------", "---------",
-        "------------", "---------", "------"
-    }
-    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$gal_rows"
+  table "$gal_rows" "| %-10s | %-8s | %9s | %7s | %10s | %-7s | %-4s |" design device "testv (s)" vectors \
+    "sim -e (s)" verdict met
 fi
 if making steps; then
   printf '\nC + O + J against the direct build (synth_ice40, nextpnr-ice40, icepack): median of %s\n' $STEP_ROUNDS
   printf 'runs each; target at most %s times, in time or in processor time; the whole run is\n' $STEP_TARGET
   printf 'C, O, J, T, S -b and S -e\n\n'
-  awk -F'|' '
-    BEGIN {
-      fmt = "| %-9s | %10s | %13s | %5s | %9s | %13s | %-4s |\n"
-      printf fmt, "design", "direct (s)", "C + O + J (s)", "ratio", "cpu ratio", "whole run (s)", "met"
-      printf "|%s|%s|%s|%s|%s|%s|%s|\n", "-----------", "------------", "---------------", "-------",
-        "-----------", "---------------", "------"
-    }
-    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$step_rows"
+  table "$step_rows" "| %-9s | %10s | %13s | %5s | %9s | %13s | %-4s |" design "direct (s)" "C + O + J (s)" \
+    ratio "cpu ratio" "whole run (s)" met
 fi
 
 if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi
