@@ -21,6 +21,7 @@
 
 #include "editor/scripted_terminal.h"
 #include "fake_platform.h"
+#include "machine.h"
 
 namespace druv_fuzz {
 
