@@ -614,26 +614,40 @@ TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
 }
 
 // A PLL is proved as a box, its settings compared: the design table's
-// PLL user against a copy whose feedback divider is another.  Without a
-// pin file nextpnr may put a port bit on the pad the PLL's clock comes
-// in through, which icebox_vlog does not read back: J says so.
+// PLL user against copies whose feedback divider is another, whose
+// feedback delay is set, and that bypass the PLL.  Without a pin file
+// nextpnr may put a port bit on the pad the PLL's clock comes in through,
+// which icebox_vlog does not read back: J says so.
 TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
   Workspace workspace;
   const std::string source =
       read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
   workspace.write_file("ticks.v", source);
   ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
-  std::string other = source;
-  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
-  workspace.write_file("other/ticks.v", other);
-  ShellResult proved =
-      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
-
-  EXPECT_EQ(proved.status, 1);
-  EXPECT_TRUE(contains(proved.err,
-                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
-                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
-      << proved.err;
+  struct Setting {
+    const char* line;
+    const char* changed;
+    const char* differs;
+  };
+  for (const Setting& s :
+       {Setting{".DIVF(7'b0111111)", ".DIVF(7'b0011111)",
+                "DIVF 63 in the source, 31 in the design"},
+        Setting{".FILTER_RANGE(3'b001)", ".FILTER_RANGE(3'b001), .FDA_FEEDBACK(4'b0011)",
+                "FDA_FEEDBACK 0 in the source, 3 in the design"},
+        Setting{".BYPASS(1'b0)", ".BYPASS(1'b1)", "BYPASS 0 in the source, 1 in the design"}}) {
+    std::string other = source;
+    ASSERT_NE(other.find(s.line), std::string::npos) << s.line;
+    other.replace(other.find(s.line), std::string(s.line).size(), s.changed);
+    workspace.write_file("other/ticks.v", other);
+    ShellResult proved =
+        run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+    EXPECT_EQ(proved.status, 1);
+    EXPECT_TRUE(contains(proved.err,
+                         "sim: FAIL: other/ticks.v does not behave as ticks.v: their "
+                         "PLLs differ: " +
+                             std::string(s.differs) + " (log in ticks.sim)\n"))
+        << proved.err;
+  }
 
   ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
                                                           "jm -i ticks.int -o ticks.jed"));
@@ -684,7 +698,8 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   EXPECT_TRUE(contains(stopped.err,
                        "sim: FAIL: timed out after 1 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
-                       "adder.v, the Verilog source; log in endless.sim)\n"))
+                       "adder.v, the Verilog source; log in endless.sim, waveform in "
+                       "endless.vcd)\n"))
       << stopped.err;
   EXPECT_TRUE(contains(workspace.read_file("endless.sim"), "\nPASS: started\n"));
 
