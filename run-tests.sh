@@ -1,10 +1,11 @@
 #!/bin/sh
 # Builds DRUV and runs every test (unit, end to end, the terminal tests
-# under tmux and the examples of the README and the man pages), then builds
-# it again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
-# whole suite once more, failing on any sanitizer report.
+# under tmux and the examples of the README, docs/ and the man pages), then
+# builds it again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs the whole suite once more, failing on any sanitizer report.
 # DRUV_SKIP_SANITIZE=1 skips the second pass, and the typing of the
-# README's examples, which builds DRUV anew in a copy of the source tree.
+# examples of the README and docs/, which builds DRUV anew in a copy of the
+# source tree.
 # Each pass ends with the tests it skipped and the reason each gave.
 set -eu
 cd "$(dirname "$0")"

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Types the examples of the README or of the man pages, in order, into one
-# fresh shell (nothing of this environment but a scratch HOME, TMPDIR and
+# Types the examples of the README and its pages in docs/, or of the man
+# pages, in order, into one fresh shell (nothing of this environment but a scratch HOME, TMPDIR and
 # the system's PATH), as a new user would, and checks each: every command
 # ends with status 0, none says "not found" or that DRUV did not run a line,
 # and a command shown after "$ " prints the lines shown below it (its status
@@ -12,7 +12,8 @@
 # is not typed but checked: its shell syntax, the scripts and presets it
 # names, -j on every build and test command.
 #   examples_test.sh readme SOURCE_DIR VERSION
-#     in a fresh copy of the source tree; typed only when
+#     the README, then the pages of docs/ in the order of PAGES, in a fresh
+#     copy of the source tree, all at its top; typed only when
 #     DRUV_TYPE_README_EXAMPLES is 1 (./run-tests.sh's full run sets it),
 #     since they build DRUV anew; else checked and skipped (status 77)
 #   examples_test.sh man SOURCE_DIR BUILD_DIR CMAKE
@@ -30,6 +31,17 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# The pages of docs/, in the order their examples are typed after the
+# README's: the demo of the README and the build of building.md make what
+# the later pages use.
+PAGES='docs/building.md
+docs/using.md
+docs/open-flow.md
+docs/gal.md
+docs/install.md
+docs/testing.md
+docs/ARCHITECTURE.md'
 
 # --- Finding the examples ------------------------------------------------
 # Each example becomes three files in $work/examples: N.where (FILE:LINE of
@@ -66,7 +78,7 @@ markdown_examples() {
     state == "fenced" { lines[++kept] = $0; next }
     state == "indented" && (/^    / || /^$/) { lines[++kept] = substr($0, 5); next }
     state == "indented" { close_example() }
-    END { if (state != "") close_example(); print count > (out "/count") }
+    END { if (state != "") close_example(); print count + 0 > (out "/count") }
   ' "$1"
 }
 
@@ -92,7 +104,7 @@ man_examples() {
     state == "in" && /^\.fi$/ { state = ""; close(out "/" n ".roff"); next }
     state == "in" && /^\.R[SE]/ { next }
     state == "in" { print > (out "/" n ".roff") }
-    END { print count > (out "/count") }
+    END { print count + 0 > (out "/count") }
   ' "$1" || return 1
   n=$3
   while [ -f "$work/examples/$n.roff" ]; do
@@ -228,6 +240,42 @@ check_packages() {
   done <"$work/packages"
 }
 
+# Every page of docs/ is on PAGES and linked from the README, and every
+# relative link of the README and the pages leads to a file that is there,
+# and to a heading of it where the link names one (its anchor as the
+# Markdown viewers make it: lower case, blanks as "-", other marks gone).
+check_pages() {
+  for page in "$source_dir"/docs/*.md; do
+    page=${page#"$source_dir"/}
+    printf '%s\n' "$PAGES" | grep -qxF "$page" ||
+      fail "$page is not on the list of pages whose examples are typed (PAGES)"
+    grep -qF "]($page)" "$source_dir/README.md" || fail "README.md does not link $page"
+  done
+  for page in README.md $PAGES; do
+    [ -f "$source_dir/$page" ] || { fail "$page is on PAGES but not there"; continue; }
+    folder=$(dirname "$source_dir/$page")
+    # Each link outside code spans, as "LINE TARGET".
+    sed 's/`[^`]*`//g' "$source_dir/$page" | grep -on '\]([^)]*)' | sed 's/^\([0-9]*\):](\(.*\))$/\1 \2/' |
+      while read -r line target; do
+        case $target in *://* | mailto:*) continue ;; esac
+        file=${target%%#*}
+        anchor=${target#"$file"}
+        anchor=${anchor#\#}
+        if [ -z "$file" ]; then file=$source_dir/$page; else file=$folder/$file; fi
+        if [ ! -e "$file" ]; then
+          echo "$page:$line: the link $target leads to no file"
+        elif [ -n "$anchor" ] && ! sed -n 's/^#\{1,6\} //p' "$file" | tr 'A-Z ' 'a-z-' |
+          tr -cd 'a-z0-9_\n-' | grep -qxF "$anchor"; then
+          echo "$page:$line: the link $target leads to no heading"
+        fi
+      done
+  done >"$work/links.fail"
+  if [ -s "$work/links.fail" ]; then
+    sed 's/^/FAIL: /' "$work/links.fail"
+    failures=$((failures + $(wc -l <"$work/links.fail")))
+  fi
+}
+
 # --- Typing them ---------------------------------------------------------
 # One script for the whole session: each command, then a check of its
 # status; a command with lines to print has its output kept apart.
@@ -320,16 +368,20 @@ finish() {
 case $mode in
   readme)
     version=$3
-    collect markdown_examples "$source_dir/README.md"
+    check_pages
+    # shellcheck disable=SC2086 # the pages, one word each
+    collect markdown_examples "$source_dir/README.md" $(printf '%s\n' "$PAGES" | sed "s#^#$source_dir/#")
     check_all
-    # The package files it names are those of this version.
-    grep -o 'druv[a-z-]*_[0-9][0-9.]*_[a-z0-9]*\.deb' "$source_dir/README.md" |
-      grep -v "_${version}_" | while read -r name; do echo "FAIL: README.md names $name"; done >"$work/deb.fail"
+    # The package files they name are those of this version.
+    for page in README.md $PAGES; do
+      grep -o 'druv[a-z-]*_[0-9][0-9.]*_[a-z0-9]*\.deb' "$source_dir/$page" |
+        grep -v "_${version}_" | while read -r name; do echo "FAIL: $page names $name"; done
+    done >"$work/deb.fail"
     [ -s "$work/deb.fail" ] && { cat "$work/deb.fail"; failures=$((failures + 1)); }
     if [ "${DRUV_TYPE_README_EXAMPLES:-0}" != 1 ]; then
       [ "$failures" -eq 0 ] || finish ""
-      echo "README examples skipped: typing them builds DRUV anew in a copy of the source tree;" \
-        "./run-tests.sh types them in its full run (DRUV_TYPE_README_EXAMPLES=1)"
+      echo "README examples skipped: typing them (and those of docs/) builds DRUV anew in a copy" \
+        "of the source tree; ./run-tests.sh types them in its full run (DRUV_TYPE_README_EXAMPLES=1)"
       exit 77
     fi
     # A fresh copy of the source tree, without its build folders and what
@@ -340,7 +392,7 @@ case $mode in
       cp -R "$entry" "$work/source/"
     done
     type_examples "$work/source" "/usr/local/bin:/usr/bin:/bin"
-    finish "the README's examples work, typed in order"
+    finish "the examples of the README and docs/ work, typed in order"
     ;;
   man)
     build_dir=$3
