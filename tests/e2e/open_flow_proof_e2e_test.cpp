@@ -94,6 +94,33 @@ TEST_F(OpenFlowWithTools, ProofComparesEveryPinAndEveryX) {
   }
 }
 
+// A device read back: a port of two bits, one the level of an input pin,
+// the other a tristate pin, which the read-back's own net names first.
+// Its pins are taken as pins still, and a copy that drives the pin where
+// the source floats it differs.
+TEST_F(OpenFlowWithTools, ADevicesTristatePinIsAPinThoughItsNetHasTwoNames) {
+  Workspace workspace;
+  const std::string source =
+      "module half (input a, input b, input oe, output [1:0] y);\n"
+      "  assign y = {a, oe ? b : 1'bz};\nendmodule\n";
+  workspace.write_file("half.v", source);
+  std::string other = source;
+  other.replace(other.find("oe ? b : 1'bz"), 13, "b");
+  workspace.write_file("other.v", other);
+  ShellResult proved = run_shell(
+      workspace,
+      with_wrappers("lgc -i half.v -o half.int && optimize -i half.int -o half.opt && "
+                    "jm -i half.opt -o half.jed && sim -i half.jed -o half.sim -e half.v && "
+                    "sim -i half.jed -o other.sim -e other.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: half.jed behaves as half.v (proved by "))
+      << proved.err;
+  const std::string differs = line_with(proved.err, " (differs)");
+  EXPECT_TRUE(contains(differs, "; half.jed: y=") && contains(differs, "z (differs)"))
+      << proved.err;
+}
+
 // Neither side's provers close the proof of a multiplier against one
 // made of shifts and adds within a limit of 3 s: it is no proof, said as
 // such with the provers that ran out, and the log holds what each said.

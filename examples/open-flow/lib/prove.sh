@@ -43,9 +43,12 @@ time_left() {
 }
 
 # The yosys commands that make a flat side's pins what the proof compares
-# (see tristate_map.v).
+# (see tristate_map.v).  iopadmap takes a tristate buffer for a pin's only
+# where it drives the port's own wire, so a net a buffer drives goes by
+# its port's name first (not by the name of the read-back's pin, say).
 proof_pads() {
-  echo "simplemap t:\$tribuf; read_verilog -lib -DPROOF_PAD_CELLS $work/tristate_map.v
+  echo "simplemap t:\$tribuf; rename -hide t:\$_TBUF_ %co:+[Y] w:* %i; opt_clean
+    read_verilog -lib -DPROOF_PAD_CELLS $work/tristate_map.v
     iopadmap -bits -outpad proof_drive A:PAD -toutpad proof_tpad E:A:PAD -tinoutpad proof_tiopad E:Y:A:PAD -inoutpad proof_iopad Y:PAD
     rename -wire -suffix .pad t:proof_*; techmap -map $work/tristate_map.v
     expose -input w:*.pad.ext; expose w:*.pad.en"
