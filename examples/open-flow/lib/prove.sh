@@ -90,15 +90,17 @@ pll_settings() {
 # without an initial value then start at 0, before yosys's opt, which
 # would otherwise make something of the value left open; memories become
 # flip-flops, of which opt drops the words no write reaches (most of a
-# block RAM).  Last, every x (a read out of range among them) becomes a
-# value of its own.
+# block RAM).  Last, the branches of a choice that no path can take are
+# dropped (opt_muxtree: the x that opt leaves where a flip-flop keeps its
+# value, say), and every x left (a read out of range among them) becomes
+# a value of its own.
 proof_side() {
   echo "proc -noopt; flatten; tribuf -logic; ${1:-opt_clean}
     $(proof_pads)
     setattr -set sim_no_init 1 $FLIP_FLOPS %co:+[Q] w:* %i a:init %d
     zinit -all a:sim_no_init %ci:+[Q] $FLIP_FLOPS %i; setattr -unset sim_no_init
     memory -nomap; tee -q -o $work/memories select -count t:\$mem*; memory_map; opt -fast
-    techmap t:\$shiftx; opt -fast; setundef -undriven -anyseq; opt_clean"
+    techmap t:\$shiftx; opt -fast; opt_muxtree; setundef -undriven -anyseq; opt_clean"
 }
 
 # The two sides, as $work/gold.il and $work/gate.il.
