@@ -173,7 +173,7 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
             result.err.find("sim: PASS: " + top + ".jed behaves as "))
       << result.err;
   if (!design.inout) {
-    EXPECT_LT(result.err.find("testv: simulating " + top + ".jed for its vectors"),
+    EXPECT_LT(result.err.find("testv: simulating " + top + ".jed "),
               result.err.find("testv: vectors of " + top + ".jed written to"))
         << result.err;
   }

@@ -6,9 +6,11 @@
 # outside of each pin that either side floats, then the pins of each side,
 # z for a bit that floats.  Writes "first = STEP" to standard error, and
 # the same steps as a waveform (VCD) into the file vcd.  Set with -v:
-# source and design (the two files), stepped (a step is a clock cycle),
-# registers (how many there are), clocks (the clock of a stepped proof),
-# edge (falling where it clocks on that edge) and vcd.
+# stepped (a step is a clock cycle), registers (how many there are),
+# edge (falling where it clocks on that edge) and vcd; in the
+# environment, source_name and design_name (the two files) and
+# clock_name (the clock of a stepped proof).
+BEGIN { source = ENVIRON["source_name"]; design = ENVIRON["design_name"]; clocks = ENVIRON["clock_name"] }
 /model found for base case: FAIL/ || /model found: FAIL/ { on = 1; next }
 !on || NF != 5 || $1 !~ /^[0-9]+$/ { next }
 {

@@ -5,17 +5,25 @@
 #
 # Both sides start as the device does: the model's flip-flops cleared at
 # power-up; a register of the source without an initial value starts
-# where jm's REGISTER notes say the device starts it (a GAL16V8's
-# registered pins high), one with a value of its own from that value.  Each pin is compared as prove.sh compares it:
-# whether it is driven (the source must drive a pin where and when the
-# map does) and its level where it is, one step a clock cycle of pin 1.
-# A difference comes back as the inputs and outputs of each cycle up to
-# it.
+# where jm's REGISTER notes say the device starts it (the registered pins
+# of a GAL16V8 or GAL20V8 high), one with a value of its own from that
+# value.  Each pin is compared as prove.sh compares it: whether it is
+# driven (the source must drive a pin where and when the map does) and
+# its level where it is, one step a clock cycle of pin 1.  A difference
+# comes back as the inputs and outputs of each cycle up to it.
 
 # yosys commands that give each source register without an initial value
-# the power-up value of the REGISTER notes of $in, one a wire.
+# the power-up value of the REGISTER notes of $in, one a wire.  The notes
+# are the map's author's text: only a note as jm writes it, a plain name
+# and a start of 0 or 1, reaches the script, and a wire of no more bits
+# than a GAL has pins; the others go to $work/notes-left-out.
 gal_power_up() {
-  tr -d '\r' <"$in" | awk '
+  tr -d '\r' <"$in" | awk -v most=$MOST_GAL_PINS -v left_out="$work/notes-left-out" '
+    /^N REGISTER / && !/^N REGISTER [A-Za-z_][A-Za-z0-9_$]*(\[-?[0-9]+\])? ON PIN [0-9]+ (INVERTED )?STARTS [01]\*$/ {
+      note = substr($0, 3); sub(/\*$/, "", note)
+      print note > left_out
+      next
+    }
     /^N REGISTER / {
       name = $3; start = $NF; sub(/\*$/, "", start)
       base = name; bit = 0
@@ -28,6 +36,7 @@ gal_power_up() {
     END {
       for (w = 1; w <= wires; w++) {
         base = order[w]; bits = ""
+        if (high[base] - low[base] >= most) continue
         for (k = high[base]; k >= low[base]; k--) bits = bits ((base, k) in value ? value[base, k] : "x")
         printf "setattr -set init %d'\''b%s w:%s a:init %%d\n", high[base] - low[base] + 1, bits, base
       }
@@ -40,6 +49,9 @@ gal_power_up() {
 # kept, with the source's own initial value if it has one.
 gal_sides() {
   gal_power_up >"$work/power-up.ys"
+  [ ! -f "$work/notes-left-out" ] || head -n 3 "$work/notes-left-out" | while IFS= read -r _note; do
+    say "the note \"$_note\" of $in is not one jm writes: the proof leaves it out"
+  done
   cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
   design_yosys "$work/gold.log" "$(proof_side "opt_clean -purge; script $work/power-up.ys"); rename -top gold; hierarchy -top gold -purge_lib; write_rtlil $work/gold.il" ||
@@ -49,7 +61,6 @@ gal_sides() {
 }
 
 gal_prove() {
-  proof_started=$(date +%s)
   ran_out='' plls=''
   gal_sides
   proof_clocks
@@ -58,9 +69,8 @@ gal_prove() {
     no_proof "the proof has no model of $_boxes"
     return
   fi
-  # A registered GAL16V8 design without an enable of its own.
-  held=''
-  ! tr -d '\r' <"$in" | grep -q '^N PIN 11 (OE held low)\*$' ||
-    held="; pin 11 held low, as the registered outputs' enable"
+  # A registered GAL16V8 or GAL20V8 design without an enable of its own.
+  held=$(tr -d '\r' <"$in" | sed -n 's/^N PIN \([0-9]*\) (OE held low)\*$/\1/p' | head -n 1)
+  [ -z "$held" ] || held="; pin $held held low, as the registered outputs' enable"
   miter
 }

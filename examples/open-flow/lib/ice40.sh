@@ -47,7 +47,7 @@ ice40_registers() {
 
 # nextpnr-ice40 cannot read a port bit whose index is below 0: such a
 # port goes to it as single bits, s[-4] as s_neg_4 and s[2] as s_2, their
-# offsets taken out of the JSON (json_offsets.awk).  Writes to
+# offsets taken out of the JSON (flowdata unoffset).  Writes to
 # $work/split.ys the yosys commands that do it and to $work/given the
 # names given ("s[-4] s_neg_4").
 ice40_given_names() {
@@ -98,32 +98,68 @@ ice40_synthesise() {
     cat "$work/split.ys"
     echo "synth_ice40 -json $work/design.json"
   } >"$work/synth.ys"
-  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
+  yosys_file "$in"
+  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$yosys_file" >/dev/null 2>&1 || ice40_synthesis_failed $?
   [ -s "$work/given" ] || return 0
-  awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
-    mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
+  "$flowdata" unoffset "$work/design.json" "$work/given" >"$work/given.json" 2>"$work/flowdata.err" &&
+    mv -f "$work/given.json" "$work/design.json" ||
+    die "could not write the design for nextpnr-ice40: $(cat "$work/flowdata.err")"
+}
+
+# The memories that synth_ice40 built of flip-flops and logic cells, not
+# block RAM (yosys's log names them), each said with why: the block RAM
+# reads one address on a clock edge, into a register of its own, and
+# writes one.
+ice40_memories_said() {
+  sed -n 's/^using FF mapping for memory //p' "$work/synth.log" | sort -u >"$work/ff-memories"
+  [ -s "$work/ff-memories" ] || return 0
+  yosys_file "$in"
+  yosys -q -f rtlil -p "hierarchy -auto-top
+    tee -q -o $work/many-ports select -list t:\$mem_v2 r:RD_PORTS>1 r:WR_PORTS>1 %u %i
+    tee -q -o $work/unclocked select -list t:\$mem_v2 r:RD_CLK_ENABLE<1 %i" "$yosys_file" >/dev/null 2>&1
+  while IFS= read -r _memory; do
+    _cell=${_memory%%.*}/${_memory#*.}
+    if grep -qxF -e "$_cell" "$work/many-ports" 2>/dev/null; then
+      _why="it is read or written at more than one address at once, and block RAM reads at one and writes at one"
+    elif grep -qxF -e "$_cell" "$work/unclocked" 2>/dev/null; then
+      _why="it is read without a clock, and block RAM is read on a clock edge (a read register with an asynchronous reset and a clear of its own stays apart from the memory)"
+    else
+      _why="yosys finds logic cheaper for it than a block RAM of 4 kbit"
+    fi
+    say "the memory ${_memory#*.} is built of flip-flops and logic cells, not block RAM: $_why"
+  done <"$work/ff-memories"
 }
 
 # The cells the design needs and the device offers, from nextpnr's
-# report: $cells, $cells_max, $io_cells, $rams, $rams_max.
+# report ($work/report.json): $cells, $cells_max, $io_cells, $rams,
+# $rams_max.
 ice40_cells_used() {
-  awk -f "$lib/cells_used.awk" "$work/pnr.log" >"$work/cells"
+  "$flowdata" used "$work/report.json" >"$work/cells" 2>"$work/flowdata.err" ||
+    die "could not read nextpnr-ice40's report: $(cat "$work/flowdata.err")"
   read -r cells cells_max io_cells rams rams_max <"$work/cells"
+}
+
+# The TQ144 package's pins, the chip database's table of them alone (its
+# lines to the section after it, read once), into $work/pins-table, and
+# how many there are into $package_pins.
+ice40_pin_table() {
+  awk '/^\.pins tq144/ { on = 1; print; next } on && /^\./ { exit } on' "$chipdb" >"$work/pins-table" ||
+    die "could not read the chip database $chipdb"
+  package_pins=$(($(grep -c . "$work/pins-table") - 1))
 }
 
 # Placing and routing with nextpnr-ice40, latches' loops left out of the
 # timing; says what the design uses, or why it could not be placed.
 ice40_place() {
   set -- --hx1k --package tq144 --top "$top" --json "$work/design.json" \
-    --asc "$work/placed.asc" --write "$work/routed.json" -l "$work/pnr.log" -q \
-    --freq "$frequency" --timing-allow-fail
+    --asc "$work/placed.asc" --write "$work/routed.json" --report "$work/report.json" \
+    -l "$work/pnr.log" -q --freq "$frequency" --timing-allow-fail
   if [ -n "$pins" ]; then
     ice40_pin_file
     set -- "$@" --pcf "$work/pins.pcf" --pcf-allow-unconstrained
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
-  package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
-  run_limited "$limit" nextpnr-ice40 "$@" 2>"$work/pnr.err"
+  run_limited "$(seconds_left)" nextpnr-ice40 "$@" 2>"$work/pnr.err"
   _status=$?
   [ -z "$timed_out" ] ||
     die "nextpnr-ice40 did not place and route $in within its $limit s (jm -t SECONDS gives it more)"
@@ -135,13 +171,19 @@ ice40_place() {
       _crash=$(sed -n 's/^ *what(): *//p' "$work/pnr.err" | tail -n 1)
       die "nextpnr-ice40 failed on $in (an internal error of nextpnr-ice40: ${_crash:-it ended with status $_status})"
     fi
-    ice40_cells_used
-    [ "$cells" -le "$cells_max" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
-    [ "$io_cells" -le "$package_pins" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
-    [ "$rams" -le "$rams_max" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
+    # nextpnr writes its report only when it ends well; one of the packing
+    # alone tells what the design needs.
+    run_limited "$limit" nextpnr-ice40 --hx1k --package tq144 --top "$top" --json "$work/design.json" \
+      --pack-only --report "$work/report.json" -q >/dev/null 2>&1
+    if [ -s "$work/report.json" ]; then
+      ice40_cells_used
+      [ "$cells" -le "$cells_max" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
+      [ "$io_cells" -le "$package_pins" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
+      [ "$rams" -le "$rams_max" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
+    fi
     die "nextpnr-ice40 could not place and route $in: $_reason"
   fi
   ice40_cells_used
@@ -167,8 +209,9 @@ ice40_pll_pads() {
 # clock, and what the part builds that a read-back will not show as it
 # is: a pin on a pad a PLL's clock comes in through, latches as loops.
 ice40_record() {
-  awk -f "$lib/ice40_routed.awk" "$work/routed.json" >"$work/routed"
-  awk -f "$lib/ice40_pins.awk" "$chipdb" "$work/routed" "$work/given" "$work/ports" >"$work/record"
+  "$flowdata" placed "$work/routed.json" >"$work/routed" 2>"$work/flowdata.err" ||
+    die "could not read the design nextpnr-ice40 placed: $(cat "$work/flowdata.err")"
+  awk -f "$lib/ice40_pins.awk" "$work/pins-table" "$work/routed" "$work/given" "$work/ports" >"$work/record"
   _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
   [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
   if [ -z "$free" ]; then
@@ -178,8 +221,11 @@ ice40_record() {
   else
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
-  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" "$chipdb" \
-    "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
+  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" \
+    "$work/pins-table" "$work/registers" "$work/record" >"$work/pins-said"
+  sed -n 's/^chosen //p' "$work/pins-said" >"$work/chosen"
+  [ ! -s "$work/chosen" ] || ice40_chosen_pins
+  sed '/^chosen /d' "$work/pins-said" | while IFS= read -r _line; do say "$_line"; done
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
@@ -187,11 +233,51 @@ ice40_record() {
   esac
 }
 
-# Timing: nextpnr's Fmax of each clock against the target, which a miss
-# fails; for latches without flip-flops, nextpnr's longest path outside
-# their loops (icetime, for logic alone, comes after packing).
+# Where a chosen pin's list is cut, in lines of the message.
+MOST_PIN_LINES=3
+
+# The pins nextpnr chose ($work/chosen: "BIT PIN" lines), said in a few
+# lines, and every pin of the design written as a pin file beside the
+# configuration ($pins_chosen), for the user to edit and keep.
+ice40_chosen_pins() {
+  _count=$(grep -c . "$work/chosen")
+  awk -v most=$MOST_PIN_LINES -v count="$_count" '
+    {
+      item = $1 " " $2
+      if (line != "" && length(line) + length(item) > 64) {
+        if (++lines == most) { rest = NR; exit }
+        print line ","
+        line = ""
+      }
+      line = line (line == "" ? "" : ", ") item
+    }
+    END { print line (rest ? ", and " (count - rest + 1) " more" : "") }' "$work/chosen" >"$work/chosen-said"
+  say "nextpnr-ice40 chose the pins of $(counted "$_count" "port bit" "port bits"):"
+  while IFS= read -r _line; do say "  $_line"; done <"$work/chosen-said"
+  if [ -z "$pins_chosen" ]; then
+    say "those pins are not written to $(beside "$out" _pins.pcf): it is the pin file of this run"
+    return
+  fi
+  {
+    printf '%s\n' "# Pins of the design $top on the iCE40 HX1K (TQ144 package) as jm placed" \
+      "# it; nextpnr-ice40 chose those marked so.  Edit it and give it to jm with -p," \
+      "# or keep it named as the netlist with .pcf, which jm reads, and jm places the" \
+      "# pins there again."
+    awk 'FILENAME == ARGV[1] { chosen[$1] = 1; next }
+      $1 == "input" || $1 == "output" || $1 == "inout" {
+        print "set_io", $2, $3 (($2 in chosen) ? "  # chosen by nextpnr-ice40" : "") }' "$work/chosen" "$work/record"
+  } >"$work/chosen.pcf"
+  keep "$work/chosen.pcf" "$pins_chosen"
+  say "every pin written to $pins_chosen: edit it and give it to jm with -p, or keep it as $(with_extension "$in" pcf)"
+}
+
+# Timing, from nextpnr's report: the Fmax of each clock against the
+# target, which a miss fails; for latches without flip-flops, the longest
+# path outside their loops (icetime, for logic alone, comes after
+# packing).
 ice40_timing() {
-  awk -f "$lib/fmax.awk" "$work/pnr.log" >"$work/fmax"
+  "$flowdata" fmax "$work/report.json" >"$work/fmax" 2>"$work/flowdata.err" ||
+    die "could not read nextpnr-ice40's report: $(cat "$work/flowdata.err")"
   if grep -q '^clock ' "$work/registers"; then
     while read -r _clock _fmax _verdict _target; do
       [ "$_verdict" = PASS ] ||
@@ -204,7 +290,7 @@ ice40_timing() {
       say "clock $_clock: no path from flip-flop to flip-flop to time"
     done
   elif [ -n "$latches" ]; then
-    _delay=$(sed -n 's/^Info: Max delay <async> *-> <async> *: *//p' "$work/pnr.log" | tail -n 1)
+    _delay=$("$flowdata" path "$work/report.json")
     if [ -n "$_delay" ]; then
       say "longest path outside the loops $_delay, by nextpnr-ice40"
     else
@@ -242,23 +328,56 @@ ice40_pack() {
   fi
 }
 
+# The logs of yosys and nextpnr-ice40, kept beside the configuration
+# whether the mapping went through or not, and named.
+ice40_keep_logs() {
+  _kept=''
+  if [ -f "$work/synth.log" ]; then
+    keep "$work/synth.log" "$yosys_log"
+    _kept="yosys's log in $yosys_log"
+  fi
+  if [ -f "$work/pnr.log" ]; then
+    # What nextpnr-ice40 said on its way out that its log lacks (a crash).
+    grep -vxF -f "$work/pnr.log" "$work/pnr.err" >>"$work/pnr.log" 2>/dev/null
+    keep "$work/pnr.log" "$pnr_log"
+    _kept="$_kept, nextpnr-ice40's in $pnr_log"
+  fi
+  [ -z "$_kept" ] || say "$_kept"
+}
+
 device_map() {
   [ -n "$frequency" ] || frequency=12
   need nextpnr-ice40 nextpnr-ice40
   need icepack fpga-icestorm
   need icetime fpga-icestorm
   chipdb=$(ice40_chipdb) || exit 1
+  find_flowdata
+  ice40_pin_table
   image=$(with_extension "$out" bin)
   [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
+  yosys_log=$(beside "$out" _yosys.log) pnr_log=$(beside "$out" _nextpnr.log) pins_chosen=$(beside "$out" _pins.pcf)
+  for _output in "$image" "$yosys_log" "$pnr_log"; do
+    output_file "$_output" "$in" "the netlist (-i)" "$pins" "the pin file"
+  done
+  if [ -n "$pins" ] && [ -e "$pins_chosen" ] && [ "$pins_chosen" -ef "$pins" ]; then
+    pins_chosen=''
+  else
+    output_file "$pins_chosen" "$in" "the netlist (-i)"
+  fi
   top=$(sed -n 's/^top //p' "$work/ports")
   ice40_registers
   ice40_given_names
+  say "mapping $in onto the iCE40 HX1K with yosys, nextpnr-ice40 and icepack (limit $limit s)"
+  on_failure=ice40_keep_logs
   ice40_synthesise
+  ice40_memories_said
   ice40_place
   ice40_record
   ice40_timing
   ice40_pack
-  mv -f "$work/config.txt" "$out" || die "could not write $out"
-  mv -f "$work/image.bin" "$image" || die "could not write $image"
+  on_failure=''
+  keep "$work/config.txt" "$out"
+  keep "$work/image.bin" "$image"
   say "$in mapped onto the iCE40 HX1K${pins:+ with the pins of $pins}: configuration $out, binary image $image"
+  ice40_keep_logs
 }

@@ -35,11 +35,12 @@ EQUIV_CYCLES=2
 # Cycles of yosys's temporal induction on the miter.
 MITER_STEPS=8
 
-# The seconds of the time limit that the proof has left, at least 1.
-time_left() {
-  _left=$((limit - ($(date +%s) - proof_started)))
-  [ "$_left" -ge 1 ] || _left=1
-  echo "$_left"
+# The seconds of the step's time limit that the proof has left, at least
+# 1, and whether none is left: the limit covers the whole step, the
+# reading of the design and the sides among it.
+time_left() { seconds_left; }
+time_is_up() {
+  [ "$(date +%s)" -ge "${DRUV_FLOW_DEADLINE:-0}" ]
 }
 
 # The yosys commands that make a flat side's pins what the proof compares
@@ -62,22 +63,24 @@ pll_settings() {
   while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/gold-files"
   [ $kind != configuration ] || set -- "$@" "$work/device.v"
   grep -q 'SB_PLL40' "$@" 2>/dev/null || return 0
-  _select="opt_clean; select t:SB_PLL40_*; write_rtlil -selected"
+  find_flowdata
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
-  design_yosys "$work/gold-plls.log" "$_select $work/gold-plls.il" ||
+  design_yosys "$work/gold-plls.log" "proc; opt_clean; write_json $work/gold-plls.json" ||
     design_failed "$work/gold-plls.log" "$source" "FAIL: the source $source could not be read"
   case $kind in
     source)
       library='' top='' && find_design "$in" "FAIL: $in could not be read"
-      design_yosys "$work/gate-plls.log" "$_select $work/gate-plls.il" ||
+      design_yosys "$work/gate-plls.log" "proc; opt_clean; write_json $work/gate-plls.json" ||
         design_failed "$work/gate-plls.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
-      yosys -q -f rtlil -p "hierarchy -check; $_select $work/gate-plls.il" "$in" >/dev/null 2>&1 ;;
+      yosys_file "$in"
+      yosys -q -f rtlil -p "hierarchy -check; proc; opt_clean; write_json $work/gate-plls.json" "$yosys_file" >/dev/null 2>&1 ;;
     configuration)
-      yosys -q -f verilog -p "$ICE40_CELLS; hierarchy -check; $_select $work/gate-plls.il" \
+      yosys -q -f verilog -p "$ICE40_CELLS; hierarchy -check; proc; opt_clean; write_json $work/gate-plls.json" \
         "$work/wrapper.v" "$work/device.v" >/dev/null 2>&1 ;;
   esac || die "yosys could not read the PLLs of $in"
-  awk -f "$lib/rtlil.awk" -f "$lib/pll_settings.awk" "$work/gold-plls.il" "$work/gate-plls.il" >"$work/plls"
+  "$flowdata" plls "$work/gold-plls.json" "$work/gate-plls.json" >"$work/plls" 2>"$work/flowdata.err" ||
+    die "could not read the PLLs of $in: $(cat "$work/flowdata.err")"
   plls=$(sed -n 's/^plls //p' "$work/plls")
   sed -n 's/^differ //p' "$work/plls" >"$work/pll-differences"
 }
@@ -123,10 +126,10 @@ proof_sides() {
       design_yosys "$work/gate.log" "$_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" ||
         design_failed "$work/gate.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
+      yosys_file "$in"
       yosys -q -l "$work/gate.log" -f rtlil \
         -p "read_verilog -overwrite $work/proof_models.v; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
-        "$in" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")"
-      ;;
+        "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")" ;;
     configuration)
       yosys -q -l "$work/gate.log" -f verilog \
         -p "$proof_library; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
@@ -214,11 +217,6 @@ ran_out() {
     *" and "*) ran_out="$(echo "$ran_out" | sed 's/ and /, /') and $1" ;;
     *) ran_out="$ran_out and $1" ;;
   esac
-}
-
-# Whether the time limit is spent.
-time_is_up() {
-  [ $(($(date +%s) - proof_started)) -ge "$limit" ]
 }
 
 # 1. Structural equivalence, in at most half the time limit.  Succeeds
@@ -379,7 +377,7 @@ passed() {
 # The verdict without one either way: no proof, and WHY.
 no_proof() {
   verdict "no proof that $in behaves as $source: ${1:-yosys stopped} (log in $out)"
-  echo "no proof: ${1:-yosys stopped}" >>"$log"
+  printf '%s\n' "no proof: ${1:-yosys stopped}" >>"$log"
 }
 
 # The verdict FAIL for a difference shown by WHAT, without a counterexample.
@@ -392,19 +390,23 @@ differs() {
 # either side floats, then each side's pins (z where one floats); as a
 # waveform too, into $cex_vcd.
 counterexample() {
-  awk -v source="$source" -v design="$in" -v stepped="$stepped" -v registers="$registers" -v clocks="$clocks" \
+  # The files' and the clock's names go through the environment, which
+  # awk takes as they are.
+  source_name=$source design_name=$in clock_name=$clocks awk -v stepped="$stepped" -v registers="$registers" \
     -v edge="$edge" -v vcd="$work/counterexample.vcd" -f "$lib/counterexample.awk" "$work/sat.txt" >"$work/counterexample" 2>"$work/first"
   _first=$(sed -n 's/^first = //p' "$work/first")
   if [ "$registers" = 0 ]; then _where=''; elif [ -n "$stepped" ]; then _where=" in cycle $_first"; else _where=" in step $_first"; fi
   _waveform=''
-  ! keep_beside "$work/counterexample.vcd" "$cex_vcd" || _waveform=", the counterexample's waveform in $cex_vcd"
+  ! keep_waveform "$work/counterexample.vcd" "$cex_vcd" || _waveform=", the counterexample's waveform in $cex_vcd"
   verdict "FAIL: $in does not behave as $source: their outputs differ$_where (log in $out$_waveform); counterexample:"
   { echo "counterexample:"; cat "$work/counterexample"; } >>"$log"
-  while IFS= read -r _line; do echo "sim:   $_line" >&2; done <"$work/counterexample"
+  # Each line whole, however many pins it shows, its control bytes shown.
+  _most=$MOST_SHOWN MOST_SHOWN=1000000
+  sed 's/^/sim:   /' "$work/counterexample" | shown >&2
+  MOST_SHOWN=$_most
 }
 
 prove() {
-  proof_started=$(date +%s)
   ran_out=''
   latches=$(awk '$1 == "latch" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$work/registers" 2>/dev/null)
   if [ $kind = configuration ] && [ -n "$latches" ]; then
@@ -413,7 +415,7 @@ prove() {
       *) built="the latch $latches as a loop" ;;
     esac
     verdict "no proof of $in: the device builds $built of logic cells, which a proof cannot follow (log in $out)"
-    echo "no proof: the latches $latches are loops of logic cells in the device" >>"$log"
+    printf '%s\n' "no proof: the latches $latches are loops of logic cells in the device" >>"$log"
     return
   fi
   plls=''
@@ -422,7 +424,7 @@ prove() {
   if [ -s "$work/pll-differences" ]; then
     differences=$(cat "$work/pll-differences")
     verdict "FAIL: $in does not behave as $source: their PLLs differ: $differences (log in $out)"
-    echo "the PLLs differ: $differences" >>"$log"
+    printf '%s\n' "the PLLs differ: $differences" >>"$log"
     return
   fi
   proof_clocks
