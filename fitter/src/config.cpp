@@ -23,16 +23,16 @@ Row read_row(const std::vector<bool>& fuses, const DeviceLayout& device, int row
   return value;
 }
 
-// The 16V8's mode fuses, SYN and AC0, a mode.
+// The V8 family's mode fuses, SYN and AC0, a mode.
 struct ModeFuses {
   Mode mode;
   bool syn;
   bool ac0;
 };
-constexpr ModeFuses k16V8Modes[] = {
+constexpr ModeFuses kV8Modes[] = {
     {Mode::Simple, true, false}, {Mode::Complex, true, true}, {Mode::Registered, false, true}};
 
-// Whether the GAL16V8's OLMC has its first row as an output enable.
+// Whether a V8 family OLMC has its first row as an output enable.
 bool has_enable_row(Mode mode, bool registered) {
   return mode == Mode::Complex || (mode == Mode::Registered && !registered);
 }
@@ -61,20 +61,21 @@ std::string read_signature(const std::vector<bool>& fuses, const DeviceLayout& d
   return signature;
 }
 
-void encode_16v8(const DeviceConfig& config, std::vector<bool>& fuses) {
+void encode_v8(const DeviceConfig& config, std::vector<bool>& fuses) {
   const DeviceLayout& device = config.layout();
-  for (const ModeFuses& m : k16V8Modes) {
+  const V8Fuses& v8 = device.v8;
+  for (const ModeFuses& m : kV8Modes) {
     if (m.mode != config.mode) continue;
-    fuses[k16V8SynFuse] = m.syn;
-    fuses[k16V8Ac0Fuse] = m.ac0;
+    fuses[static_cast<std::size_t>(v8.syn)] = m.syn;
+    fuses[static_cast<std::size_t>(v8.ac0)] = m.ac0;
   }
   for (int i = 0; i < device.olmc_count; ++i) {
     const OlmcConfig& olmc = config.olmcs[static_cast<std::size_t>(i)];
     const OlmcLayout& cell = device.olmcs[i];
     bool ac1 = config.mode == Mode::Simple ? olmc.enable == Enable::Never
                                            : config.mode == Mode::Complex || !olmc.registered;
-    fuses[static_cast<std::size_t>(k16V8Ac1Fuse + i)] = ac1;
-    fuses[static_cast<std::size_t>(k16V8XorFuse + i)] = olmc.active_high;
+    fuses[static_cast<std::size_t>(v8.ac1 + i)] = ac1;
+    fuses[static_cast<std::size_t>(v8.xor_fuse + i)] = olmc.active_high;
     int row = cell.first_row;
     if (has_enable_row(config.mode, olmc.registered)) {
       Row enable = olmc.enable == Enable::Always ? kTrueRow
@@ -85,8 +86,7 @@ void encode_16v8(const DeviceConfig& config, std::vector<bool>& fuses) {
     for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
       set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
   }
-  for (int row = 0; row < device.rows; ++row)
-    fuses[static_cast<std::size_t>(k16V8PtdFuse + row)] = true;
+  for (int row = 0; row < device.rows; ++row) fuses[static_cast<std::size_t>(v8.ptd + row)] = true;
 }
 
 void encode_22v10(const DeviceConfig& config, std::vector<bool>& fuses) {
@@ -110,18 +110,18 @@ void encode_22v10(const DeviceConfig& config, std::vector<bool>& fuses) {
   }
 }
 
-Mode decode_16v8_mode(const std::vector<bool>& fuses) {
-  bool syn = fuse(fuses, k16V8SynFuse);
-  bool ac0 = fuse(fuses, k16V8Ac0Fuse);
-  for (const ModeFuses& m : k16V8Modes) {
+Mode decode_v8_mode(const std::vector<bool>& fuses, const DeviceLayout& device) {
+  bool syn = fuse(fuses, device.v8.syn);
+  bool ac0 = fuse(fuses, device.v8.ac0);
+  for (const ModeFuses& m : kV8Modes) {
     if (m.syn == syn && m.ac0 == ac0) return m.mode;
   }
-  throw Refusal("its SYN and AC0 fuses (0 and 0) set no mode of the GAL16V8");
+  throw Refusal(std::string("its SYN and AC0 fuses (0 and 0) set no mode of the ") + device.name);
 }
 
 // A row its product-term disable fuse turns off reads as false.
-Row read_16v8_row(const std::vector<bool>& fuses, const DeviceLayout& device, int row) {
-  if (!fuse(fuses, k16V8PtdFuse + row)) return false_row(device);
+Row read_v8_row(const std::vector<bool>& fuses, const DeviceLayout& device, int row) {
+  if (!fuse(fuses, device.v8.ptd + row)) return false_row(device);
   return read_row(fuses, device, row);
 }
 
@@ -130,24 +130,24 @@ Enable enable_of_row(Row row) {
   return row_is_false(row) ? Enable::Never : Enable::Row;
 }
 
-OlmcConfig decode_16v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, Mode mode,
-                            int i) {
+OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, Mode mode,
+                          int i) {
   const OlmcLayout& cell = device.olmcs[i];
-  bool ac1 = fuse(fuses, k16V8Ac1Fuse + i);
+  bool ac1 = fuse(fuses, device.v8.ac1 + i);
   OlmcConfig olmc;
-  olmc.active_high = fuse(fuses, k16V8XorFuse + i);
+  olmc.active_high = fuse(fuses, device.v8.xor_fuse + i);
   olmc.registered = mode == Mode::Registered && !ac1;
   int row = cell.first_row;
   if (mode == Mode::Simple) {
     olmc.enable = ac1 ? Enable::Never : Enable::Always;
   } else if (olmc.registered) {
-    olmc.enable = Enable::Pin11;
+    olmc.enable = Enable::Pin;
   } else {
-    olmc.enable_row = read_16v8_row(fuses, device, row++);
+    olmc.enable_row = read_v8_row(fuses, device, row++);
     olmc.enable = enable_of_row(olmc.enable_row);
   }
   for (; row < cell.first_row + cell.rows; ++row)
-    olmc.products.push_back(read_16v8_row(fuses, device, row));
+    olmc.products.push_back(read_v8_row(fuses, device, row));
   return olmc;
 }
 
@@ -168,8 +168,8 @@ OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout&
 DeviceConfig DeviceConfig::blank(DeviceKind kind, Mode mode) {
   DeviceConfig config;
   config.kind = kind;
-  config.mode = kind == DeviceKind::Gal22V10 ? Mode::Only : mode;
   const DeviceLayout& device = layout_of(kind);
+  config.mode = device.family == Family::V10 ? Mode::Only : mode;
   config.olmcs.resize(static_cast<std::size_t>(device.olmc_count));
   for (int i = 0; i < device.olmc_count; ++i) {
     int rows = product_rows(device, config.mode, i, false);
@@ -192,15 +192,15 @@ bool row_is_false(Row row) {
 
 int product_rows(const DeviceLayout& device, Mode mode, int olmc, bool registered) {
   int rows = device.olmcs[olmc].rows;
-  if (device.kind == DeviceKind::Gal22V10) return rows - 1;
+  if (device.family == Family::V10) return rows - 1;
   return has_enable_row(mode, registered) ? rows - 1 : rows;
 }
 
 std::vector<bool> encode_fuses(const DeviceConfig& config) {
   const DeviceLayout& device = config.layout();
   std::vector<bool> fuses(static_cast<std::size_t>(device.fuses), false);
-  if (config.kind == DeviceKind::Gal16V8)
-    encode_16v8(config, fuses);
+  if (device.family == Family::V8)
+    encode_v8(config, fuses);
   else
     encode_22v10(config, fuses);
   write_signature(fuses, device, config.signature);
@@ -213,10 +213,10 @@ DeviceConfig decode_fuses(DeviceKind kind, const std::vector<bool>& fuses) {
   config.kind = kind;
   config.reset = false_row(device);
   config.preset = false_row(device);
-  if (kind == DeviceKind::Gal16V8) {
-    config.mode = decode_16v8_mode(fuses);
+  if (device.family == Family::V8) {
+    config.mode = decode_v8_mode(fuses, device);
     for (int i = 0; i < device.olmc_count; ++i)
-      config.olmcs.push_back(decode_16v8_olmc(fuses, device, config.mode, i));
+      config.olmcs.push_back(decode_v8_olmc(fuses, device, config.mode, i));
   } else {
     config.mode = Mode::Only;
     config.reset = read_row(fuses, device, k22V10ResetRow);

@@ -21,12 +21,12 @@ enum class Enable {
   Always,  // driven whenever the device runs
   Never,   // the pin is an input (or unused)
   Row,     // by its output-enable row
-  Pin11,   // the GAL16V8's registered outputs: by pin 11 low
+  Pin,     // a V8 family's registered outputs: by its enable pin (11, 13) low
 };
 
 struct OlmcConfig {
   bool registered = false;
-  bool active_high = false;  // the XOR fuse (GAL16V8) or S0 (GAL22V10)
+  bool active_high = false;  // the XOR fuse (V8 family) or S0 (GAL22V10)
   Enable enable = Enable::Never;
   Row enable_row = kTrueRow;
   std::vector<Row> products;  // the rows of its sum, a false row where unused

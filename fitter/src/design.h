@@ -16,13 +16,14 @@ namespace galfit {
 enum class SignalKind {
   Input,     // an input port bit
   Register,  // a flip-flop's output
-  Pin,       // a tristate port bit that the logic reads back
+  Pin,       // an output's pin that the logic reads back
+  Node,      // the pin of a node, an output cell the fitter adds
 };
 
 struct Signal {
   std::string name;
   SignalKind kind = SignalKind::Input;
-  int index = -1;  // the register's index, or the output's for a pin
+  int index = -1;  // the register's index, the output's for a pin, the node's cell
 };
 
 // A function of the signals in SUPPORT (ascending signal numbers, each

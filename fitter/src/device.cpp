@@ -1,64 +1,128 @@
 #include "device.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace galfit {
 
 namespace {
 
-constexpr int kNoColumn = -1;
-constexpr int k16V8Pins = 20;
-constexpr int k22V10Pins = 24;
+constexpr int k16Pins = 20;
+constexpr int k24Pins = 24;
 
 constexpr OlmcLayout k16V8Olmcs[] = {{19, 0, 8},  {18, 8, 8},  {17, 16, 8}, {16, 24, 8},
                                      {15, 32, 8}, {14, 40, 8}, {13, 48, 8}, {12, 56, 8}};
+
+constexpr OlmcLayout k20V8Olmcs[] = {{22, 0, 8},  {21, 8, 8},  {20, 16, 8}, {19, 24, 8},
+                                     {18, 32, 8}, {17, 40, 8}, {16, 48, 8}, {15, 56, 8}};
 
 constexpr OlmcLayout k22V10Olmcs[] = {{23, 1, 9},    {22, 10, 11}, {21, 21, 13}, {20, 34, 15},
                                       {19, 49, 17},  {18, 66, 17}, {17, 83, 15}, {16, 98, 13},
                                       {15, 111, 11}, {14, 122, 9}};
 
-constexpr DeviceLayout kDevices[] = {
-    {DeviceKind::Gal16V8, "GAL16V8", k16V8Pins, 2194, 32, 64, 10, 20, k16V8Olmcs, 8, 2056},
-    {DeviceKind::Gal22V10, "GAL22V10", k22V10Pins, 5892, 44, 132, 12, 24, k22V10Olmcs, 10, 5828},
-};
-
 // The column of each pin's true signal, indexed by pin (0 and the power
 // pins unused).
-constexpr int k16V8Columns[3][k16V8Pins + 1] = {
-    // simple: pins 15 and 16 feed nothing back
-    {-1, 2, 0, 4, 8, 12, 16, 20, 24, 28, -1, 30, 26, 22, 18, -1, -1, 14, 10, 6, -1},
-    // complex: pins 12 and 19 feed nothing back
-    {-1, 2, 0, 4, 8, 12, 16, 20, 24, 28, -1, 30, -1, 26, 22, 18, 14, 10, 6, -1, -1},
-    // registered: pins 1 and 11 are the clock and the output enable
-    {-1, -1, 0, 4, 8, 12, 16, 20, 24, 28, -1, -1, 30, 26, 22, 18, 14, 10, 6, 2, -1},
-};
+constexpr int k16V8Simple[k16Pins + 1] = {  // pins 15 and 16 feed nothing back
+    -1, 2, 0, 4, 8, 12, 16, 20, 24, 28, -1, 30, 26, 22, 18, -1, -1, 14, 10, 6, -1};
+constexpr int k16V8Complex[k16Pins + 1] = {  // pins 12 and 19 feed nothing back
+    -1, 2, 0, 4, 8, 12, 16, 20, 24, 28, -1, 30, -1, 26, 22, 18, 14, 10, 6, -1, -1};
+constexpr int k16V8Registered[k16Pins + 1] = {  // pins 1 and 11: the clock and the enable
+    -1, -1, 0, 4, 8, 12, 16, 20, 24, 28, -1, -1, 30, 26, 22, 18, 14, 10, 6, 2, -1};
 
-constexpr int k22V10Columns[k22V10Pins + 1] = {-1, 0,  4,  8,  12, 16, 20, 24, 28, 32, 36, 40, -1,
-                                               42, 38, 34, 30, 26, 22, 18, 14, 10, 6,  2,  -1};
+constexpr int k20V8Simple[k24Pins + 1] = {  // pins 18 and 19 feed nothing back
+    -1, 2, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, -1, 38, 34, 30, 26, 22, -1, -1, 18, 14, 10, 6, -1};
+constexpr int k20V8Complex[k24Pins + 1] = {  // pins 15 and 22 feed nothing back
+    -1, 2, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, -1, 38, 34, -1, 30, 26, 22, 18, 14, 10, -1, 6, -1};
+constexpr int k20V8Registered[k24Pins + 1] = {  // pins 1 and 13: the clock and the enable
+    -1, -1, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, -1, -1, 38, 34, 30, 26, 22, 18, 14, 10, 6, 2, -1};
+
+constexpr int k22V10Columns[k24Pins + 1] = {-1, 0,  4,  8,  12, 16, 20, 24, 28, 32, 36, 40, -1,
+                                            42, 38, 34, 30, 26, 22, 18, 14, 10, 6,  2,  -1};
+
+constexpr DeviceLayout kDevices[] = {
+    {DeviceKind::Gal16V8,
+     Family::V8,
+     "GAL16V8",
+     k16Pins,
+     2194,  // fuses
+     32,    // columns
+     64,    // rows
+     10,    // ground
+     20,    // power
+     k16V8Olmcs,
+     8,
+     2056,  // the signature's first fuse
+     {k16V8Simple, k16V8Complex, k16V8Registered, nullptr},
+     11,                               // the registered outputs' enable
+     {2048, 2120, 2128, 2192, 2193}},  // XOR, AC1, PTD, SYN, AC0
+    {DeviceKind::Gal20V8,
+     Family::V8,
+     "GAL20V8",
+     k24Pins,
+     2706,
+     40,
+     64,
+     12,
+     24,
+     k20V8Olmcs,
+     8,
+     2568,
+     {k20V8Simple, k20V8Complex, k20V8Registered, nullptr},
+     13,
+     {2560, 2632, 2640, 2704, 2705}},
+    {DeviceKind::Gal22V10,
+     Family::V10,
+     "GAL22V10",
+     k24Pins,
+     5892,
+     44,
+     132,
+     12,
+     24,
+     k22V10Olmcs,
+     10,
+     5828,
+     {nullptr, nullptr, nullptr, k22V10Columns},
+     0,
+     {}},
+};
 
 struct DeviceName {
   const char* name;
   DeviceKind kind;
 };
-constexpr DeviceName kDeviceNames[] = {{"gal16v8", DeviceKind::Gal16V8},
-                                       {"atf16v8b", DeviceKind::Gal16V8},
-                                       {"gal22v10", DeviceKind::Gal22V10},
-                                       {"atf22v10c", DeviceKind::Gal22V10}};
+constexpr DeviceName kDeviceNames[] = {
+    {"gal16v8", DeviceKind::Gal16V8},   {"gal20v8", DeviceKind::Gal20V8},
+    {"gal22v10", DeviceKind::Gal22V10}, {"atf16v8b", DeviceKind::Gal16V8},
+    {"atf20v8b", DeviceKind::Gal20V8},  {"atf22v10c", DeviceKind::Gal22V10}};
 
 struct FuseCount {
   int fuses;
   DeviceKind kind;
 };
 // The GAL22V10's map without its signature has 5828 fuses.
-constexpr FuseCount kFuseCounts[] = {
-    {2194, DeviceKind::Gal16V8}, {5892, DeviceKind::Gal22V10}, {5828, DeviceKind::Gal22V10}};
+constexpr FuseCount kFuseCounts[] = {{2194, DeviceKind::Gal16V8},
+                                     {2706, DeviceKind::Gal20V8},
+                                     {5892, DeviceKind::Gal22V10},
+                                     {5828, DeviceKind::Gal22V10}};
 
 constexpr const char* kModeNames[] = {"simple", "complex", "registered", ""};
+
+// "A, B or C" of the N texts TEXT(i).
+template <typename Text>
+std::string listed(std::size_t n, Text text) {
+  std::string list;
+  for (std::size_t i = 0; i < n; ++i) list += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + text(i);
+  return list;
+}
 
 }  // namespace
 
 const DeviceLayout& layout_of(DeviceKind kind) {
-  return kind == DeviceKind::Gal16V8 ? kDevices[0] : kDevices[1];
+  for (const DeviceLayout& d : kDevices) {
+    if (d.kind == kind) return d;
+  }
+  return kDevices[0];
 }
 
 bool device_of_fuse_count(int fuses, DeviceKind& kind) {
@@ -83,10 +147,21 @@ bool device_of_name(const std::string& name, DeviceKind& kind) {
   return false;
 }
 
+std::string device_names() {
+  return listed(std::size(kDeviceNames),
+                [](std::size_t i) { return std::string(kDeviceNames[i].name); });
+}
+
+std::string fuse_counts() {
+  return listed(std::size(kDevices), [](std::size_t i) {
+    return std::string(kDevices[i].name) + " (QF" + std::to_string(kDevices[i].fuses) + ")";
+  });
+}
+
 int column_of_pin(const DeviceLayout& device, Mode mode, int pin) {
-  if (pin < 1 || pin > device.pins) return kNoColumn;
-  if (device.kind == DeviceKind::Gal22V10) return k22V10Columns[pin];
-  return k16V8Columns[static_cast<int>(mode)][pin];
+  const int* columns = device.columns_of_pins[static_cast<int>(mode)];
+  if (pin < 1 || pin > device.pins || !columns) return -1;
+  return columns[pin];
 }
 
 int pin_of_column(const DeviceLayout& device, Mode mode, int column) {
@@ -104,5 +179,9 @@ int olmc_of_pin(const DeviceLayout& device, int pin) {
 }
 
 const char* mode_name(Mode mode) { return kModeNames[static_cast<int>(mode)]; }
+
+bool has_mode(const DeviceLayout& device, Mode mode) {
+  return device.columns_of_pins[static_cast<int>(mode)] != nullptr;
+}
 
 }  // namespace galfit

@@ -1,15 +1,21 @@
-// The two devices' layouts: pins, output cells (OLMCs), product rows,
-// array columns and the addresses of their control fuses.
+// The devices' layouts: pins, output cells (OLMCs), product rows, array
+// columns and the addresses of their control fuses.
 #pragma once
 
 #include <string>
 
 namespace galfit {
 
-enum class DeviceKind { Gal16V8, Gal22V10 };
+enum class DeviceKind { Gal16V8, Gal20V8, Gal22V10 };
 
-// The GAL16V8's three modes; the GAL22V10 has one.
+// How a device's output cells are set: the GAL16V8 and GAL20V8 have three
+// modes and an XOR and an AC1 fuse a cell; the GAL22V10 an S0 and an S1
+// fuse a cell and the AR and SP rows.
+enum class Family { V8, V10 };
+
+// The V8 family's three modes; the GAL22V10 has one.
 enum class Mode { Simple, Complex, Registered, Only };
+constexpr int kModes = 4;
 
 // An output cell: its pin and its rows (the GAL22V10's first is its
 // output enable).
@@ -19,8 +25,19 @@ struct OlmcLayout {
   int rows;
 };
 
+// The V8 family's control fuses: XOR and AC1 one an OLMC, in the OLMCs'
+// order; the product-term disable one a row (1: the row is in use).
+struct V8Fuses {
+  int xor_fuse;
+  int ac1;
+  int ptd;
+  int syn;
+  int ac0;
+};
+
 struct DeviceLayout {
   DeviceKind kind;
+  Family family;
   const char* name;  // "GAL16V8"
   int pins;
   int fuses;
@@ -31,18 +48,15 @@ struct DeviceLayout {
   const OlmcLayout* olmcs;  // the first drives the highest pin
   int olmc_count;
   int signature_fuse;  // 64 fuses, eight bytes, each most significant bit first
+  // The column of each pin's true signal (its complement is the next) in
+  // each mode, indexed by pin, -1 for none; null for a mode it has not.
+  const int* columns_of_pins[kModes];
+  int enable_pin;  // low enables the registered outputs (the V8 family's registered mode)
+  V8Fuses v8;      // the V8 family's
 };
 
 constexpr int kClockPin = 1;
 constexpr int kSignatureBytes = 8;
-
-// GAL16V8 control fuses.
-constexpr int k16V8XorFuse = 2048;  // one an OLMC, in the OLMCs' order
-constexpr int k16V8Ac1Fuse = 2120;
-constexpr int k16V8PtdFuse = 2128;  // one a row: 1 = the row is in use
-constexpr int k16V8SynFuse = 2192;
-constexpr int k16V8Ac0Fuse = 2193;
-constexpr int k16V8EnablePin = 11;  // low enables the registered outputs
 
 // GAL22V10 control fuses and its rows shared by every flip-flop.
 constexpr int k22V10SelectFuse = 5808;  // S0 then S1, an OLMC, in the OLMCs' order
@@ -52,8 +66,14 @@ constexpr int k22V10PresetRow = 131;    // SP: synchronous preset
 const DeviceLayout& layout_of(DeviceKind kind);
 // The device a fuse count belongs to; false for none.
 bool device_of_fuse_count(int fuses, DeviceKind& kind);
-// "gal16v8", "atf16v8b", "gal22v10", "atf22v10c" (any case); false for none.
+// "gal16v8", "atf16v8b", "gal20v8", "atf20v8b", "gal22v10", "atf22v10c"
+// (any case); false for none.
 bool device_of_name(const std::string& name, DeviceKind& kind);
+// The names device_of_name takes, for messages: "gal16v8, gal20v8, ...".
+std::string device_names();
+// The fuse counts of the devices, for messages: "GAL16V8 (QF2194), ... or
+// GAL22V10 (QF5892)".
+std::string fuse_counts();
 
 // The column of PIN's true signal (its complement is the next), or -1
 // when the pin feeds the array nothing in MODE.
@@ -64,5 +84,7 @@ int pin_of_column(const DeviceLayout& device, Mode mode, int column);
 int olmc_of_pin(const DeviceLayout& device, int pin);
 
 const char* mode_name(Mode mode);
+// The modes DEVICE has.
+bool has_mode(const DeviceLayout& device, Mode mode);
 
 }  // namespace galfit

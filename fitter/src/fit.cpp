@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "feedback.h"
 #include "fit_plan.h"
 #include "refusal.h"
 
@@ -13,17 +14,6 @@ namespace {
 constexpr const char* kPowerUpFixes = "its initial value";
 constexpr const char* kResetFixes = "its asynchronous reset";
 constexpr const char* kPresetFixes = "the shared synchronous preset (SP)";
-
-Covers covers_of(const Function& f, const Function& dont_care) {
-  Covers c;
-  std::set_union(f.support.begin(), f.support.end(), dont_care.support.begin(),
-                 dont_care.support.end(), std::back_inserter(c.support));
-  TruthTable on = table_over(f, c.support);
-  TruthTable dc = table_over(dont_care, c.support);
-  c.as_is = irredundant_cover(on & ~dc, dc);
-  c.inverted = irredundant_cover(~on & ~dc, dc);
-  return c;
-}
 
 // The one product of F, for an output enable, AR or SP row.
 bool single_product(const Function& f, Covers& covers) {
@@ -52,7 +42,7 @@ void fix_polarity(RegisterPolarity& p, int qinv, const std::string& by, const Re
 RegisterPolarity register_polarity(const Register& reg, const Plan& plan, bool use_preset) {
   RegisterPolarity p;
   if (reg.init != Init::None) fix_polarity(p, reg.init == Init::One, kPowerUpFixes, reg);
-  if (plan.device == DeviceKind::Gal22V10 && reg.async_reset)
+  if (layout_of(plan.device).family == Family::V10 && reg.async_reset)
     fix_polarity(p, reg.async_reset->value, kResetFixes, reg);
   if (use_preset) fix_polarity(p, !reg.sync_reset->value, kPresetFixes, reg);
   return p;
@@ -78,28 +68,29 @@ bool preset_possible(const Design& design) {
   return true;
 }
 
-void check_device(const Design& design, DeviceKind device) {
+void check_device(const Design& design, DeviceKind kind) {
   if (design.outputs.empty()) throw Refusal(design.module + " has no outputs: nothing to fit");
-  if (device != DeviceKind::Gal16V8) return;
+  const DeviceLayout& device = layout_of(kind);
+  if (device.family != Family::V8) return;
   for (const Register& reg : design.registers) {
     if (reg.async_reset)
-      throw Refusal(reg.name +
-                    " has an asynchronous reset; the GAL16V8 has none (the GAL22V10 "
-                    "has one for all its flip-flops)");
+      throw Refusal(reg.name + " has an asynchronous reset; the " + device.name +
+                    " has none (the GAL22V10 has one for all its flip-flops)");
   }
 }
 
-// Whether a registered OLMC can show output OUT: the GAL16V8's registered
-// pins are enabled by pin 11 low, all of them at once.
+// Whether a registered OLMC can show output OUT: a V8 family's registered
+// pins are enabled by its enable pin low, all of them at once.
 bool enable_fits_register(const Output& out, const Design& design, const Plan& plan) {
-  if (plan.device == DeviceKind::Gal22V10) return true;
+  if (layout_of(plan.device).family == Family::V10) return true;
   if (out.enable.is_constant()) return out.enable.constant_value();
   if (out.enable.support.size() != 1) return false;
   const Signal& s = design.signals[static_cast<std::size_t>(out.enable.support[0])];
   return s.kind == SignalKind::Input && !out.enable.table.get(1);
 }
 
-[[noreturn]] void refuse_register_enable(const Output& out, const Design& design) {
+[[noreturn]] void refuse_register_enable(const Output& out, const Design& design,
+                                         const DeviceLayout& device) {
   std::string what =
       out.enable.is_constant() ? "is never enabled" : "has an output enable of its own";
   if (out.enable.support.size() == 1 && !out.enable.is_constant()) {
@@ -107,8 +98,9 @@ bool enable_fits_register(const Output& out, const Design& design, const Plan& p
     if (s.kind == SignalKind::Input && out.enable.table.get(1))
       what = "is enabled by " + s.name + " high";
   }
-  throw Refusal(out.name + " is a registered output that " + what +
-                "; the GAL16V8 enables its registered outputs all at once, by pin 11 low");
+  throw Refusal(out.name + " is a registered output that " + what + "; the " + device.name +
+                " enables its registered outputs all at once, by pin " +
+                std::to_string(device.enable_pin) + " low");
 }
 
 void attach_registers(const Design& design, Plan& plan) {
@@ -122,7 +114,8 @@ void attach_registers(const Design& design, Plan& plan) {
     need.read_back = out.pin_signal >= 0;
     int r = out.register_index;
     if (r >= 0 && plan.need_of_register[static_cast<std::size_t>(r)] < 0) {
-      if (!enable_fits_register(out, design, plan)) refuse_register_enable(out, design);
+      if (!enable_fits_register(out, design, plan))
+        refuse_register_enable(out, design, layout_of(plan.device));
       if (need.read_back)
         throw Refusal(out.name +
                       " is a registered tristate output that the logic reads back at its "
@@ -144,17 +137,18 @@ void attach_registers(const Design& design, Plan& plan) {
   }
 }
 
-// The GAL16V8's flip-flop shows /Q at its pin: a pin showing the register
+// A V8 family's flip-flop shows /Q at its pin: a pin showing the register
 // itself holds qinv = 1, which is also its power-up value.
-void set_16v8_register_polarity(const Register& reg, Need& need, const RegisterPolarity& p) {
+void set_v8_register_polarity(const Register& reg, Need& need, const RegisterPolarity& p,
+                              const DeviceLayout& device) {
   if (need.output < 0) {
     need.qinv = p.qinv >= 0 ? p.qinv : 1;
     return;
   }
   need.qinv = need.port_inverted ? 0 : 1;
   if (p.qinv >= 0 && p.qinv != need.qinv)
-    throw Refusal(reg.name + " starts at " + std::to_string(p.qinv) +
-                  ", but the GAL16V8's registered pin " + need.name + " starts " +
+    throw Refusal(reg.name + " starts at " + std::to_string(p.qinv) + ", but the " + device.name +
+                  "'s registered pin " + need.name + " starts " +
                   (need.qinv == 1 ? "high" : "low") + " at power-up: start it at " +
                   std::to_string(need.qinv) + " or give it no initial value");
 }
@@ -162,10 +156,12 @@ void set_16v8_register_polarity(const Register& reg, Need& need, const RegisterP
 void plan_register(const Design& design, Plan& plan, bool use_preset, Need& need) {
   const Register& reg = design.registers[static_cast<std::size_t>(need.reg)];
   RegisterPolarity p = register_polarity(reg, plan, use_preset);
-  Function dont_care = use_preset ? reg.sync_reset->when : Function::constant(false);
-  need.covers = covers_of(use_preset ? reg.next : folded_next(reg), dont_care);
-  if (plan.device == DeviceKind::Gal16V8) {
-    set_16v8_register_polarity(reg, need, p);
+  need.function = use_preset ? reg.next : folded_next(reg);
+  need.dont_care = use_preset ? reg.sync_reset->when : Function::constant(false);
+  need.covers = covers_of(need.function, need.dont_care);
+  const DeviceLayout& device = layout_of(plan.device);
+  if (device.family == Family::V8) {
+    set_v8_register_polarity(reg, need, p, device);
     return;
   }
   // The GAL22V10's sum is Q's next value: its polarity is qinv, fixed or
@@ -178,36 +174,43 @@ void plan_register(const Design& design, Plan& plan, bool use_preset, Need& need
 
 void plan_combinational(const Design& design, Need& need) {
   const Output& out = design.outputs[static_cast<std::size_t>(need.output)];
-  Function dont_care = out.enable.is_constant() ? Function::constant(false) : ~out.enable;
-  need.covers = covers_of(out.value, dont_care);
+  need.function = out.value;
+  need.dont_care = out.enable.is_constant() ? Function::constant(false) : ~out.enable;
+  need.covers = covers_of(need.function, need.dont_care);
 }
 
-void check_enables(const Plan& plan) {
-  for (const Need& need : plan.needs) {
+// Each output enable of more than one product is made through feedback,
+// or refused.
+void plan_enables(Plan& plan, const FitOptions& options) {
+  for (std::size_t n = 0; n < plan.needs.size(); ++n) {
+    const Need& need = plan.needs[n];
     if (need.enable.is_constant()) continue;
-    bool registered_16v8 = need.reg >= 0 && plan.device == DeviceKind::Gal16V8;
-    if (registered_16v8) continue;
+    bool registered_v8 = need.reg >= 0 && layout_of(plan.device).family == Family::V8;
+    if (registered_v8) continue;
     Covers covers;
-    if (!single_product(need.enable, covers))
-      throw Refusal("the output enable of " + need.name + " needs " +
-                    std::to_string(covers.as_is.size()) +
-                    " products; a GAL's output enable is one product");
+    if (single_product(need.enable, covers) ||
+        enable_through_feedback(plan, options, static_cast<int>(n)))
+      continue;
+    throw Refusal("the output enable of " + need.name + " needs " +
+                  std::to_string(covers.as_is.size()) +
+                  " products; a GAL's output enable is one product");
   }
 }
 
-// The GAL16V8's registered pins share pin 11's enable: the design's own,
-// or pin 11 held low.
+// A V8 family's registered pins share its enable pin: the design's own
+// enable, or the pin held low.
 void plan_register_enable(const Design& design, Plan& plan) {
   if (plan.mode != Mode::Registered) return;
+  const DeviceLayout& device = layout_of(plan.device);
+  std::string pin = "pin " + std::to_string(device.enable_pin);
   int signal = -2;  // -2: none seen yet; -1: always enabled
   std::string first;
   for (const Need& need : plan.needs) {
     if (need.reg < 0 || need.output < 0) continue;
     int s = need.enable.is_constant() ? -1 : need.enable.support[0];
     if (signal != -2 && s != signal)
-      throw Refusal(first + " and " + need.name +
-                    " have different output enables; the GAL16V8's registered outputs share one, "
-                    "pin 11");
+      throw Refusal(first + " and " + need.name + " have different output enables; the " +
+                    device.name + "'s registered outputs share one, " + pin);
     signal = s;
     if (first.empty()) first = need.name;
   }
@@ -220,15 +223,15 @@ void plan_register_enable(const Design& design, Plan& plan) {
                            plan.enable_signal) ||
         (need.reg < 0 && std::binary_search(need.enable.support.begin(), need.enable.support.end(),
                                             plan.enable_signal)))
-      throw Refusal(s.name +
-                    " enables the registered outputs on pin 11 and is read by the logic of " +
-                    need.name + "; pin 11 feeds no logic in the GAL16V8's registered mode");
+      throw Refusal(s.name + " enables the registered outputs on " + pin +
+                    " and is read by the logic of " + need.name + "; " + pin +
+                    " feeds no logic in the " + device.name + "'s registered mode");
   }
 }
 
 void plan_shared_rows(const Design& design, Plan& plan, bool use_preset) {
   if (use_preset) plan.preset = design.registers.front().sync_reset->when;
-  if (plan.device != DeviceKind::Gal22V10) return;
+  if (layout_of(plan.device).family != Family::V10) return;
   const Register* with = nullptr;
   const Register* without = nullptr;
   for (const Register& reg : design.registers) (reg.async_reset ? with : without) = &reg;
@@ -252,6 +255,7 @@ void plan_shared_rows(const Design& design, Plan& plan, bool use_preset) {
 
 Plan make_plan(const Design& design, const FitOptions& options, Mode mode, bool use_preset) {
   Plan plan;
+  plan.design = design;
   plan.device = options.device;
   plan.mode = mode;
   attach_registers(design, plan);
@@ -261,10 +265,11 @@ Plan make_plan(const Design& design, const FitOptions& options, Mode mode, bool 
     else
       plan_combinational(design, need);
   }
-  check_enables(plan);
-  plan_register_enable(design, plan);
+  plan_enables(plan, options);
+  plan_register_enable(plan.design, plan);
   plan_shared_rows(design, plan, use_preset);
-  place_pins(design, options, plan);
+  sums_through_feedback(plan, options);
+  place_pins(plan.design, options, plan);
   return plan;
 }
 
@@ -288,6 +293,7 @@ ColumnOf column_of_signal(const Design& design, const Plan& plan, int signal) {
   }
   int pin = 0;
   if (s.kind == SignalKind::Input) pin = plan.signal_pin.at(signal);
+  if (s.kind == SignalKind::Node) pin = plan.needs[static_cast<std::size_t>(s.index)].pin;
   for (const Need& need : plan.needs) {
     if (s.kind == SignalKind::Pin && need.output == s.index) pin = need.pin;
   }
@@ -320,7 +326,7 @@ Row single_row(const Function& f, const Design& design, const Plan& plan,
 void configure_enable(const Need& need, const Design& design, const Plan& plan, OlmcConfig& olmc) {
   const DeviceLayout& device = layout_of(plan.device);
   if (plan.mode == Mode::Registered && need.reg >= 0) {
-    olmc.enable = Enable::Pin11;
+    olmc.enable = Enable::Pin;
   } else if (need.enable.is_constant()) {
     olmc.enable = need.enable.constant_value() ? Enable::Always : Enable::Never;
   } else {
@@ -336,7 +342,7 @@ OlmcConfig configure_olmc(const Need& need, const Design& design, const Plan& pl
   bool inverted = need.takes_inverted();
   if (!olmc.registered)
     olmc.active_high = !inverted;
-  else if (plan.device == DeviceKind::Gal16V8)
+  else if (device.family == Family::V8)
     olmc.active_high = (need.qinv == 1) != inverted;  // the XOR gate before D
   else
     olmc.active_high = need.qinv == static_cast<int>(need.port_inverted);
@@ -357,7 +363,7 @@ DeviceConfig configure(const Design& design, const Plan& plan) {
     int index = olmc_of_pin(device, need.pin);
     config.olmcs[static_cast<std::size_t>(index)] = configure_olmc(need, design, plan);
   }
-  if (plan.device == DeviceKind::Gal22V10) {
+  if (device.family == Family::V10) {
     config.reset = single_row(plan.reset, design, plan, device);
     config.preset = single_row(plan.preset, design, plan, device);
   }
@@ -375,18 +381,24 @@ DesignNotes notes_of(const Design& design, const Plan& plan) {
   for (int pin = 1; pin <= device.pins; ++pin) notes.pins[pin] = "(unused)";
   notes.pins[device.ground_pin] = "(GND)";
   notes.pins[device.power_pin] = "(VCC)";
-  if (plan.enable_held_low) notes.pins[k16V8EnablePin] = "(OE held low)";
+  if (plan.enable_held_low) notes.pins[device.enable_pin] = "(OE held low)";
   for (const auto& [signal, pin] : plan.signal_pin)
     notes.pins[pin] = design.signals[static_cast<std::size_t>(signal)].name;
   for (const auto& [name, pin] : plan.unused_pins) notes.pins[pin] = name;
-  for (const Need& need : plan.needs)
-    notes.pins[need.pin] = need.output >= 0 ? need.name : "(register " + need.name + ")";
+  for (const Need& need : plan.needs) {
+    if (need.output >= 0)
+      notes.pins[need.pin] = need.name;
+    else if (need.node_of >= 0)
+      notes.pins[need.pin] = "(node of " + need.name + ")";
+    else
+      notes.pins[need.pin] = "(register " + need.name + ")";
+  }
   for (const Need& need : plan.needs) {
     if (need.reg < 0) continue;
     RegisterNote reg;
     reg.name = design.registers[static_cast<std::size_t>(need.reg)].name;
     reg.pin = need.pin;
-    reg.inverted = plan.device == DeviceKind::Gal16V8 ? need.qinv == 0 : need.port_inverted;
+    reg.inverted = device.family == Family::V8 ? need.qinv == 0 : need.port_inverted;
     reg.start = need.qinv;
     notes.registers.push_back(reg);
   }
@@ -405,9 +417,9 @@ void count_products(const DeviceConfig& config, FitResult& result) {
 std::vector<std::string> messages_of(const Design& design, const Plan& plan,
                                      const FitOptions& options, const FitResult& result) {
   std::vector<std::string> lines;
-  std::string where = layout_of(plan.device).name;
-  if (plan.device == DeviceKind::Gal16V8)
-    where += std::string(" in ") + mode_name(plan.mode) + " mode";
+  const DeviceLayout& device = layout_of(plan.device);
+  std::string where = device.name;
+  if (device.family == Family::V8) where += std::string(" in ") + mode_name(plan.mode) + " mode";
   lines.push_back(design.module + " fits the " + where + ": " + std::to_string(plan.needs.size()) +
                   " of " + std::to_string(layout_of(plan.device).olmc_count) + " output cells, " +
                   std::to_string(result.products_used) + " of " +
@@ -425,12 +437,15 @@ std::vector<std::string> messages_of(const Design& design, const Plan& plan,
       line += (i ? ", " : " ") + plan.unplaced[i];
     lines.push_back(line);
   }
-  if (plan.enable_held_low) lines.push_back("pin 11 enables the registered outputs: hold it low");
+  for (const std::string& line : through_messages(plan)) lines.push_back(line);
+  if (plan.enable_held_low)
+    lines.push_back("pin " + std::to_string(device.enable_pin) +
+                    " enables the registered outputs: hold it low");
   return lines;
 }
 
 std::vector<Mode> modes_to_try(const Design& design, DeviceKind device) {
-  if (device == DeviceKind::Gal22V10) return {Mode::Only};
+  if (layout_of(device).family == Family::V10) return {Mode::Only};
   if (!design.registers.empty()) return {Mode::Registered};
   for (const Output& out : design.outputs) {
     bool always = out.enable.is_constant() && out.enable.constant_value();
@@ -441,12 +456,25 @@ std::vector<Mode> modes_to_try(const Design& design, DeviceKind device) {
 
 }  // namespace
 
-int Need::fewest_products() const {
+Covers covers_of(const Function& f, const Function& dont_care) {
+  Covers c;
+  std::set_union(f.support.begin(), f.support.end(), dont_care.support.begin(),
+                 dont_care.support.end(), std::back_inserter(c.support));
+  TruthTable on = table_over(f, c.support);
+  TruthTable dc = table_over(dont_care, c.support);
+  c.as_is = smallest_cover(on & ~dc, dc);
+  c.inverted = smallest_cover(~on & ~dc, dc);
+  return c;
+}
+
+int fewest_products(const Covers& covers, const Need& need) {
   std::size_t n = covers.as_is.size() + covers.inverted.size() + 1;
-  if (may_as_is) n = std::min(n, covers.as_is.size());
-  if (may_invert) n = std::min(n, covers.inverted.size());
+  if (need.may_as_is) n = std::min(n, covers.as_is.size());
+  if (need.may_invert) n = std::min(n, covers.inverted.size());
   return static_cast<int>(n);
 }
+
+int Need::fewest_products() const { return galfit::fewest_products(covers, *this); }
 
 bool Need::takes_inverted() const {
   if (!may_as_is) return true;
@@ -472,9 +500,10 @@ FitResult fit_design(const Design& design, const FitOptions& given) {
   check_device(design, options.device);
   check_pin_file(design, options);
   std::vector<bool> presets = {false};
-  if (options.device == DeviceKind::Gal22V10 && preset_possible(design)) presets = {true, false};
+  if (layout_of(options.device).family == Family::V10 && preset_possible(design))
+    presets = {true, false};
   // Without SP the fit is the more general: its refusal is the one told.
-  // Of the modes, the first one tried (the GAL16V8's rule) is told.
+  // Of the modes, the first one tried (the V8 family's rule) is told.
   std::string first_refusal;
   for (Mode mode : modes_to_try(design, options.device)) {
     std::string refusal_of_mode;
@@ -482,10 +511,10 @@ FitResult fit_design(const Design& design, const FitOptions& given) {
       try {
         Plan plan = make_plan(design, options, mode, use_preset);
         FitResult result;
-        result.config = configure(design, plan);
-        result.notes = notes_of(design, plan);
+        result.config = configure(plan.design, plan);
+        result.notes = notes_of(plan.design, plan);
         count_products(result.config, result);
-        result.messages = messages_of(design, plan, options, result);
+        result.messages = messages_of(plan.design, plan, options, result);
         return result;
       } catch (const Refusal& refusal) {
         refusal_of_mode = refusal.what();

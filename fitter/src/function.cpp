@@ -58,15 +58,7 @@ TruthTable table_over(const Function& f, const std::vector<int>& support) {
   for (int signal : f.support)
     place.push_back(static_cast<int>(std::lower_bound(support.begin(), support.end(), signal) -
                                      support.begin()));
-  int n = static_cast<int>(support.size());
-  TruthTable t(n, false);
-  std::uint64_t count = std::uint64_t{1} << n;
-  for (std::uint64_t m = 0; m < count; ++m) {
-    std::uint64_t own = 0;
-    for (std::size_t i = 0; i < place.size(); ++i) own |= ((m >> place[i]) & 1) << i;
-    if (f.table.get(own)) t.set(m, true);
-  }
-  return t;
+  return f.table.spread(place, static_cast<int>(support.size()));
 }
 
 }  // namespace galfit

@@ -9,22 +9,20 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 // L lines past the array: one a group of control fuses.
-struct FuseGroup {
-  int first;
-  int count;
-};
-constexpr FuseGroup k16V8Groups[] = {
-    {k16V8XorFuse, 8}, {2056, 64}, {k16V8Ac1Fuse, 8}, {k16V8PtdFuse, 64}, {k16V8SynFuse, 2}};
-constexpr FuseGroup k22V10Groups[] = {{k22V10SelectFuse, 20}, {5828, 64}};
-
 JedecText text_layout(const DeviceLayout& device) {
   JedecText text;
   text.pin_count = device.pins;
   text.line_width = device.columns;
-  if (device.kind == DeviceKind::Gal16V8) {
-    for (const FuseGroup& g : k16V8Groups) text.groups.emplace_back(g.first, g.count);
+  if (device.family == Family::V8) {
+    const V8Fuses& v8 = device.v8;
+    text.groups = {{v8.xor_fuse, device.olmc_count},
+                   {device.signature_fuse, 8 * kSignatureBytes},
+                   {v8.ac1, device.olmc_count},
+                   {v8.ptd, device.rows},
+                   {v8.syn, 2}};
   } else {
-    for (const FuseGroup& g : k22V10Groups) text.groups.emplace_back(g.first, g.count);
+    text.groups = {{k22V10SelectFuse, 2 * device.olmc_count},
+                   {device.signature_fuse, 8 * kSignatureBytes}};
   }
   return text;
 }
@@ -47,8 +45,8 @@ FuseMap read_fuse_map(const std::string& text, const std::string& path) {
     map.file = read_jedec(text);
     DeviceKind kind;
     if (!device_of_fuse_count(map.file.fuse_count, kind))
-      throw Refusal("its QF" + std::to_string(map.file.fuse_count) +
-                    " is no GAL16V8 (QF2194) or GAL22V10 (QF5892) map");
+      throw Refusal("its QF" + std::to_string(map.file.fuse_count) + " is no map of a " +
+                    fuse_counts());
     const DeviceLayout& device = layout_of(kind);
     if (map.file.pin_count && map.file.pin_count != device.pins)
       throw Refusal("its QP" + std::to_string(map.file.pin_count) + " does not match the " +

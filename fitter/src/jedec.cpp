@@ -156,15 +156,31 @@ void fill_fuses(Reading& r) {
   }
 }
 
-void check_transmission(const std::string& text, const Layout& layout) {
+// A wrong transmission checksum says whether the fuses' own checksum
+// holds (the fuses are then sound, whatever spoilt the file's sum) and
+// whether the sum is one that left out the CRs of CR LF line ends.
+void check_transmission(const std::string& text, const Layout& layout, const Reading& r) {
   if (layout.stx == std::string::npos) return;
   std::string digits = text.substr(layout.etx + 1, 4);
   std::uint16_t given = 0;
   if (digits.size() < 4 || !parse_hex4(digits, given)) return;  // no checksum written
   if (given == 0) return;                                       // "not checked"
-  std::uint16_t sum = byte_sum(text.substr(layout.stx, layout.etx - layout.stx + 1));
-  if (sum != given)
-    throw Refusal("its transmission checksum is " + digits + " but its bytes sum to " + hex4(sum));
+  std::string sent = text.substr(layout.stx, layout.etx - layout.stx + 1);
+  std::uint16_t sum = byte_sum(sent);
+  if (sum == given) return;
+  std::string line =
+      "its transmission checksum is " + digits + " but its bytes sum to " + hex4(sum);
+  std::string without_crs;
+  for (char c : sent) {
+    if (c != '\r') without_crs += c;
+  }
+  if (without_crs.size() != sent.size() && byte_sum(without_crs) == given)
+    line += " (" + hex4(given) + " without the CRs of its line ends)";
+  if (r.has_checksum && r.checksum != 0)
+    line += "; its fuse checksum, " + hex4(r.checksum) + ", is right";
+  else
+    line += "; it has no fuse checksum to tell whether its fuses are sound";
+  throw Refusal(line);
 }
 
 void write_run(std::string& out, const std::vector<bool>& fuses, int first, int count) {
@@ -249,7 +265,7 @@ JedecFile read_jedec(const std::string& text) {
   if (r.has_checksum && r.checksum != 0 && r.checksum != sum)
     throw Refusal("its fuse checksum is " + hex4(r.checksum) + " but its fuses sum to " +
                   hex4(sum));
-  check_transmission(text, layout);
+  check_transmission(text, layout, r);
   return std::move(r.file);
 }
 

@@ -47,7 +47,7 @@ class Lister {
   void title(const std::string& path) {
     std::string source = printable(path);
     std::string where = device_.name;
-    if (config_.kind == DeviceKind::Gal16V8)
+    if (device_.family == Family::V8)
       where += std::string(", ") + mode_name(config_.mode) + " mode";
     if (notes_.present())
       out_ += "Equations of " + notes_.module + " in a " + where + ", from " + source + "\n";
@@ -127,7 +127,7 @@ class Lister {
     switch (o.enable) {
       case Enable::Always: return "always enabled";
       case Enable::Never: return "never enabled";
-      case Enable::Pin11: return "enabled by pin 11 low";
+      case Enable::Pin: return "enabled by pin " + std::to_string(device_.enable_pin) + " low";
       case Enable::Row: return "enabled by its OE product";
     }
     return "";
@@ -153,7 +153,7 @@ class Lister {
   }
 
   void shared_rows() {
-    if (config_.kind != DeviceKind::Gal22V10) return;
+    if (device_.family != Family::V10) return;
     out_ += "AR, the asynchronous reset of every flip-flop: " + row_or_never(config_.reset) + "\n";
     out_ += "SP, the synchronous preset of every flip-flop: " + row_or_never(config_.preset) + "\n";
   }

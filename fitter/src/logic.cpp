@@ -183,6 +183,51 @@ TruthTable TruthTable::keep(const std::vector<int>& kept) const {
   return t;
 }
 
+TruthTable TruthTable::with_variable_at(int place) const {
+  int n = variables_;
+  TruthTable t(n + 1, false);
+  std::uint64_t low_mask = (std::uint64_t{1} << place) - 1;
+  if (n + 1 <= kWordVariables) {
+    for (std::uint64_t m = 0; m < (std::uint64_t{1} << (n + 1)); ++m) {
+      if (get((m & low_mask) | ((m >> (place + 1)) << place))) t.set(m, true);
+    }
+    return t;
+  }
+  if (place >= kWordVariables) {
+    // Blocks of words, each twice.
+    std::size_t block = std::size_t{1} << (place - kWordVariables);
+    for (std::size_t w = 0; w < t.words_.size(); ++w)
+      t.words_[w] = words_[(w & (block - 1)) | ((w / (2 * block)) * block)];
+    return t;
+  }
+  // Within a word: each half word's blocks of 2^place bits, each twice.
+  int size = 1 << place;
+  std::uint64_t block_mask = (std::uint64_t{1} << size) - 1;
+  for (std::size_t w = 0; w < t.words_.size(); ++w) {
+    std::uint64_t half = (words_[w / 2] >> (32 * (w % 2))) & 0xFFFFFFFFull;
+    std::uint64_t out = 0;
+    for (int k = 0; k < 32 / size; ++k) {
+      std::uint64_t bits = (half >> (k * size)) & block_mask;
+      out |= bits << (2 * k * size) | bits << ((2 * k + 1) * size);
+    }
+    t.words_[w] = out;
+  }
+  return t;
+}
+
+TruthTable TruthTable::spread(const std::vector<int>& places, int variables) const {
+  assert(static_cast<int>(places.size()) == variables_);
+  TruthTable t = *this;
+  std::size_t next = 0;
+  for (int place = 0; place < variables; ++place) {
+    if (next < places.size() && places[next] == place)
+      ++next;
+    else
+      t = t.with_variable_at(place);
+  }
+  return t;
+}
+
 int Cube::literals() const { return static_cast<int>(std::bitset<32>(care).count()); }
 
 Cover irredundant_cover(const TruthTable& on, const TruthTable& dont_care) {

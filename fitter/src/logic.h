@@ -39,9 +39,18 @@ class TruthTable {
   // The same function over the variables KEPT (ascending indices) only;
   // the function must not depend on the others.
   TruthTable keep(const std::vector<int>& kept) const;
+  // The same function over VARIABLES variables, variable i now at
+  // PLACES[i] (ascending); it depends on none of the others.
+  TruthTable spread(const std::vector<int>& places, int variables) const;
+
+  // The minterms that are set, in ascending order, while VISIT returns true.
+  template <typename Visit>
+  void each_minterm(Visit visit) const;
 
  private:
   void clear_unused_bits();
+  // The same function with a new variable at PLACE, which it does not read.
+  TruthTable with_variable_at(int place) const;
 
   int variables_;
   std::vector<std::uint64_t> words_;
@@ -61,6 +70,25 @@ using Cover = std::vector<Cube>;
 // An irredundant sum of prime products F with ON <= F <= ON | DONT_CARE.
 Cover irredundant_cover(const TruthTable& on, const TruthTable& dont_care);
 
+// A sum of the fewest products F with ON <= F <= ON | DONT_CARE: START
+// (such a sum) when none has fewer, else the smallest the search finds in
+// its bounded time (always a minimum for the functions of a GAL's size).
+Cover minimum_cover(const TruthTable& on, const TruthTable& dont_care, const Cover& start);
+
+// The irredundant cover, made minimum where it has more products than the
+// smallest output cell holds: the cover a fit takes.
+Cover smallest_cover(const TruthTable& on, const TruthTable& dont_care);
+
 TruthTable table_of(const Cover& cover, int variables);
+
+template <typename Visit>
+void TruthTable::each_minterm(Visit visit) const {
+  for (std::size_t w = 0; w < words_.size(); ++w) {
+    for (std::uint64_t bits = words_[w]; bits; bits &= bits - 1) {
+      int bit = __builtin_ctzll(bits);
+      if (!visit(static_cast<std::uint64_t>(w) * 64 + static_cast<std::uint64_t>(bit))) return;
+    }
+  }
+}
 
 }  // namespace galfit

@@ -1,4 +1,4 @@
-// galfit: the GAL16V8 and GAL22V10 fitter and its fuse-map tools.
+// galfit: the GAL16V8, GAL20V8 and GAL22V10 fitter and its fuse-map tools.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +29,8 @@ constexpr const char* kUsageText =
     "       galfit list -i MAP.jed -o LISTING [-T TOOL]\n"
     "       galfit model -i MAP.jed -o MODEL.v [-T TOOL]\n"
     "       galfit vectors -i MAP.jed -v TABLE -o MAP.jed [-T TOOL]\n"
-    "DEVICE is gal16v8, gal22v10, atf16v8b or atf22v10c; PINS holds set_io NAME PIN lines.\n";
+    "DEVICE is gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b or atf22v10c; PINS holds set_io\n"
+    "NAME PIN lines.\n";
 
 struct Arguments {
   std::string command;
@@ -62,7 +63,7 @@ Design load_design(const std::string& path) {
 FitResult fit_netlist(const Arguments& a) {
   FitOptions options;
   if (!device_of_name(a.device, options.device))
-    throw Refusal("no such device " + a.device + ": say gal16v8, gal22v10, atf16v8b or atf22v10c");
+    throw Refusal("no such device " + a.device + ": say " + device_names());
   Design design = load_design(a.input);
   if (!a.pins.empty()) {
     options.pin_file = a.pins;

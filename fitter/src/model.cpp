@@ -22,7 +22,7 @@ bool column_read(const DeviceConfig& config, int pin) {
     if (o.enable == Enable::Row && reads(o.enable_row)) return true;
     if (std::any_of(o.products.begin(), o.products.end(), reads)) return true;
   }
-  return device.kind == DeviceKind::Gal22V10 && (reads(config.reset) || reads(config.preset));
+  return device.family == Family::V10 && (reads(config.reset) || reads(config.preset));
 }
 
 class Modeller {
@@ -63,7 +63,7 @@ class Modeller {
             printable(source) + ", written by " + tool + ".\n";
     out_ += "// The AND array, the output cells and their flip-flops as the device has them;\n";
     out_ += "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
-    if (config_.kind == DeviceKind::Gal16V8)
+    if (device_.family == Family::V8)
       out_ += std::string("// ") + mode_name(config_.mode) + " mode.\n";
   }
 
@@ -83,9 +83,11 @@ class Modeller {
         if (power(pin)) continue;
         std::string name = "p" + std::to_string(pin);
         names.push_back(name);
-        std::string direction = !drives(pin)                               ? "input"
-                                : floats(pin) && column_read(config_, pin) ? "inout"
-                                                                           : "output";
+        // A pin the array reads back while it may float is both; a
+        // registered one's flip-flop feeds the array, not the pin.
+        std::string direction = !drives(pin)                     ? "input"
+                                : floats(pin) && level_read(pin) ? "inout"
+                                                                 : "output";
         declarations += "  " + direction + " " + name + ";\n";
       }
     }
@@ -108,13 +110,13 @@ class Modeller {
 
   // Whether anything reads PIN's level: the array, the clock, pin 11.
   bool level_read(int pin) const {
-    bool clocked = false, enabled_by_pin11 = false;
+    bool clocked = false, enabled_by_pin = false;
     for (const OlmcConfig& o : config_.olmcs) {
       clocked = clocked || o.registered;
-      enabled_by_pin11 = enabled_by_pin11 || o.enable == Enable::Pin11;
+      enabled_by_pin = enabled_by_pin || o.enable == Enable::Pin;
     }
     if (pin == kClockPin && clocked) return true;
-    if (pin == k16V8EnablePin && enabled_by_pin11) return true;
+    if (pin == device_.enable_pin && enabled_by_pin) return true;
     int olmc = olmc_of_pin(device_, pin);
     if (olmc >= 0 && config_.olmcs[static_cast<std::size_t>(olmc)].registered)
       return false;  // reads /Q
@@ -172,7 +174,7 @@ class Modeller {
   }
 
   void shared_rows() {
-    if (config_.kind != DeviceKind::Gal22V10) return;
+    if (device_.family != Family::V10) return;
     has_reset_ = !row_is_false(config_.reset);
     has_preset_ = !row_is_false(config_.preset);
     if (!has_reset_ && !has_preset_) return;
@@ -186,7 +188,7 @@ class Modeller {
     switch (o.enable) {
       case Enable::Always: return "1'b1";
       case Enable::Never: return "1'b0";
-      case Enable::Pin11: return "~" + pin_wire(k16V8EnablePin);
+      case Enable::Pin: return "~" + pin_wire(device_.enable_pin);
       case Enable::Row: return product(o.enable_row);
     }
     return "1'b0";
@@ -205,8 +207,8 @@ class Modeller {
     std::string value;
     if (o.registered) {
       flip_flop_text(o, pin);
-      value = config_.kind == DeviceKind::Gal16V8 || !o.active_high ? "~" + flip_flop(pin)
-                                                                    : flip_flop(pin);
+      value =
+          device_.family != Family::V10 || !o.active_high ? "~" + flip_flop(pin) : flip_flop(pin);
     } else {
       value = o.active_high ? "sum" + n : "~sum" + n;
     }
@@ -225,12 +227,12 @@ class Modeller {
       out_ += "\n";
   }
 
-  // The GAL16V8's XOR sits before D; the GAL22V10's flip-flop takes the
+  // A V8 family's XOR sits before D; the GAL22V10's flip-flop takes the
   // sum, AR and SP.
   void flip_flop_text(const OlmcConfig& o, int pin) {
     std::string n = std::to_string(pin);
     std::string q = flip_flop(pin);
-    if (config_.kind == DeviceKind::Gal16V8) {
+    if (device_.family != Family::V10) {
       out_ += "  always @(posedge " + pin_wire(kClockPin) + ") " + q +
               " <= " + (o.active_high ? "~" : "") + "sum" + n + ";\n";
       return;

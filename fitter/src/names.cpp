@@ -29,9 +29,9 @@ PinNames pin_names(const DeviceConfig& config, const DesignNotes& notes) {
 PinLiteral literal_of_column(const DeviceConfig& config, int column) {
   ColumnSignal signal = column_signal(config, column);
   PinLiteral literal{signal.pin, (column & 1) != 0};
-  // The array reads a registered OLMC's /Q: the GAL16V8 shows /Q at the
+  // The array reads a registered OLMC's /Q: a V8 family shows /Q at the
   // pin, the GAL22V10 shows Q when its output is active high.
-  if (signal.olmc >= 0 && config.kind == DeviceKind::Gal22V10 &&
+  if (signal.olmc >= 0 && config.layout().family == Family::V10 &&
       config.olmcs[static_cast<std::size_t>(signal.olmc)].active_high)
     literal.complement = !literal.complement;
   return literal;

@@ -24,19 +24,12 @@ struct Item {
 
 std::string where_in(const Plan& plan) {
   std::string where = std::string("the ") + layout_of(plan.device).name;
-  if (plan.device == DeviceKind::Gal16V8)
+  if (layout_of(plan.device).family == Family::V8)
     where += std::string(" in ") + mode_name(plan.mode) + " mode";
   return where;
 }
 
 std::string pin_file_name(const FitOptions& options) { return "the pin file " + options.pin_file; }
-
-const PinRequest* request_for(const FitOptions& options, const std::string& name) {
-  for (const PinRequest& r : options.pins) {
-    if (r.name == name) return &r;
-  }
-  return nullptr;
-}
 
 bool is_olmc_pin(const DeviceLayout& device, int pin) { return olmc_of_pin(device, pin) >= 0; }
 
@@ -131,14 +124,14 @@ class Placer {
     bool read = read_.count(design_.clock) != 0;
     if (read && plan_.mode == Mode::Registered)
       throw Refusal(design_.signals[static_cast<std::size_t>(design_.clock)].name +
-                    " clocks the flip-flops and feeds logic; pin 1 is the clock alone in the "
-                    "GAL16V8's registered mode");
+                    " clocks the flip-flops and feeds logic; pin 1 is the clock alone in the " +
+                    device_.name + "'s registered mode");
     add_fixed(design_.clock, kClockPin, "clock");
   }
 
   void add_register_enable() {
     if (plan_.enable_signal < 0) return;
-    add_fixed(plan_.enable_signal, k16V8EnablePin, "registered outputs' enable");
+    add_fixed(plan_.enable_signal, device_.enable_pin, "registered outputs' enable");
   }
 
   bool special(int signal) const {
@@ -179,7 +172,7 @@ class Placer {
       return;
     }
     bool clock_pin = r->pin == kClockPin && design_.clock >= 0;
-    bool enable_pin = r->pin == k16V8EnablePin && plan_.mode == Mode::Registered;
+    bool enable_pin = r->pin == device_.enable_pin && plan_.mode == Mode::Registered;
     if (clock_pin || enable_pin)
       throw Refusal(pin_file_name(options_) + " puts " + name + " on pin " +
                     std::to_string(r->pin) + ", the " +
@@ -196,7 +189,7 @@ class Placer {
     if (can_read(plan_, pin, design_.clock >= 0)) return;
     std::string why = "which " + where_in(plan_) + " cannot read";
     if (pin == kClockPin && design_.clock >= 0) why = "the clock's pin";
-    if (pin == k16V8EnablePin && plan_.mode == Mode::Registered)
+    if (pin == device_.enable_pin && plan_.mode == Mode::Registered)
       why = "the registered outputs' enable in registered mode";
     throw Refusal(pin_file_name(options_) + " puts the input " + name + " on pin " +
                   std::to_string(pin) + ", " + why);
@@ -207,11 +200,11 @@ class Placer {
       throw Refusal("the design needs " + std::to_string(plan_.needs.size()) +
                     " output cells (its outputs and registers); the " + device_.name + " has " +
                     std::to_string(device_.olmc_count));
-    // On the GAL22V10 the biggest functions choose first; the GAL16V8's
+    // On the GAL22V10 the biggest functions choose first; a V8 family's
     // OLMCs are alike, and its outputs keep the design's order.
     std::vector<int> order;
     for (std::size_t n = 0; n < plan_.needs.size(); ++n) order.push_back(static_cast<int>(n));
-    if (plan_.device == DeviceKind::Gal22V10)
+    if (device_.family == Family::V10)
       std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
         return plan_.needs[static_cast<std::size_t>(a)].fewest_products() >
                plan_.needs[static_cast<std::size_t>(b)].fewest_products();
@@ -259,10 +252,11 @@ class Placer {
     if (need.fewest_products() > most) {
       std::string kind =
           plan_.mode == Mode::Registered ? (need.reg >= 0 ? "registered " : "combinational ") : "";
-      std::string where = plan_.device == DeviceKind::Gal22V10
+      std::string where = device_.family == Family::V10
                               ? "the GAL22V10's largest output has " + std::to_string(most)
-                              : "the GAL16V8's " + kind + "outputs have " + std::to_string(most) +
-                                    " in " + mode_name(plan_.mode) + " mode";
+                              : "the " + std::string(device_.name) + "'s " + kind +
+                                    "outputs have " + std::to_string(most) + " in " +
+                                    mode_name(plan_.mode) + " mode";
       throw Refusal(products_refusal(need, where));
     }
     throw Refusal(need.name + " is read back at its pin, which no output of " + where_in(plan_) +
@@ -294,7 +288,7 @@ class Placer {
     int readers = 0, inputs = 0, olmcs_unread = 0;
     for (int pin = 1; pin <= device_.pins; ++pin) {
       bool reads = can_read(plan_, pin, design_.clock >= 0) &&
-                   !(plan_.mode == Mode::Registered && pin == k16V8EnablePin);
+                   !(plan_.mode == Mode::Registered && pin == device_.enable_pin);
       readers += reads;
       olmcs_unread += is_olmc_pin(device_, pin) && !reads;
     }
@@ -351,7 +345,8 @@ class Placer {
         plan_.signal_pin[item.signal] = item.pin;
       else
         plan_.unused_pins[item.name] = item.pin;
-      if (!item.requested) chosen.push_back(&item);
+      bool node = item.need >= 0 && plan_.needs[static_cast<std::size_t>(item.need)].node_of >= 0;
+      if (!item.requested && !node) chosen.push_back(&item);
     }
     std::sort(chosen.begin(), chosen.end(),
               [](const Item* a, const Item* b) { return a->pin < b->pin; });
@@ -377,6 +372,13 @@ std::set<std::string> port_bits(const Design& design) {
 }
 
 }  // namespace
+
+const PinRequest* request_for(const FitOptions& options, const std::string& name) {
+  for (const PinRequest& r : options.pins) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
 
 void check_pin_file(const Design& design, FitOptions& options) {
   const DeviceLayout& device = layout_of(options.device);

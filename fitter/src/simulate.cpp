@@ -67,7 +67,7 @@ Level DeviceSimulator::olmc_output(int olmc) const {
   const OlmcConfig& o = config_.olmcs[static_cast<std::size_t>(olmc)];
   if (o.registered) {
     Level q = q_[static_cast<std::size_t>(olmc)];
-    bool shows_q = config_.kind == DeviceKind::Gal22V10 && o.active_high;
+    bool shows_q = config_.layout().family == Family::V10 && o.active_high;
     return shows_q ? q : negate(q);
   }
   Level sum = sum_level(o.products);
@@ -79,14 +79,15 @@ Level DeviceSimulator::olmc_enable(int olmc) const {
   switch (o.enable) {
     case Enable::Always: return Level::High;
     case Enable::Never: return Level::Low;
-    case Enable::Pin11: return negate(readable(level_[k16V8EnablePin]));
+    case Enable::Pin:
+      return negate(readable(level_[static_cast<std::size_t>(config_.layout().enable_pin)]));
     case Enable::Row: return row_level(o.enable_row);
   }
   return Level::Low;
 }
 
 void DeviceSimulator::apply_reset() {
-  if (config_.kind != DeviceKind::Gal22V10) return;
+  if (config_.layout().family != Family::V10) return;
   Level reset = row_level(config_.reset);
   for (std::size_t i = 0; i < q_.size(); ++i) {
     if (!config_.olmcs[i].registered) continue;
@@ -122,14 +123,15 @@ void DeviceSimulator::settle(const std::vector<Level>& driven) {
 // An edge that may not have been (from an unknown level) leaves unknown
 // every flip-flop it would change.
 void DeviceSimulator::clock_edge(bool certain) {
-  Level preset = config_.kind == DeviceKind::Gal22V10 ? row_level(config_.preset) : Level::Low;
+  bool shared_rows = config_.layout().family == Family::V10;
+  Level preset = shared_rows ? row_level(config_.preset) : Level::Low;
   std::vector<Level> next = q_;
   for (std::size_t i = 0; i < q_.size(); ++i) {
     const OlmcConfig& o = config_.olmcs[i];
     if (!o.registered) continue;
     Level sum = sum_level(o.products);
-    // The GAL16V8's XOR gate inverts the sum before D when active high.
-    Level d = config_.kind == DeviceKind::Gal16V8 && o.active_high ? negate(sum) : sum;
+    // A V8 family's XOR gate inverts the sum before D when active high.
+    Level d = !shared_rows && o.active_high ? negate(sum) : sum;
     if (preset == Level::High) d = Level::High;
     if (preset == Level::Unknown && d != Level::High) d = Level::Unknown;
     next[i] = certain || d == q_[i] ? d : Level::Unknown;

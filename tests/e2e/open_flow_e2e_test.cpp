@@ -290,9 +290,27 @@ TEST_F(OpenFlowWithTools, DeviceWithPinsChosenByNextpnr) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.err.find("jm: no pin file (adder.pcf is not there): "
                           "nextpnr-ice40 chooses every pin\n"
-                          "jm: pins chosen by nextpnr-ice40: a[1] on "),
+                          "jm: nextpnr-ice40 chose the pins of 8 port bits:\n"
+                          "jm:   a[1] "),
             std::string::npos)
       << made.err;
+  // Said in a few short lines, and kept as a pin file that jm reads back
+  // to the same pins.
+  std::string said = made.err.substr(made.err.find("jm: nextpnr-ice40 chose"));
+  said = said.substr(0, said.find("\njm: every pin written to adder_pins.pcf: edit it and give it "
+                                  "to jm with -p, or keep it as adder.pcf\n"));
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 3) << made.err;
+  std::string chosen = workspace.read_file("adder_pins.pcf");
+  EXPECT_TRUE(contains(chosen, "\nset_io cout ")) << chosen;
+  ShellResult again = run_shell(
+      workspace, with_wrappers("mv adder_pins.pcf adder.pcf && jm -i adder.opt -o again.jed"));
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(contains(again.err, "chose")) << again.err;
+  EXPECT_FALSE(workspace.exists("again_pins.pcf"));
+  auto pins_of = [](const std::string& config) {
+    return config.substr(config.find("\ntop "), config.find("\n.device") - config.find("\ntop "));
+  };
+  EXPECT_EQ(pins_of(workspace.read_file("again.jed")), pins_of(workspace.read_file("adder.jed")));
 
   expect_pass(workspace, "adder.jed", "the iCE40 configuration read back by icebox_vlog");
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i adder.jed -o adder.tst -b"));
@@ -324,6 +342,100 @@ TEST_F(OpenFlowWithTools, SimulatorReportsAFailingTestbench) {
         << run.err;
     EXPECT_NE(workspace.read_file("wrong.sim").find("\nFAIL"), std::string::npos) << file;
   }
+}
+
+// T and S read an iCE40 device back once a configuration: the reading is
+// kept beside it and taken while the configuration is unchanged, and one
+// made anew under the same name (here the wrong adder's) is read anew.
+TEST_F(OpenFlowWithTools, TheDeviceIsReadBackOnceAConfiguration) {
+  Workspace workspace;
+  copy_workspace(workspace);
+  workspace.write_file(
+      "wrong.v", read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_wrong_adder.v"));
+  // icebox_vlog first on PATH, counting its runs.
+  ASSERT_EQ(run_shell(workspace, "mkdir counted").status, 0);
+  workspace.write_file("counted/icebox_vlog",
+                       "#!/bin/sh\necho >>\"$READS\"\nexec \"$REAL\" \"$@\"\n");
+  auto counted = [&](const std::string& line) {
+    return run_shell(
+        workspace,
+        with_wrappers("REAL=$(command -v icebox_vlog); READS=" + workspace.file_path("reads") +
+                      "; export REAL READS; PATH=" + workspace.file_path("counted") + ":$PATH; " +
+                      line));
+  };
+  auto reads = [&] {
+    std::string lines = workspace.read_file("reads");
+    return std::count(lines.begin(), lines.end(), '\n');
+  };
+  ShellResult made = run_shell(
+      workspace,
+      with_wrappers("chmod +x counted/icebox_vlog && : >reads && "
+                    "lgc -i adder.v -o adder.int && optimize -i adder.int -o adder.opt &&"
+                    " jm -i adder.opt -o adder.jed && lgc -i wrong.v -o wrong.int && "
+                    "optimize -i wrong.int -o wrong.opt && jm -i wrong.opt -o wrong.jed"));
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  ShellResult kept = counted(
+      "testv -i adder.jed -o first.tst && sim -i adder.jed -o check.sim -b adder_tb.v && "
+      "sim -i adder.jed -o proof.sim -e adder.v && testv -i adder.jed -o second.tst");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(reads(), 1) << kept.err;
+  EXPECT_EQ(workspace.read_file("first.tst"), DEVICE_VECTOR_HEADER + adder_vectors());
+  EXPECT_EQ(workspace.read_file("second.tst"), workspace.read_file("first.tst"));
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: all 32 sums")) << kept.err;
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: adder.jed behaves as adder.v")) << kept.err;
+
+  ShellResult anew = counted("cp wrong.jed adder.jed && testv -i adder.jed -o third.tst -b");
+  EXPECT_EQ(anew.status, 0) << anew.err;
+  EXPECT_EQ(reads(), 2) << anew.err;
+  std::string wrong = adder_vectors();
+  for (std::size_t at = 8; at < wrong.size(); at += 10) wrong[at] = wrong[at] == '0' ? '1' : '0';
+  EXPECT_EQ(workspace.read_file("third.tst"), wrong);
+}
+
+// jm runs two steps of synth_ice40 itself: the first, which reads the
+// iCE40's cells (but not their timing, which no step jm runs uses), and
+// the block RAM's (map_ram), so that yosys reads the RAM's map only where
+// a memory goes into block RAM.  They are those of the yosys installed.
+TEST_F(OpenFlowWithTools, JmsStepsOfSynthIce40AreYosyss) {
+  Workspace workspace;
+  ShellResult help = run_shell(workspace, "yosys -p 'help synth_ice40' >help.txt");
+  ASSERT_EQ(help.status, 0) << help.err;
+  std::string text = workspace.read_file("help.txt");
+  // The commands of the step LABEL, without what the help says of each.
+  auto step = [&](const std::string& label, const std::string& next) {
+    std::string::size_type from = text.find("\n    " + label + ":\n");
+    std::string::size_type to = text.find("\n    " + next + ":", from + 1);
+    std::vector<std::string> commands;
+    if (from == std::string::npos || to == std::string::npos) return commands;
+    std::istringstream lines(text.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);) {
+      line = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+      line = line.substr(0, line.find("    "));
+      if (!line.empty() && line != label + ":") commands.push_back(line);
+    }
+    return commands;
+  };
+  std::string script = read_text(EXAMPLE_DIR + "/lib/ice40.sh");
+  EXPECT_EQ(step("begin", "flatten"),
+            (std::vector<std::string>{"read_verilog -D ICE40_HX -lib -specify +/ice40/cells_sim.v",
+                                      "hierarchy -check -top <top>", "proc"}))
+      << text;
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; "
+                       "hierarchy -check -auto-top; proc'\n"));
+  std::vector<std::string> map_ram = step("map_ram", "map_ffram");
+  ASSERT_EQ(map_ram.size(), 3u) << text;
+  EXPECT_EQ(map_ram[0].rfind("memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt "
+                             "-no-auto-huge [",
+                             0),
+            0u)
+      << map_ram[0];
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib "
+                       "+/ice40/spram.txt -no-auto-huge'\n"));
+  EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + map_ram[1] + "'\n")) << map_ram[1];
+  EXPECT_EQ(map_ram[2], "ice40_braminit");
 }
 
 // The columns of the vectors follow the header's names: a design that is
@@ -456,6 +568,19 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
                        "module uses (input a, output y);\n  nowhere n (.a(a), .y(y));\n"
                        "  twice t (.a(a));\nendmodule\n");
   workspace.write_file("uses_tb.v", "module nowhere (input a, output y);\nendmodule\n");
+  // A loop of logic with no flip-flop in it; a package imported, which
+  // yosys cannot read, and one named that no file beside defines.
+  workspace.write_file("ring.v",
+                       "module ring (input en, output out);\n  wire a, b, c;\n"
+                       "  assign a = ~(c & en);\n  assign b = ~a;\n  assign c = ~b;\n"
+                       "  assign out = c;\nendmodule\n");
+  workspace.write_file("widths.sv", "package widths;\n  localparam int W = 4;\nendpackage\n");
+  workspace.write_file("imports.sv",
+                       "module imports (input [3:0] a, output [3:0] y);\n  import widths::*;\n"
+                       "  assign y = a + W;\nendmodule\n");
+  workspace.write_file("nowhere.sv",
+                       "module nowhere2 (input [3:0] a, output [3:0] y);\n"
+                       "  assign y = a + sizes::W;\nendmodule\n");
   workspace.write_file("twice1.v", "module twice (input a);\nendmodule\n");
   workspace.write_file("twice2.v",
                        "module nowhere (input a, output y);\nendmodule\n"
@@ -467,11 +592,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   };
   const Case cases[] = {
       {"lgc -i broken.v -o broken.int", "lgc: synthesis of broken.v failed\n", "broken.int"},
-      // A name inside yosys's or ABC's script could run a command of theirs.
-      {"lgc -i 'adder.v;shell' -o x.int",
-       "lgc: use a plain file name (letters, digits, . _ - + /): adder.v;shell\n", "x.int"},
-      {"jm -i and2.il -o 'x;y' -e", "jm: use a plain file name (letters, digits, . _ - + /): x;y\n",
-       "x;y"},
+      // A name is a name, never a command of yosys's or ABC's.
+      {"lgc -i 'adder.v;shell' -o x.int", "lgc: cannot read the design adder.v;shell\n", "x.int"},
       {"lgc -i adder.v -o adder.int -p WIDTH=2",
        "lgc: the top module adder has no parameter WIDTH\nlgc: synthesis of adder.v failed\n",
        "adder.int"},
@@ -486,6 +608,17 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       {"echo 'module twice (input a); endmodule' >twice2.v; lgc -i uses.v -o uses.int",
        "lgc: the module twice is defined in more than one file beside uses.v: twice1.v, twice2.v\n",
        "uses.int"},
+      {"lgc -i ring.v -o ring.int",
+       "lgc: ring.v has a loop of logic without a flip-flop or latch in it, through the nets b, "
+       "c, which no device of the flow can build and time: put a flip-flop in it\n",
+       "ring.int"},
+      {"lgc -i imports.sv -o imports.int",
+       "lgc: imports.sv:2: yosys reads no package import (import pkg::*): name what the design "
+       "takes from a package as pkg::NAME\nlgc: synthesis of imports.sv failed\n",
+       "imports.int"},
+      {"lgc -i nowhere.sv -o nowhere.int",
+       "lgc: the package sizes, used by nowhere.sv, is defined in no .v or .sv file beside it\n",
+       "nowhere.int"},
       {"lgc -i errors.v -o errors.int",
        "lgc: errors.v:2: syntax error, unexpected ';'\n"
        "lgc: errors.v:3: syntax error in continuous assignment\n"
@@ -508,8 +641,10 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "jm: flop.il has flip-flops or latches; an equation listing shows logic alone: map it "
        "onto the device (without -e or -m)\n",
        "flop.eqn"},
-      {"jm -i and2.il -o and2.jed -d gal20v8",
-       "jm: unknown device gal20v8 (ice40, gal16v8, gal22v10, atf16v8b, atf22v10c)\n", "and2.jed"},
+      {"jm -i and2.il -o and2.jed -d gal18v10",
+       "jm: unknown device gal18v10 (ice40, gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b, "
+       "atf22v10c)\n",
+       "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
       // A GAL's fuse map is mapped already; a GAL's fit has no clock target.
@@ -546,14 +681,14 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "test vectors need a clock input\n",
        "inner.tst"},
       // A million cycles take several seconds.
-      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 1",
-       "testv: the simulation of blinky.v timed out after 1 s\n", "blinky.tst"},
+      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 3",
+       "testv: the simulation of blinky.v timed out after 3 s\n", "blinky.tst"},
       {"sim -i fake.jed -o fake.sim -b fake.int",
        "sim: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.sim"},
-      {"sim -i adder.v -o adder.sim",
-       "sim: nothing to check: give a testbench with -b or a source to prove adder.v equal to "
+      {"sim -i and2.il -o and2.sim",
+       "sim: nothing to check: give a testbench with -b or a source to prove and2.il equal to "
        "with -e (options b and e in DRUV's option menu)\n",
-       "adder.sim"},
+       "and2.sim"},
       {"sim -i adder.v -o adder.sim -e adder.v -p WIDTH=2",
        "sim: the top module adder has no parameter WIDTH\nsim: FAIL: the source adder.v could "
        "not be read\n",
@@ -570,6 +705,134 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   for (const char* image : {"fake.bin", "and2.bin", "wide.bin", "flop.bin", "load.bin"}) {
     EXPECT_FALSE(workspace.exists(image)) << image;
   }
+}
+
+// A package in a file of its own, named as pkg::NAME, is read before
+// the design and said; so is a module beside it.
+TEST_F(OpenFlowWithTools, APackageBesideTheDesignIsRead) {
+  Workspace workspace;
+  workspace.write_file("widths.sv", "package widths;\n  localparam int W = 4;\nendpackage\n");
+  workspace.write_file("inc.v",
+                       "module inc (input [3:0] a, output [3:0] y);\n"
+                       "  assign y = a + 4'd1;\nendmodule\n");
+  workspace.write_file("top.sv",
+                       "module top (input [3:0] a, output [3:0] y);\n"
+                       "  wire [3:0] b = a + widths::W;\n  inc i (.a(b), .y(y));\n"
+                       "endmodule\n");
+  ShellResult made = run_shell(workspace, with_wrappers("lgc -i top.sv -o top.int && "
+                                                        "testv -i top.int -o top.tst -b"));
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(contains(made.err,
+                       "lgc: reading widths.sv too, for the package widths\n"
+                       "lgc: reading inc.v too, for the module inc\n"
+                       "lgc: gate netlist of top.sv (with widths.sv, inc.v) written to top.int\n"))
+      << made.err;
+  // y = a + 5, the vectors' first and last.
+  std::string vectors = workspace.read_file("top.tst");
+  EXPECT_EQ(vectors.rfind("0000 0101\n", 0), 0u) << vectors;
+  EXPECT_TRUE(contains(vectors, "\n1111 0100\n")) << vectors;
+}
+
+// J says in one line what it does and its limit before it starts, and
+// keeps yosys's and nextpnr's logs beside its output, named, also when
+// the design does not fit; a memory it builds of flip-flops, not block
+// RAM, it says why (here a read register with an asynchronous reset and
+// a clear of its own).  T says what it simulates and its limit, and
+// where its vectors show few outputs changing, how to reach more.
+TEST_F(OpenFlowWithTools, StepsSayWhatTheyDoAndJKeepsItsLogs) {
+  Workspace workspace;
+  workspace.write_file("and2.il",
+                       rtlil("and2", {"input a", "input b", "output y"}, {"$_AND_ A=a B=b Y=y"}));
+  workspace.write_file("and2.pcf", "set_io a 78\nset_io b 79\nset_io y 99\n");
+  std::vector<std::string> inputs;
+  for (int bit = 0; bit < 100; ++bit) inputs.push_back("input x" + std::to_string(bit));
+  inputs.push_back("output y");
+  workspace.write_file("wide.il", rtlil("wide", inputs, {"$_AND_ A=x0 B=x99 Y=y"}));
+  workspace.write_file(
+      "queue.v",
+      "module queue (input clk, input rst_n, input clr, input push, input pop,\n"
+      "              input [7:0] din, output reg [7:0] dout, output reg [4:0] level = 0);\n"
+      "  reg [7:0] store [0:15];\n  reg [3:0] head = 0, tail = 0;\n"
+      "  wire take = pop && level != 5'd0, give = push && level != 5'd16;\n"
+      "  always @(posedge clk) begin\n"
+      "    if (give) begin store[tail] <= din; tail <= tail + 4'd1; end\n"
+      "    if (take) head <= head + 4'd1;\n    level <= level + give - take;\n  end\n"
+      "  always @(posedge clk or negedge rst_n)\n"
+      "    if (!rst_n) dout <= 0; else if (take) dout <= store[head]; else if (clr) dout <= 0;\n"
+      "endmodule\n");
+  workspace.write_file(
+      "slow.v",
+      "module slow (input clk, output top);\n  reg [15:0] n = 0;\n"
+      "  always @(posedge clk) n <= n + 16'd1;\n  assign top = n[15];\nendmodule\n");
+
+  ShellResult mapped = run_shell(workspace, with_wrappers("jm -i and2.il -o and2.jed"));
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  EXPECT_EQ(mapped.err.rfind("jm: mapping and2.il onto the iCE40 HX1K with yosys, nextpnr-ice40 "
+                             "and icepack (limit 600 s)\n",
+                             0),
+            0u)
+      << mapped.err;
+  const std::string logs =
+      "jm: yosys's log in and2_yosys.log, nextpnr-ice40's in and2_nextpnr.log\n";
+  EXPECT_EQ(mapped.err.substr(mapped.err.size() - std::min(mapped.err.size(), logs.size())), logs)
+      << mapped.err;
+  EXPECT_TRUE(contains(workspace.read_file("and2_yosys.log"), "SYNTH_ICE40"));
+  EXPECT_TRUE(contains(workspace.read_file("and2_nextpnr.log"), "Info: "));
+
+  ShellResult wide = run_shell(workspace, with_wrappers("jm -i wide.il -o wide.jed -t 100"));
+  EXPECT_EQ(wide.status, 1);
+  EXPECT_TRUE(contains(wide.err,
+                       "(limit 100 s)\n"
+                       "jm: yosys's log in wide_yosys.log, nextpnr-ice40's in wide_nextpnr.log\n"
+                       "jm: wide.il does not fit the iCE40 HX1K: it needs 101 I/O pins, the TQ144 "
+                       "package has 96\n"))
+      << wide.err;
+  EXPECT_TRUE(contains(workspace.read_file("wide_nextpnr.log"), "ERROR: "));
+  EXPECT_FALSE(workspace.exists("wide.jed"));
+
+  ShellResult queue = run_shell(
+      workspace, with_wrappers("lgc -i queue.v -o queue.int && jm -i queue.int -o queue.jed"));
+  ASSERT_EQ(queue.status, 0) << queue.err;
+  EXPECT_TRUE(contains(queue.err,
+                       "\njm: the memory store is built of flip-flops and logic cells, not block "
+                       "RAM: it is read without a clock, and block RAM is read on a clock edge (a "
+                       "read register with an asynchronous reset and a clear of its own stays "
+                       "apart from the memory)\n"))
+      << queue.err;
+
+  ShellResult vectors = run_shell(workspace, with_wrappers("testv -i slow.v -o slow.tst -t 30"));
+  ASSERT_EQ(vectors.status, 0) << vectors.err;
+  EXPECT_TRUE(contains(vectors.err,
+                       "testv: simulating slow.v for 64 clock cycles (limit 30 s)\n"
+                       "testv: vectors of slow.v written to slow.tst\n"
+                       "testv: 64 vectors; outputs toggled 0 of 1, flip-flops 7 of 16\n"
+                       "testv: few of the outputs change in these vectors: more cycles may reach "
+                       "more (-n 256), and a testbench (sim -b) drives the design as it is used\n"))
+      << vectors.err;
+}
+
+// S without -b and -e takes the testbench and the source named like the
+// design when they are there, and says so; a testbench named with -b is
+// all it runs.
+TEST_F(OpenFlowWithTools, SimulatorTakesTheFilesNamedLikeTheDesign) {
+  Workspace workspace;
+  copy_workspace(workspace);
+  ShellResult both = run_shell(workspace, with_wrappers("lgc -i adder.v -o adder.int 2>/dev/null "
+                                                        "&& sim -i adder.int -o adder.sim"));
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_TRUE(contains(both.err,
+                       "sim: taking the testbench adder_tb.v and the source adder.v, named like "
+                       "adder.int (-b and -e name others)\n"
+                       "sim: simulating adder.int with the testbench adder_tb.v (limit 60 s)\n"
+                       "sim: PASS: all 32 sums of a + b + cin are right (simulated adder.int, "))
+      << both.err;
+  EXPECT_TRUE(contains(both.err, "\nsim: PASS: adder.int behaves as adder.v (")) << both.err;
+
+  ShellResult bench =
+      run_shell(workspace, with_wrappers("sim -i adder.int -o bench.sim -b adder_tb.v"));
+  ASSERT_EQ(bench.status, 0) << bench.err;
+  EXPECT_FALSE(contains(bench.err, "taking")) << bench.err;
+  EXPECT_FALSE(contains(workspace.read_file("bench.sim"), "proof")) << bench.err;
 }
 
 // A reset of the wrong sense (tested high, on its falling edge) is a
@@ -614,26 +877,40 @@ TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
 }
 
 // A PLL is proved as a box, its settings compared: the design table's
-// PLL user against a copy whose feedback divider is another.  Without a
-// pin file nextpnr may put a port bit on the pad the PLL's clock comes
-// in through, which icebox_vlog does not read back: J says so.
+// PLL user against copies whose feedback divider is another, whose
+// feedback delay is set, and that bypass the PLL.  Without a pin file
+// nextpnr may put a port bit on the pad the PLL's clock comes in through,
+// which icebox_vlog does not read back: J says so.
 TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
   Workspace workspace;
   const std::string source =
       read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
   workspace.write_file("ticks.v", source);
   ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
-  std::string other = source;
-  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
-  workspace.write_file("other/ticks.v", other);
-  ShellResult proved =
-      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
-
-  EXPECT_EQ(proved.status, 1);
-  EXPECT_TRUE(contains(proved.err,
-                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
-                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
-      << proved.err;
+  struct Setting {
+    const char* line;
+    const char* changed;
+    const char* differs;
+  };
+  for (const Setting& s :
+       {Setting{".DIVF(7'b0111111)", ".DIVF(7'b0011111)",
+                "DIVF 63 in the source, 31 in the design"},
+        Setting{".FILTER_RANGE(3'b001)", ".FILTER_RANGE(3'b001), .FDA_FEEDBACK(4'b0011)",
+                "FDA_FEEDBACK 0 in the source, 3 in the design"},
+        Setting{".BYPASS(1'b0)", ".BYPASS(1'b1)", "BYPASS 0 in the source, 1 in the design"}}) {
+    std::string other = source;
+    ASSERT_NE(other.find(s.line), std::string::npos) << s.line;
+    other.replace(other.find(s.line), std::string(s.line).size(), s.changed);
+    workspace.write_file("other/ticks.v", other);
+    ShellResult proved =
+        run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+    EXPECT_EQ(proved.status, 1);
+    EXPECT_TRUE(contains(proved.err,
+                         "sim: FAIL: other/ticks.v does not behave as ticks.v: their "
+                         "PLLs differ: " +
+                             std::string(s.differs) + " (log in ticks.sim)\n"))
+        << proved.err;
+  }
 
   ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
                                                           "jm -i ticks.int -o ticks.jed"));
@@ -679,12 +956,13 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
                        "module endless_tb;\n  reg clk = 0;\n  always #5 clk = ~clk;\n"
                        "  initial #20 $display(\"PASS: started\");\nendmodule\n");
   ShellResult stopped =
-      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 1"));
+      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 3"));
   EXPECT_EQ(stopped.status, 1);
   EXPECT_TRUE(contains(stopped.err,
-                       "sim: FAIL: timed out after 1 s, the testbench having "
+                       "sim: FAIL: timed out after 3 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
-                       "adder.v, the Verilog source; log in endless.sim)\n"))
+                       "adder.v, the Verilog source; log in endless.sim, waveform in "
+                       "endless.vcd)\n"))
       << stopped.err;
   EXPECT_TRUE(contains(workspace.read_file("endless.sim"), "\nPASS: started\n"));
 
@@ -727,6 +1005,13 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
   };
   Workspace workspace;
   copy_workspace(workspace);
+  // A machine with the system's own programs and none of the flow's.
+  ASSERT_EQ(run_shell(workspace,
+                      "mkdir system && for p in sh awk sed grep tr wc date timeout mktemp cat rm "
+                      "mv cp chmod readlink head tail sort touch fold; do "
+                      "ln -s \"$(command -v $p)\" system/ || exit 1; done")
+                .status,
+            0);
   for (const Case& c : cases) {
     std::string wrapper = "'" + WRAPPER_DIR + "/" + c.wrapper + "'";
 
@@ -734,12 +1019,23 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
     EXPECT_EQ(bare.status, 2) << c.wrapper;
     EXPECT_EQ(bare.err.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << bare.err;
 
+    // -h and --help: the usage and what each option does, on standard
+    // output; -h after other options too.
+    for (const char* asked : {" -h", " --help", " -i nosuch.v -h"}) {
+      ShellResult help = run_shell(workspace, wrapper + asked + " 2>&1 1>help.txt");
+      EXPECT_EQ(help.status, 0) << c.wrapper << asked << ": " << help.err;
+      EXPECT_EQ(help.err, "") << c.wrapper << asked;
+      std::string text = workspace.read_file("help.txt");
+      EXPECT_EQ(text.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << text;
+      EXPECT_TRUE(contains(text, "\n  -o ")) << text;
+    }
+
     ShellResult no_input = run_shell(workspace, wrapper + " -i nosuch.v -o out.x");
     EXPECT_EQ(no_input.status, 1) << c.wrapper;
     EXPECT_EQ(no_input.err,
               std::string(c.wrapper) + ": cannot read the " + c.input + " nosuch.v\n");
 
-    ShellResult no_tool = run_shell(workspace, "PATH=/nonexistent " + wrapper + " " + c.arguments);
+    ShellResult no_tool = run_shell(workspace, "PATH=$PWD/system " + wrapper + " " + c.arguments);
     EXPECT_EQ(no_tool.status, 1) << c.wrapper;
     EXPECT_EQ(no_tool.err.rfind(std::string(c.wrapper) + ": " + c.tool + " is not installed", 0),
               0u)

@@ -1,7 +1,8 @@
 // The open flow's GAL target through DRUV's menus: a table of designs
 // (combinational in simple and complex mode, a registered GAL16V8, a
 // GAL22V10 with its reset, preset and output enables, a function that fits
-// only inverted, one that does not fit at all) taken from source to a fuse
+// only inverted, an enable and a sum made through feedback, one that does
+// not fit at all) taken from source to a fuse
 // map by C, O and J with its device option, then T and S with the proof
 // and, where the design has one, its testbench.  The fuse map is not taken
 // on the flow's word: the tests' own code checks both checksums, jedutil
@@ -50,6 +51,13 @@ const GalDesign DESIGNS[] = {
     {"lfsr22", false, "atf22v10c", "jm: lfsr22 fits the GAL22V10", "", "8'hff", "8'hfe"},
     {"wide_nand", false, "gal16v8", "jm: wide_nand fits the GAL16V8 in simple mode", "", "~&a",
      "~&a[7:0]"},
+    // An enable made through another output's feedback; a sum over nodes.
+    {"dtack16", false, "gal16v8",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n (pin ", "",
+     "a[2] & a[1] & rw", "a[2] & rw"},
+    {"parity5", false, "gal16v8", "jm: odd is made through nodes on pins ", "", "^a", "^a[3:0]"},
+    {"counter20", false, "atf20v8b", "jm: counter20 fits the GAL20V8 in registered mode", "",
+     "count + 6'd1", "count + 6'd2"},
     {"parity", false, "gal22v10",
      "jm: odd needs 128 products (128 inverted); the GAL22V10's largest output has 16\n", "", "",
      ""},
@@ -57,7 +65,7 @@ const GalDesign DESIGNS[] = {
 
 void PrintTo(const GalDesign& design, std::ostream* out) { *out << design.top; }
 
-class OpenFlowGal : public OpenFlowWithTools, public ::testing::WithParamInterface<GalDesign> {
+class GalTools : public OpenFlowWithTools {
  protected:
   void SetUp() override {
     OpenFlowWithTools::SetUp();
@@ -70,6 +78,8 @@ class OpenFlowGal : public OpenFlowWithTools, public ::testing::WithParamInterfa
     ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
   }
 };
+
+class OpenFlowGal : public GalTools, public ::testing::WithParamInterface<GalDesign> {};
 
 std::string replaced(std::string text, const std::string& line, const std::string& changed) {
   std::string::size_type at = text.find(line);
@@ -167,7 +177,9 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
     EXPECT_FALSE(workspace.exists(top + ".jed"));
     return;
   }
-  const std::string part = contains(design.fits, "GAL22V10") ? "GAL22V10" : "GAL16V8";
+  const std::string part = contains(design.fits, "GAL22V10")  ? "GAL22V10"
+                           : contains(design.fits, "GAL20V8") ? "GAL20V8"
+                                                              : "GAL16V8";
   EXPECT_TRUE(contains(result.err, "testv: vectors of " + top + ".jed written to " + top + ".tst"))
       << result.err;
   EXPECT_TRUE(contains(result.err, "sim: PASS: " + top + ".jed behaves as " + top +
@@ -180,9 +192,11 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
         << result.err;
   }
   if (contains(design.fits, "registered mode")) {
-    EXPECT_TRUE(contains(result.err, "jm: pin 11 enables the registered outputs: hold it low"));
+    const std::string pin = part == "GAL20V8" ? "pin 13" : "pin 11";
+    EXPECT_TRUE(
+        contains(result.err, "jm: " + pin + " enables the registered outputs: hold it low"));
     EXPECT_TRUE(contains(line_with(result.err, "sim: PASS: " + top + ".jed behaves"),
-                         "; pin 11 held low, as the registered outputs' enable; log in "))
+                         "; " + pin + " held low, as the registered outputs' enable; log in "))
         << result.err;
   }
 
@@ -192,13 +206,12 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
   galfit_test::OwnJedec map = galfit_test::read_own_jedec(map_text);
   EXPECT_EQ(map.written_fuse_sum, map.counted_fuse_sum);
   EXPECT_EQ(map.written_file_sum, map.counted_file_sum);
-  EXPECT_EQ(map.fuse_count, part == "GAL16V8" ? 2194 : 5892);
+  EXPECT_EQ(map.fuse_count, part == "GAL16V8" ? 2194 : part == "GAL20V8" ? 2706 : 5892);
   galfit_test::Ran view = galfit_test::run_program(
       {"jedutil", "-view", workspace.file_path(top + ".jed"), part}, scratch.path());
   ASSERT_EQ(view.status, 0) << view.out << view.err;
   const galfit_test::OwnNotes notes = galfit_test::read_own_notes(map.notes);
-  scratch.write("jedutil.v",
-                galfit_test::verilog_of_jedutil(view.out, map, notes, part == "GAL22V10"));
+  scratch.write("jedutil.v", galfit_test::verilog_of_jedutil(view.out, map, notes, part));
   galfit_test::Proof proof = galfit_test::prove_equal(scratch, workspace.file_path(top + ".v"),
                                                       scratch.file("jedutil.v"), top, notes);
   EXPECT_TRUE(proof.passed) << proof.log << scratch.read("jedutil.v") << view.out;
@@ -238,6 +251,114 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
                                        ".v: their outputs differ"))
       << broken.err;
   EXPECT_TRUE(contains(broken.err, " (differs)\n")) << broken.err;
+}
+
+// A register that the source names twice, a port and the register behind
+// it with a start value of its own, fitted as a GAL16V8's registered
+// pins: against a copy that starts it elsewhere, the proof finds where
+// they part, the map's start values leaving the copy's own as it gives.
+TEST_F(OpenFlowWithTools, AGalRegistersOwnStartIsProved) {
+  ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
+  Workspace workspace;
+  workspace.write_file("counter16.pcf", read_text(WORKSPACE_DIR + "/counter16.pcf"));
+  const std::string source =
+      "module counter16 (input clk, input en, input clear, output [3:0] count, output carry);\n"
+      "  reg [3:0] c = 4'hf;\n"
+      "  always @(posedge clk)\n    if (clear) c <= 4'd0;\n    else if (en) c <= c + 4'd1;\n"
+      "  assign count = c;\n  assign carry = en & (&c);\nendmodule\n";
+  workspace.write_file("counter16.v", source);
+  std::string other = source;
+  other.replace(other.find("4'hf;"), 5, "4'he;");
+  workspace.write_file("other.v", other);
+  ShellResult proved = run_shell(
+      workspace, with_wrappers("lgc -i counter16.v -o counter16.int && "
+                               "optimize -i counter16.int -o counter16.opt && jm -i counter16.opt "
+                               "-o counter16.jed -d gal16v8 && sim -i counter16.jed -o same.sim -e "
+                               "counter16.v && sim -i counter16.jed -o other.sim -e other.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: counter16.jed behaves as counter16.v"))
+      << proved.err;
+  EXPECT_TRUE(contains(proved.err,
+                       "sim: FAIL: counter16.jed does not behave as other.v: their outputs "
+                       "differ in cycle 1 (log in other.sim"))
+      << proved.err;
+  EXPECT_TRUE(contains(line_with(proved.err, " (differs)"), "other.v: carry=0 count=1110;"))
+      << proved.err;
+}
+
+// The map of a design fitted to pins it names pN, its notes taken out and
+// its transmission checksum made anew: a map as another tool writes it,
+// whose ports are pN for every pin but power.
+std::string map_without_notes(const Workspace& workspace, const std::string& design,
+                              const std::string& device, const std::string& pins) {
+  galfit_test::Scratch scratch;
+  std::string netlist =
+      galfit_test::make_netlist(scratch, workspace.file_path(design + ".v"), device);
+  workspace.write_file(design + ".pcf", pins);
+  galfit_test::Ran fit =
+      galfit_test::run_program({DRUV_GALFIT_BINARY, "fit", "-i", netlist, "-o", "map.jed", "-d",
+                                device, "-p", workspace.file_path(design + ".pcf")},
+                               scratch.path());
+  EXPECT_EQ(fit.status, 0) << fit.err;
+  std::istringstream in(scratch.read("map.jed"));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("N ", 0) != 0) text += line + "\n";
+  }
+  text = text.substr(0, text.find('\x03') + 1);
+  unsigned sum = 0;
+  for (char c : text) sum += static_cast<unsigned char>(c);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
+  return text + digits + "\r\n";
+}
+
+std::string pin_file(int pins) {
+  std::string text;
+  for (int pin = 1; pin < pins; ++pin) {
+    if (pin != pins / 2)
+      text += "set_io p" + std::to_string(pin) + " " + std::to_string(pin) + "\n";
+  }
+  return text;
+}
+
+// Another tool's maps: a registered GAL16V8's pins are outputs, which sim's
+// proof pairs with the source's; a GAL22V10's inputs that the array does
+// not read are no part of testv's vectors.
+TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
+  Workspace workspace;
+  workspace.write_file(
+      "counter.v",
+      "module gal16v8 (p1, p2, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16, p17, "
+      "p18, p19);\n"
+      "  input p1, p2, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16;\n"
+      "  output p17, p18, p19;\n"
+      "  reg [1:0] count = 2'b11;\n"
+      "  always @(posedge p1) if (p2) count <= count + 2'd1;\n"
+      "  assign p19 = p11 ? 1'bz : count[1];\n"
+      "  assign p18 = p11 ? 1'bz : count[0];\n"
+      "  assign p17 = count == 2'b00 && p3;\nendmodule\n");
+  workspace.write_file("counter.jed",
+                       map_without_notes(workspace, "counter", "gal16v8", pin_file(20)));
+  std::string inputs;
+  for (int pin = 1; pin <= 23; ++pin) {
+    if (pin != 12 && pin != 23)
+      inputs += (inputs.empty() ? "" : ", ") + std::string("p") + std::to_string(pin);
+  }
+  workspace.write_file("decode.v",
+                       "module gal22v10 (" + inputs + ", p23);\n  input " + inputs +
+                           ";\n  output p23;\n  assign p23 = (p2 & p3) | (p4 ^ p5);\nendmodule\n");
+  workspace.write_file("decode.jed",
+                       map_without_notes(workspace, "decode", "gal22v10", pin_file(24)));
+
+  ShellResult proved =
+      run_shell(workspace, with_wrappers("sim -i counter.jed -o counter.sim -e counter.v"));
+  EXPECT_EQ(proved.status, 0) << proved.err;
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: counter.jed behaves as counter.v")) << proved.err;
+  ShellResult vectors = run_shell(workspace, with_wrappers("testv -i decode.jed -o decode.tst"));
+  EXPECT_EQ(vectors.status, 0) << vectors.err;
+  EXPECT_TRUE(contains(vectors.err, "testv: 16 vectors; ")) << vectors.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFlowGal, ::testing::ValuesIn(DESIGNS),

@@ -1,5 +1,6 @@
-# jm's devices gal16v8 and gal22v10 (atf16v8b and atf22v10c take the
-# same fuse maps): simple PLDs programmed from a JEDEC fuse map.  jm
+# jm's devices gal16v8, gal20v8 and gal22v10 (atf16v8b, atf20v8b and
+# atf22v10c take the same fuse maps): simple PLDs programmed from a JEDEC
+# fuse map.  jm
 # sources this file after common.sh, having read its options ($in, $out,
 # $device, $pins, $frequency, $collapse) and made $work; for a netlist it
 # has checked it, and written its ports to $work/ports before device_map.
@@ -10,7 +11,7 @@
 # lists the equations of a fit or of any fuse map.  What does not fit or
 # cannot be built it refuses in one line of its own, which begins "jm: ";
 # jm passes it on with galfit's status.  Every file is made in $work and
-# moved into place whole, so a refusal leaves nothing behind.
+# kept whole (common.sh's keep), so a refusal leaves nothing behind.
 
 # The part as its maker names it: GAL16V8, ATF22V10C.
 gal_part() { echo "$device" | tr a-z A-Z; }
@@ -27,13 +28,11 @@ gal_options() {
 # status when it refuses.
 gal_run() {
   find_galfit
-  "$galfit" "$@" -T jm || exit $?
+  run_galfit "$@" -T jm || exit $?
 }
 
 # OUT from the file galfit wrote in $work.
-gal_keep() {
-  mv -f "$work/$1" "$out" || die "could not write $out"
-}
+gal_keep() { keep "$work/$1" "$out"; }
 
 device_map() {
   gal_options
@@ -58,6 +57,7 @@ device_listing() {
 # The listing of a fuse map, ours or another tool's: the device is the one
 # its QF field gives.
 gal_map_listing() {
+  fuse_map_notes "$in"
   gal_run list -i "$in" -o "$work/listing"
   gal_keep listing
   say "equations of the fuse map $in written to $out"

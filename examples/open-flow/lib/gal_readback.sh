@@ -1,22 +1,25 @@
-# Reading a GAL16V8 or GAL22V10 fuse map back into Verilog, for sim and
-# testv, which source this file (through readback.sh) after common.sh and
-# netlist.sh.
+# Reading a GAL16V8, GAL20V8 or GAL22V10 fuse map back into Verilog, for
+# sim and testv, which source this file (through readback.sh) after
+# common.sh and netlist.sh.
 #
 # galfit models the fuse map as the device is: the AND array, each output
 # cell with its polarity, flip-flop and output enable, every flip-flop
 # cleared at power-up and clocked by pin 1.  The model has the design's
 # module name and ports as jm's notes in the map name them (q_n[0] a port
 # bit), or pN for each pin of a map another tool wrote.  A pin the design
-# has no port on is held low: pin 11 of a registered GAL16V8 enables its
-# registered outputs.  yosys then takes the model as it takes a netlist.
+# has no port on is held low: pin 11 of a registered GAL16V8 (13 of a
+# GAL20V8) enables its registered outputs.  yosys then takes the model as
+# it takes a netlist.
 
 # gal_read_back MAP DIR writes into DIR what read_back promises, and:
 #   gal.v    galfit's model of MAP, the module as the design names it
 #   gal.il   the model as RTLIL
-# and sets $part (GAL16V8, GAL22V10) and $read_by, what the model is.
+# and sets $part (GAL16V8, GAL20V8, GAL22V10) and $read_by, what the
+# model is.
 gal_read_back() {
+  fuse_map_notes "$1"
   find_galfit
-  "$galfit" model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
+  run_galfit model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
   part=$(sed -n '1s/^.* of the \(GAL[0-9V]*\) fuse map .*$/\1/p' "$2/gal.v")
   read_by="the model galfit makes of the $part fuse map"
   yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; tribuf; opt_clean; write_rtlil $2/gal.il" \
@@ -25,4 +28,18 @@ gal_read_back() {
   netlist_registers "$2/gal.il" "$2/registers"
   netlist_model "$2/gal.il" "$2/ports" "$2"
   mv -f "$2/model.v" "$2/device.v" || die "could not keep the model of $1"
+}
+
+# gal_vector_ports DIR: the ports of DIR/ports as a GAL's test vectors
+# take them.  A pin that the map drives is an output, though it reads the
+# pin back too (the model of another tool's map has it inout); an input
+# pin that nothing reads is no part of a vector (another tool's map has a
+# port for every pin, more than testv can enumerate).
+gal_vector_ports() {
+  sed -n 's/^  wire pin[0-9]* = \(.*\);$/\1/p' "$1/gal.v" >"$1/pins-read"
+  awk 'FILENAME == ARGV[1] { read[$0] = 1; next }
+    $1 == "port" { unread = $2 == "input" && $4 == "-" && !($3 in read) }
+    unread { next }
+    { sub(/^port inout /, "port output "); sub(/^bit inout /, "bit output "); print }' \
+    "$1/pins-read" "$1/ports" >"$1/ports.vectors" && mv -f "$1/ports.vectors" "$1/ports" || exit 1
 }

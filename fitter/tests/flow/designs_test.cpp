@@ -25,6 +25,7 @@ struct DesignCase {
   const char* fits;         // what the fit's first message says of where it went
   const char* broken_from;  // a change to the source that the proofs must catch
   const char* broken_to;
+  const char* said = "";  // a further line the fit must say
 };
 
 const DesignCase kDesigns[] = {
@@ -37,6 +38,23 @@ const DesignCase kDesigns[] = {
     {"counter22", "gal22v10", "counter22.pcf", "fits the GAL22V10", "!rst_n", "!rst_n && en"},
     {"lfsr22", "gal22v10", "", "fits the GAL22V10", "8'hff", "8'hfe"},
     {"wide_nand", "gal16v8", "", "fits the GAL16V8 in simple mode", "~&a", "~&a[7:0]"},
+    {"decoder20", "gal20v8", "", "fits the GAL20V8 in simple mode", "8'hE0", "8'hE2"},
+    {"bus20", "gal20v8", "", "fits the GAL20V8 in complex mode", "~cs_n & ~rd_n", "~cs_n"},
+    {"counter20", "gal20v8", "", "fits the GAL20V8 in registered mode", "count + 6'd1",
+     "count + 6'd2", "jm: pin 13 enables the registered outputs: hold it low"},
+    // Eight products at the fewest, where the irredundant cover has nine.
+    {"edge8", "gal16v8", "", "fits the GAL16V8 in simple mode", "h300004059050d043",
+     "h300004059050d041"},
+    // An enable, a sum, made through the feedback of another output.
+    {"dtack16", "gal16v8", "", "fits the GAL16V8 in complex mode", "a[2] & a[1] & rw", "a[2] & rw",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
+    {"dtack22", "gal22v10", "", "fits the GAL22V10", "~fc[0]", "fc[0]",
+     "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
+    {"one_bit", "gal16v8", "", "fits the GAL16V8 in registered mode", "ien & ~skip", "ien",
+     "jm: rr is made through the feedback of rrr"},
+    // Sixteen products, over nodes.
+    {"parity5", "gal16v8", "", "fits the GAL16V8 in simple mode", "^a", "^a[3:0]",
+     "jm: odd is made through nodes on pins "},
 };
 
 void PrintTo(const DesignCase& d, std::ostream* out) { *out << d.name; }
@@ -44,7 +62,14 @@ void PrintTo(const DesignCase& d, std::ostream* out) { *out << d.name; }
 const char* const kSynthesisNames[] = {"synth", "synth_noabc", "prep"};
 
 std::string jedutil_device(const DesignCase& d) {
-  return std::string(d.device) == "gal16v8" ? "GAL16V8" : "GAL22V10";
+  std::string name = d.device;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+int fuse_count(const DesignCase& d) {
+  const std::string device = jedutil_device(d);
+  return device == "GAL16V8" ? 2194 : device == "GAL20V8" ? 2706 : 5892;
 }
 
 // The fit of design D from a netlist made HOW, in SCRATCH as NAME.jed.
@@ -56,6 +81,7 @@ std::string fit(const Scratch& scratch, const DesignCase& d, Synthesis how) {
   Ran run = run_program(argv, scratch.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find(d.fits), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(d.said), std::string::npos) << run.err;
   return scratch.read("map.jed");
 }
 
@@ -77,15 +103,14 @@ TEST_P(DesignFlow, JedutilsReadingIsTheSource) {
   OwnJedec own = read_own_jedec(map);
   EXPECT_EQ(own.written_fuse_sum, own.counted_fuse_sum);
   EXPECT_EQ(own.written_file_sum, own.counted_file_sum);
-  EXPECT_EQ(own.fuse_count, std::string(d.device) == "gal16v8" ? 2194 : 5892);
+  EXPECT_EQ(own.fuse_count, fuse_count(d));
 
   Ran view =
       run_program({"jedutil", "-view", scratch.file("map.jed"), jedutil_device(d)}, scratch.path());
   ASSERT_EQ(view.status, 0) << view.out << view.err;
   EXPECT_EQ(view.out.find("checksum"), std::string::npos) << view.out;
   OwnNotes notes = read_own_notes(own.notes);
-  scratch.write("jedutil.v",
-                verilog_of_jedutil(view.out, own, notes, jedutil_device(d) == "GAL22V10"));
+  scratch.write("jedutil.v", verilog_of_jedutil(view.out, own, notes, jedutil_device(d)));
 
   std::string source = design_path(std::string(d.name) + ".v");
   Proof proof = prove_equal(scratch, source, scratch.file("jedutil.v"), d.name, notes);

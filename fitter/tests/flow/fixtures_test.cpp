@@ -1,7 +1,7 @@
 // Fuse maps made by hand from the devices' tables, one for each mode of
-// the GAL16V8 and one GAL22V10 with registers, AR, SP and an output
-// enable.  jedutil's reading, galfit's listing and vectors worked out by
-// hand must all agree with what each map's notes say it does.
+// the GAL16V8, a GAL20V8 in registered mode and one GAL22V10 with
+// registers, AR, SP and an output enable.  jedutil's reading, galfit's listing and vectors worked
+// out by hand must all agree with what each map's notes say it does.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -24,6 +24,7 @@ void PrintTo(const Fixture& f, std::ostream* out) { *out << f.name; }
 const Fixture kFixtures[] = {{"simple16", "GAL16V8", 20},
                              {"complex16", "GAL16V8", 20},
                              {"registered16", "GAL16V8", 20},
+                             {"registered20", "GAL20V8", 24},
                              {"registered22", "GAL22V10", 24}};
 
 // The table's vectors as the V fields hold them: comments and blanks gone.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
@@ -65,22 +66,90 @@ Listing parse(const std::string& listing) {
   return l;
 }
 
-// The tests' own tables of the two devices' rows.
+// The tests' own tables of the devices' cells and control fuses.
 struct Cell {
   int pin;
   int first_row;
   int rows;
 };
-const std::vector<Cell> k16Cells = {{19, 0, 8},  {18, 8, 8},  {17, 16, 8}, {16, 24, 8},
-                                    {15, 32, 8}, {14, 40, 8}, {13, 48, 8}, {12, 56, 8}};
-const std::vector<Cell> k22Cells = {{23, 1, 9},    {22, 10, 11}, {21, 21, 13}, {20, 34, 15},
-                                    {19, 49, 17},  {18, 66, 17}, {17, 83, 15}, {16, 98, 13},
-                                    {15, 111, 11}, {14, 122, 9}};
+
+struct OwnDevice {
+  const char* name;  // as jedutil names it
+  int pins;
+  int columns;
+  std::vector<Cell> cells;
+  bool big;  // the GAL22V10: AR and SP rows, S0 and S1, a flip-flop shows Q
+  int ac1, ptd, syn, ac0;
+  int enable_pin;  // what jedutil calls OE
+};
+
+const OwnDevice kOwnDevices[] = {
+    {"GAL16V8",
+     20,
+     32,
+     {{19, 0, 8},
+      {18, 8, 8},
+      {17, 16, 8},
+      {16, 24, 8},
+      {15, 32, 8},
+      {14, 40, 8},
+      {13, 48, 8},
+      {12, 56, 8}},
+     false,
+     2120,
+     2128,
+     2192,
+     2193,
+     11},
+    {"GAL20V8",
+     24,
+     40,
+     {{22, 0, 8},
+      {21, 8, 8},
+      {20, 16, 8},
+      {19, 24, 8},
+      {18, 32, 8},
+      {17, 40, 8},
+      {16, 48, 8},
+      {15, 56, 8}},
+     false,
+     2632,
+     2640,
+     2704,
+     2705,
+     13},
+    {"GAL22V10",
+     24,
+     44,
+     {{23, 1, 9},
+      {22, 10, 11},
+      {21, 21, 13},
+      {20, 34, 15},
+      {19, 49, 17},
+      {18, 66, 17},
+      {17, 83, 15},
+      {16, 98, 13},
+      {15, 111, 11},
+      {14, 122, 9}},
+     true,
+     0,
+     0,
+     0,
+     0,
+     0},
+};
+
+const OwnDevice& own_device(const std::string& name) {
+  for (const OwnDevice& d : kOwnDevices) {
+    if (name == d.name) return d;
+  }
+  throw std::invalid_argument("no such device " + name);
+}
 
 class Converter {
  public:
-  Converter(const OwnJedec& map, const OwnNotes& notes, bool is_22v10)
-      : map_(map), notes_(notes), big_(is_22v10) {}
+  Converter(const OwnJedec& map, const OwnNotes& notes, const std::string& device)
+      : map_(map), notes_(notes), device_(own_device(device)), big_(device_.big) {}
 
   std::string run(const std::string& text) {
     Listing listing = parse(text);
@@ -90,15 +159,21 @@ class Converter {
       v << (i ? ", " : "") << notes_.port_names[i];
     v << ");\n";
     for (const std::string& port : notes_.ports) v << "  " << port << ";\n";
-    int pins = big_ ? 24 : 20;
+    int pins = device_.pins;
+    // A pin with no port bit is held low, unless a cell drives it (a node).
     for (int pin = 1; pin <= pins; ++pin) {
       auto bit = notes_.pin_bits.find(pin);
-      v << "  wire p" << pin << " = " << (bit == notes_.pin_bits.end() ? "1'b0" : bit->second)
-        << ";\n";
+      bool driven = listing.equations.count("o" + std::to_string(pin)) != 0;
+      v << "  wire p" << pin;
+      if (bit != notes_.pin_bits.end())
+        v << " = " << bit->second;
+      else if (!driven)
+        v << " = 1'b0";
+      v << ";\n";
     }
     std::string ar = shared_row(listing.reset, 0), sp = shared_row(listing.preset, 131);
     if (big_) v << "  wire ar = " << ar << ";\n  wire sp = " << sp << ";\n";
-    for (const Cell& cell : big_ ? k22Cells : k16Cells) {
+    for (const Cell& cell : device_.cells) {
       for (const char* kind : {"rf", "o"}) {
         auto found = listing.equations.find(kind + std::to_string(cell.pin));
         if (found != listing.equations.end()) cell_text(v, cell, found->second, listing);
@@ -111,13 +186,13 @@ class Converter {
  private:
   int fuse(int index) const { return map_.fuses.at(static_cast<std::size_t>(index)); }
 
-  // A row that connects nothing is always true (and enabled, on a 16V8).
+  // A row that connects nothing is always true (and enabled, on a V8).
   bool row_true(int row) const {
-    int width = big_ ? 44 : 32;
+    int width = device_.columns;
     for (int c = 0; c < width; ++c) {
       if (!fuse(row * width + c)) return false;
     }
-    return big_ || fuse(2128 + row);
+    return big_ || fuse(device_.ptd + row);
   }
 
   std::string shared_row(const std::string& listed, int row) const {
@@ -126,10 +201,11 @@ class Converter {
     return listed.empty() ? "1'b0" : expression(listed);
   }
 
-  // A 16V8's mode from SYN and AC0; which of a cell's rows are its sum.
+  // A V8's mode from SYN and AC0; which of a cell's rows are its sum.
   bool cell_has_oe_row(const Cell& cell) const {
     if (big_) return true;
-    bool syn = fuse(2192), ac0 = fuse(2193), ac1 = fuse(2120 + (19 - cell.pin));
+    int index = static_cast<int>(&cell - device_.cells.data());
+    bool syn = fuse(device_.syn), ac0 = fuse(device_.ac0), ac1 = fuse(device_.ac1 + index);
     if (syn && !ac0) return false;  // simple
     if (syn && ac0) return true;    // complex
     return ac1;                     // registered: a combinational cell
@@ -152,7 +228,7 @@ class Converter {
     else if (name == "gnd")
       value = "1'b0";
     else if (name == "OE")
-      value = "~p11";
+      value = "~p" + std::to_string(device_.enable_pin);
     else if (name.rfind("rf", 0) == 0)
       value = big_ ? "~q" + name.substr(2) : "s" + name.substr(2);  // the flip-flop's /Q
     else
@@ -186,7 +262,7 @@ class Converter {
         << " <= 1'b1; else q" << n << " <= " << sum << ";\n";
       value = e.negated ? "~q" + n : "q" + n;
     } else if (e.registered) {
-      // The 16V8's pin shows /Q, high at power-up.
+      // A V8's pin shows /Q, high at power-up.
       v << "  reg s" << n << " = 1'b1;\n"
         << "  always @(posedge p1) s" << n << " <= " << (e.negated ? "~(" + sum + ")" : sum)
         << ";\n";
@@ -201,7 +277,9 @@ class Converter {
     if (cell_has_oe_row(cell) && row_true(cell.first_row) && !(e.registered && !big_))
       enable = "1'b1";
     auto bit = notes_.pin_bits.find(cell.pin);
-    if (bit != notes_.pin_bits.end() && !is_input(bit->second))
+    if (bit == notes_.pin_bits.end() && !e.registered)
+      v << "  assign p" << n << " = " << enable << " ? " << value << " : 1'bz;\n";
+    else if (bit != notes_.pin_bits.end() && !is_input(bit->second))
       v << "  assign " << bit->second << " = " << enable << " ? " << value << " : 1'bz;\n";
   }
 
@@ -216,14 +294,15 @@ class Converter {
 
   const OwnJedec& map_;
   const OwnNotes& notes_;
+  const OwnDevice& device_;
   bool big_;
 };
 
 }  // namespace
 
 std::string verilog_of_jedutil(const std::string& listing, const OwnJedec& map,
-                               const OwnNotes& notes, bool is_22v10) {
-  return Converter(map, notes, is_22v10).run(listing);
+                               const OwnNotes& notes, const std::string& device) {
+  return Converter(map, notes, device).run(listing);
 }
 
 }  // namespace galfit_test

@@ -9,10 +9,10 @@
 
 namespace galfit_test {
 
-// The Verilog of the map that jedutil listed as LISTING, named by NOTES.
-// Rows with no literal, which jedutil leaves out (AR and SP among them),
-// are read from MAP's fuses.
+// The Verilog of the map of DEVICE (as jedutil names it) that jedutil
+// listed as LISTING, named by NOTES.  Rows with no literal, which jedutil
+// leaves out (AR and SP among them), are read from MAP's fuses.
 std::string verilog_of_jedutil(const std::string& listing, const OwnJedec& map,
-                               const OwnNotes& notes, bool is_22v10);
+                               const OwnNotes& notes, const std::string& device);
 
 }  // namespace galfit_test

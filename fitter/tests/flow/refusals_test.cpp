@@ -38,6 +38,11 @@ const RefusalCase kRefusals[] = {
      "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= d;\nendmodule\n",
      "jm: q has an asynchronous reset; the GAL16V8 has none (the GAL22V10 has one for all its "
      "flip-flops)"},
+    {"reset20", "gal20v8", "",
+     "module reset20(input clk, input rst, input d, output reg q);\n"
+     "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= d;\nendmodule\n",
+     "jm: q has an asynchronous reset; the GAL20V8 has none (the GAL22V10 has one for all its "
+     "flip-flops)"},
     {"some_resets", "gal22v10", "",
      "module some_resets(input clk, input rst, input d, output reg a, output reg b);\n"
      "  always @(posedge clk or posedge rst) if (rst) a <= 0; else a <= d;\n"
@@ -85,17 +90,21 @@ const RefusalCase kRefusals[] = {
      "module parity(input [7:0] a, output odd);\n  assign odd = ^a;\nendmodule\n",
      "jm: odd needs 128 products (128 inverted); the GAL16V8's outputs have 8 in simple mode"},
     {"parity22", "gal22v10", "",
-     "module parity22(input [5:0] a, output odd);\n  assign odd = ^a;\nendmodule\n",
-     "jm: odd needs 32 products (32 inverted); the GAL22V10's largest output has 16"},
-    {"small_pin", "gal22v10", "set_io q 23\n",
+     "module parity22(input [7:0] a, output odd);\n  assign odd = ^a;\nendmodule\n",
+     "jm: odd needs 128 products (128 inverted); the GAL22V10's largest output has 16"},
+    // The pin file leaves no output cell free for a node.
+    {"small_pin", "gal22v10",
+     "set_io q 23\nset_io a[0] 14\nset_io a[1] 15\nset_io a[2] 16\nset_io a[3] 17\n"
+     "set_io a[4] 18\nset_io a[5] 19\nset_io a[6] 20\nset_io a[7] 21\nset_io a[8] 22\n",
      "module small_pin(input clk, input rst, input [8:0] a, output reg q);\n"
      "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= |a;\nendmodule\n",
      "jm: q needs 9 products (1 inverted, which its asynchronous reset rules out); pin 23 of the "
      "GAL22V10 has 8"},
+    // Every output cell is taken, so no node can make the enable.
     {"wide_enable", "gal16v8", "",
-     "module wide_enable(input a, input b, input d, output y);\n"
-     "  assign y = (a | b) ? d : 1'bz;\nendmodule\n",
-     "jm: the output enable of y needs 2 products; a GAL's output enable is one product"},
+     "module wide_enable(input a, input b, input [7:0] d, output [7:0] y);\n"
+     "  assign y[0] = (a | b) ? d[0] : 1'bz;\n  assign y[7:1] = d[7:1];\nendmodule\n",
+     "jm: the output enable of y[0] needs 2 products; a GAL's output enable is one product"},
     {"register_enable", "gal16v8", "",
      "module register_enable(input clk, input en, input d, output q);\n"
      "  reg r;\n  always @(posedge clk) r <= d;\n  assign q = en ? r : 1'bz;\nendmodule\n",
@@ -126,6 +135,11 @@ const RefusalCase kRefusals[] = {
      "module enable_pin(input clk, input d, output reg q);\n  always @(posedge clk) q <= "
      "d;\nendmodule\n",
      "jm: the pin file pins.pcf puts the input d on pin 11, the registered outputs' enable in "
+     "registered mode"},
+    {"enable_pin20", "gal20v8", "set_io d 13\n",
+     "module enable_pin20(input clk, input d, output reg q);\n  always @(posedge clk) q <= "
+     "d;\nendmodule\n",
+     "jm: the pin file pins.pcf puts the input d on pin 13, the registered outputs' enable in "
      "registered mode"},
     {"no_such_port", "gal16v8", "set_io nosuch 3\n",
      "module no_such_port(input a, input b, output y);\n  assign y = a & b;\nendmodule\n",

@@ -152,6 +152,13 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
     return text;
   };
   OwnJedec own = read_own_jedec(good);
+  // The sum another tool wrote, leaving out the CRs of the CR LF lines.
+  unsigned sum = 0;
+  for (char c : good.substr(0, good.find('\x03') + 1))
+    sum += c == '\r' ? 0 : static_cast<unsigned char>(c);
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
+  const std::string without_crs = digits;
   struct Case {
     std::string text;
     std::string line;
@@ -162,8 +169,16 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
       {replaced("\x03" + own.written_file_sum,
                 "\x03"
                 "0001"),
-       "its transmission checksum is 0001 but its bytes sum to " + own.counted_file_sum},
-      {replaced("QF2194", "QF2706"), "its QF2706 is no GAL16V8 (QF2194) or GAL22V10 (QF5892) map"},
+       "its transmission checksum is 0001 but its bytes sum to " + own.counted_file_sum +
+           "; its fuse checksum, " + own.written_fuse_sum + ", is right"},
+      {replaced("\x03" + own.written_file_sum, "\x03" + without_crs),
+       "its transmission checksum is " + without_crs + " but its bytes sum to " +
+           own.counted_file_sum + " (" + without_crs +
+           " without the CRs of its line ends); its fuse checksum, " + own.written_fuse_sum +
+           ", is right"},
+      {replaced("QF2194", "QF3000"),
+       "its QF3000 is no map of a GAL16V8 (QF2194), GAL20V8 (QF2706) or GAL22V10 (QF5892)"},
+      {replaced("QF2194", "QF2706"), "its QP20 does not match the GAL20V8's 24 pins"},
       {replaced("QP20", "QP24"), "its QP24 does not match the GAL16V8's 20 pins"},
       {replaced("QF2194*", "QF2000*"), "its L field at fuse 2048 goes past its 2000 fuses"},
       {replaced("QF2194*", "*"), "it has no QF field giving its fuse count"},
@@ -238,9 +253,10 @@ TEST(CommandLine, UsageVersionAndDevice) {
   Ran help = galfit(scratch, {"--help"});
   EXPECT_EQ(help.out.rfind("usage: ", 0), 0u);
   sample_netlist(scratch, "decoder");
-  Ran device = galfit(scratch, {"fit", "-i", "decoder.opt", "-o", "a.jed", "-d", "gal20v8"});
+  Ran device = galfit(scratch, {"fit", "-i", "decoder.opt", "-o", "a.jed", "-d", "gal18v10"});
   EXPECT_EQ(device.err,
-            "jm: no such device gal20v8: say gal16v8, gal22v10, atf16v8b or atf22v10c\n");
+            "jm: no such device gal18v10: say gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b "
+            "or atf22v10c\n");
   Ran missing = galfit(scratch, {"fit", "-i", "nothing.opt", "-o", "a.jed", "-d", "gal16v8"});
   EXPECT_EQ(missing.err, "jm: cannot read the netlist nothing.opt: No such file or directory\n");
   scratch.write("text.opt", "hello\n");

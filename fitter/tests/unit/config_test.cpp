@@ -30,8 +30,8 @@ DeviceConfig random_config(DeviceKind kind, Mode mode, std::mt19937& random) {
     o.active_high = coin(random);
     if (mode == Mode::Simple) {
       o.enable = coin(random) ? Enable::Always : Enable::Never;
-    } else if (o.registered && kind == DeviceKind::Gal16V8) {
-      o.enable = Enable::Pin11;
+    } else if (o.registered && kind != DeviceKind::Gal22V10) {
+      o.enable = Enable::Pin;
     } else {
       o.enable = Enable::Row;
       o.enable_row = random_row(device, random);
@@ -52,10 +52,11 @@ DeviceConfig random_config(DeviceKind kind, Mode mode, std::mt19937& random) {
 
 TEST(Config, EncodesAndDecodesEveryModeAlike) {
   std::mt19937 random(16);
-  const std::pair<DeviceKind, Mode> cases[] = {{DeviceKind::Gal16V8, Mode::Simple},
-                                               {DeviceKind::Gal16V8, Mode::Complex},
-                                               {DeviceKind::Gal16V8, Mode::Registered},
-                                               {DeviceKind::Gal22V10, Mode::Only}};
+  const std::pair<DeviceKind, Mode> cases[] = {
+      {DeviceKind::Gal16V8, Mode::Simple},     {DeviceKind::Gal16V8, Mode::Complex},
+      {DeviceKind::Gal16V8, Mode::Registered}, {DeviceKind::Gal20V8, Mode::Simple},
+      {DeviceKind::Gal20V8, Mode::Complex},    {DeviceKind::Gal20V8, Mode::Registered},
+      {DeviceKind::Gal22V10, Mode::Only}};
   for (const auto& [kind, mode] : cases) {
     for (int round = 0; round < 20; ++round) {
       DeviceConfig config = random_config(kind, mode, random);
@@ -74,20 +75,22 @@ TEST(Config, EncodesAndDecodesEveryModeAlike) {
   }
 }
 
-TEST(Config, RefusesTheGal16V8sModeFusesThatMakeNoMode) {
-  std::vector<bool> fuses =
-      encode_fuses(DeviceConfig::blank(DeviceKind::Gal16V8, Mode::Registered));
-  fuses[k16V8Ac0Fuse] = false;  // SYN 0, AC0 0
-  EXPECT_THROW(decode_fuses(DeviceKind::Gal16V8, fuses), Refusal);
+TEST(Config, RefusesTheModeFusesThatMakeNoMode) {
+  for (DeviceKind kind : {DeviceKind::Gal16V8, DeviceKind::Gal20V8}) {
+    std::vector<bool> fuses = encode_fuses(DeviceConfig::blank(kind, Mode::Registered));
+    fuses[static_cast<std::size_t>(layout_of(kind).v8.ac0)] = false;  // SYN 0, AC0 0
+    EXPECT_THROW(decode_fuses(kind, fuses), Refusal);
+  }
 }
 
 // Each mode's pins give each pair of columns once, and the column a pin
 // feeds leads back to the pin.
 TEST(Device, ColumnsOfEveryModeArePairsOfTheArray) {
-  const std::pair<DeviceKind, Mode> cases[] = {{DeviceKind::Gal16V8, Mode::Simple},
-                                               {DeviceKind::Gal16V8, Mode::Complex},
-                                               {DeviceKind::Gal16V8, Mode::Registered},
-                                               {DeviceKind::Gal22V10, Mode::Only}};
+  const std::pair<DeviceKind, Mode> cases[] = {
+      {DeviceKind::Gal16V8, Mode::Simple},     {DeviceKind::Gal16V8, Mode::Complex},
+      {DeviceKind::Gal16V8, Mode::Registered}, {DeviceKind::Gal20V8, Mode::Simple},
+      {DeviceKind::Gal20V8, Mode::Complex},    {DeviceKind::Gal20V8, Mode::Registered},
+      {DeviceKind::Gal22V10, Mode::Only}};
   for (const auto& [kind, mode] : cases) {
     const DeviceLayout& device = layout_of(kind);
     std::set<int> columns;
@@ -103,7 +106,7 @@ TEST(Device, ColumnsOfEveryModeArePairsOfTheArray) {
 }
 
 TEST(Device, RowsOfTheOlmcsTileTheArray) {
-  for (DeviceKind kind : {DeviceKind::Gal16V8, DeviceKind::Gal22V10}) {
+  for (DeviceKind kind : {DeviceKind::Gal16V8, DeviceKind::Gal20V8, DeviceKind::Gal22V10}) {
     const DeviceLayout& device = layout_of(kind);
     int next = kind == DeviceKind::Gal22V10 ? 1 : 0;  // row 0 is the GAL22V10's AR
     for (int i = 0; i < device.olmc_count; ++i) {

@@ -105,7 +105,8 @@ void expect_behaves(const Design& d, const FitResult& fit, int steps = 200) {
     }
     bool clocked = d.clock >= 0;
     if (clocked) stimuli[kClockPin] = Stimulus::PulseHigh;
-    if (pin_named(fit, "(OE held low)")) stimuli[k16V8EnablePin] = Stimulus::Low;
+    int held = pin_named(fit, "(OE held low)");
+    if (held) stimuli[static_cast<std::size_t>(held)] = Stimulus::Low;
     auto resets = [&] {
       for (const Register& r : d.registers) {
         if (r.async_reset && value_of(r.async_reset->when, signals))
@@ -285,7 +286,7 @@ TEST(Fit, PutsTheRegisteredOutputsEnableOnPin11) {
   b.output("q", F(q), ~F(oe_n));
   FitResult fit = fit_of(b.d, DeviceKind::Gal16V8);
   EXPECT_EQ(pin_named(fit, "oe_n"), 11);
-  EXPECT_EQ(olmc_on(fit, pin_named(fit, "q")).enable, Enable::Pin11);
+  EXPECT_EQ(olmc_on(fit, pin_named(fit, "q")).enable, Enable::Pin);
   expect_behaves(b.d, fit);
   EXPECT_THROW(fit_of(b.d, DeviceKind::Gal16V8, {{"oe_n", 5, 1}}), Refusal);
 }
@@ -380,6 +381,91 @@ TEST(Fit, RandomDesignsBehaveAsTheirSource) {
     }
   }
   EXPECT_GT(fitted, 30);
+}
+
+bool says(const FitResult& fit, const std::string& text) {
+  for (const std::string& line : fit.messages) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+Function parity(const std::vector<Function>& in) {
+  Function p = Function::constant(false);
+  for (const Function& f : in) p = Xor(p, f);
+  return p;
+}
+
+// A select by an output G (four products, sixteen inverted), which
+// flattened needs both, and a parity too big for any one cell: made
+// through G's feedback and through nodes, in both devices, the nodes on
+// cells the pin file leaves free.
+TEST(Fit, MakesWhatDoesNotFitItsCellThroughFeedback) {
+  Builder b("through");
+  std::vector<Function> in;
+  for (int i = 0; i < 10; ++i) in.push_back(F(b.input("a" + std::to_string(i))));
+  Function g = (in[0] & in[1]) | (in[2] & in[3]) | (in[4] & in[5]) | (in[6] & in[7]);
+  b.output("g", g);
+  b.output("h", (g & in[8]) | (~g & in[9]));
+  b.output("odd", parity({in[0], in[1], in[2], in[3], in[4]}));
+  for (DeviceKind kind : {DeviceKind::Gal16V8, DeviceKind::Gal22V10}) {
+    FitResult fit = fit_of(b.d, kind);
+    EXPECT_TRUE(says(fit, "h is made through the feedback of g (pin ")) << fit.messages.back();
+    EXPECT_TRUE(kind == DeviceKind::Gal22V10 || says(fit, "odd is made through nodes on pins "));
+    expect_behaves(b.d, fit, 256);
+  }
+  std::vector<PinRequest> pins;
+  for (int i = 0; i < 9; ++i) pins.push_back({"a" + std::to_string(i), i < 8 ? 2 + i : 11, i + 1});
+  pins.push_back({"a9", 1, 10});
+  pins.push_back({"g", 12, 11});
+  pins.push_back({"h", 13, 12});
+  pins.push_back({"odd", 19, 13});
+  for (int pin : {14, 15, 16}) {
+    b.input("spare" + std::to_string(pin));
+    pins.push_back({"spare" + std::to_string(pin), pin, 14});
+  }
+  FitResult fit = fit_of(b.d, DeviceKind::Gal16V8, pins);
+  EXPECT_EQ(fit.notes.pins.at(17), "(node of odd)");
+  EXPECT_EQ(fit.notes.pins.at(18), "(node of odd)");
+  expect_behaves(b.d, fit, 256);
+  // With pin 17 taken too, one cell is left for the two nodes.
+  b.input("spare17");
+  pins.push_back({"spare17", 17, 15});
+  EXPECT_THROW(fit_of(b.d, DeviceKind::Gal16V8, pins), Refusal);
+}
+
+// Feedback never closes a loop: two outputs, each flattened too big, each
+// a function of the other's, and a register whose next value needs the
+// feedback of an output that reads the register.
+TEST(Fit, FeedbackMakesNoLoop) {
+  std::mt19937 random(17);
+  int made = 0;
+  for (int round = 0; round < 12; ++round) {
+    Builder b("loops");
+    b.d.clock = b.input("clk");
+    std::vector<int> inputs;
+    for (int i = 0; i < 7; ++i) inputs.push_back(b.input("i" + std::to_string(i)));
+    int q = b.reg("q");
+    std::vector<int> readable = inputs;
+    readable.push_back(q);
+    Function u = random_function(readable, random) | random_function(readable, random);
+    Function v = random_function(readable, random) & random_function(readable, random);
+    b.output("u", u);
+    b.output("v", v);
+    b.output("x", (u & F(inputs[5])) | (~u & F(inputs[6])) | (v & F(inputs[4])));
+    b.output("w", (v & F(inputs[6])) | (u & ~F(inputs[5]) & F(inputs[3])));
+    b.of(q).next = (u & ~v & F(inputs[2])) | (v & ~u & F(inputs[1])) | (F(q) & F(inputs[0]));
+    b.output("q", F(q));
+    for (DeviceKind kind : {DeviceKind::Gal16V8, DeviceKind::Gal22V10}) {
+      try {
+        FitResult fit = fit_of(b.d, kind);
+        made += says(fit, " is made through ");
+        expect_behaves(b.d, fit, 128);
+      } catch (const Refusal&) {
+      }
+    }
+  }
+  EXPECT_GT(made, 4);
 }
 
 }  // namespace

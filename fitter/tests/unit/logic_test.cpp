@@ -98,5 +98,82 @@ TEST(TruthTable, SplitJoinAndKeepAcrossTheWordBoundary) {
   EXPECT_EQ(x.keep({1, 7}), TruthTable::variable(2, 0) & ~TruthTable::variable(2, 1));
 }
 
+TEST(TruthTable, SpreadPutsEachVariableInItsPlace) {
+  std::mt19937 random(11);
+  struct Case {
+    int variables;
+    std::vector<int> places;
+  };
+  const Case cases[] = {{3, {}},
+                        {4, {1, 3}},
+                        {7, {0, 2, 6}},
+                        {9, {3, 4, 8}},
+                        {9, {0, 1, 2, 3, 4}},
+                        {12, {6, 7, 11}},
+                        {10, {5, 6, 9}},
+                        {8, {0, 1, 2, 3, 4, 5, 6, 7}}};
+  for (const Case& c : cases) {
+    int k = static_cast<int>(c.places.size());
+    TruthTable t = random_table(k, random, 50);
+    TruthTable wide = t.spread(c.places, c.variables);
+    ASSERT_EQ(wide.variables(), c.variables);
+    for (std::uint64_t m = 0; m < (std::uint64_t{1} << c.variables); ++m) {
+      std::uint64_t own = 0;
+      for (int i = 0; i < k; ++i) own |= ((m >> c.places[static_cast<std::size_t>(i)]) & 1) << i;
+      ASSERT_EQ(wide.get(m), t.get(own)) << c.variables << " variables, minterm " << m;
+    }
+  }
+}
+
+// The fewest products of a small function, by trying every set of its
+// primes (found from every cube there is).
+std::size_t fewest_products(const TruthTable& on, const TruthTable& dc) {
+  int n = on.variables();
+  TruthTable upper = on | dc;
+  std::vector<TruthTable> primes;
+  std::vector<Cube> cubes;
+  for (std::uint32_t care = 0; care < (1u << n); ++care) {
+    for (std::uint32_t value = care;; value = (value - 1) & care) {
+      if ((product_of({care, value}, n) & ~upper).is_zero()) cubes.push_back({care, value});
+      if (value == 0) break;
+    }
+  }
+  for (const Cube& c : cubes) {
+    bool prime = true;
+    for (const Cube& d : cubes)
+      prime = prime &&
+              !((d.care & ~c.care) == 0 && d.care != c.care && ((d.value ^ c.value) & d.care) == 0);
+    if (prime) primes.push_back(product_of(c, n));
+  }
+  std::size_t best = primes.size();
+  for (std::uint64_t set = 0; set < (std::uint64_t{1} << primes.size()); ++set) {
+    std::size_t size = static_cast<std::size_t>(__builtin_popcountll(set));
+    if (size >= best) continue;
+    TruthTable held(n, false);
+    for (std::size_t p = 0; p < primes.size(); ++p) {
+      if ((set >> p) & 1) held = held | primes[p];
+    }
+    if ((on & ~held).is_zero()) best = size;
+  }
+  return best;
+}
+
+TEST(MinimumCover, HasTheFewestProductsThereAre) {
+  std::mt19937 random(3);
+  int bettered = 0;
+  for (int round = 0; round < 60; ++round) {
+    int n = 4;
+    TruthTable on = random_table(n, random, 45);
+    TruthTable dc = random_table(n, random, 15) & ~on;
+    Cover start = irredundant_cover(on, dc);
+    Cover cover = minimum_cover(on, dc, start);
+    TruthTable held = table_of(cover, n);
+    EXPECT_TRUE((on & ~held).is_zero() && (held & ~(on | dc)).is_zero());
+    EXPECT_EQ(cover.size(), fewest_products(on, dc)) << "round " << round;
+    bettered += cover.size() < start.size();
+  }
+  EXPECT_GT(bettered, 0) << "no function whose irredundant cover is not minimum";
+}
+
 }  // namespace
 }  // namespace galfit
