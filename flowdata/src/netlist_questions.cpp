@@ -419,6 +419,21 @@ std::string plls_answer(const Netlist& source, const Netlist& design) {
   return out;
 }
 
+std::string memories_answer(const Netlist& netlist) {
+  long long count = 0, written = 0;
+  for (const Module& module : netlist.modules) {
+    for (const Cell& cell : module.cells) {
+      if (!starts_with(cell.type, "$mem")) continue;
+      ++count;
+      const JsonValue* ports = cell.parameter("WR_PORTS");
+      written +=
+          starts_with(cell.type, "$memwr") ||
+          (ports && (!parameter_value(*ports).is_number || parameter_value(*ports).number > 0));
+    }
+  }
+  return std::to_string(count) + " " + std::to_string(written) + "\n";
+}
+
 std::string kept_answer(const Netlist& netlist) {
   std::string list;
   int count = 0;

@@ -46,6 +46,11 @@ std::string loads_answer(const Netlist& netlist, const SourceReader& read_source
 // out has the value of the iCE40's cell library.
 std::string plls_answer(const Netlist& source, const Netlist& design);
 
+// How many memories the netlist holds (cells $mem, $mem_v2 and the
+// like) and how many of them are written (their write ports), as
+// "MEMORIES WRITTEN".
+std::string memories_answer(const Netlist& netlist);
+
 // What lgc says of the iCE40 cells a netlist declares (blackbox modules):
 // "the iCE40 cell SB_GB kept as it is", or of several, as they are; ""
 // for none.

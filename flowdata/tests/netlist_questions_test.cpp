@@ -221,6 +221,18 @@ TEST(Plls, TheSettingsThatDifferWithTheLibrarysValuesForThoseLeftOut) {
   EXPECT_EQ(plls_answer(of(source), of(bypassed("7"))), "plls pll\n");
 }
 
+TEST(Memories, CountedInEveryModuleAndThoseWritten) {
+  std::string rom =
+      cell("rom", "$mem_v2", "", "\"WR_PORTS\": \"00000000000000000000000000000000\"");
+  std::string ram =
+      cell("ram", "$mem_v2", "", "\"WR_PORTS\": \"00000000000000000000000000000001\"");
+  std::string a = module("a", "", "", rom + "," + cell("r", "$memrd", ""));
+  std::string b =
+      module("b", "", "", ram + "," + cell("w", "$memwr_v2", "") + "," + cell("x", "$and", ""));
+  EXPECT_EQ(memories_answer(netlist(document(a + "," + b))), "4 2\n");
+  EXPECT_EQ(memories_answer(netlist(document(module("c", "", "", "")))), "0 0\n");
+}
+
 TEST(Kept, TheDeclaredCellsOfTheIce40Named) {
   std::string gb = kBlackbox, io = gb, top = module("top", "", "", "");
   io.replace(io.find("SB_GB"), 5, "SB_IO");

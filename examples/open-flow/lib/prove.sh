@@ -131,14 +131,17 @@ proof_sides() {
         -p "read_verilog -overwrite $work/proof_models.v; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
         "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")" ;;
     configuration)
+      find_flowdata
       yosys -q -l "$work/gate.log" -f verilog \
-        -p "$proof_library; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
+        -p "$proof_library; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_json $work/device.json" \
         "$work/wrapper.v" "$work/device.v" >/dev/null 2>&1 ||
         die "yosys could not read back the device of $in$(yosys_reason "$work/gate.log")"
       # The device's nets keep their own names, not the wrapper's
-      # instance's, to be paired with the source's.
-      awk -f "$lib/unprefix.awk" "$work/gate.il" "$work/gate.il" >"$work/named.il" &&
-        mv -f "$work/named.il" "$work/gate.il" ;;
+      # instance's (inner), to be paired with the source's.
+      "$flowdata" unprefix inner "$work/device.json" >"$work/named.json" 2>"$work/flowdata.err" ||
+        die "could not name the nets of the device of $in: $(cat "$work/flowdata.err")"
+      yosys -q -l "$work/named.log" -p "read_json $work/named.json; write_rtlil $work/gate.il" >/dev/null 2>&1 ||
+        die "yosys could not read back the device of $in$(yosys_reason "$work/named.log")" ;;
   esac
 }
 
