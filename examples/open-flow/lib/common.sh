@@ -40,7 +40,21 @@ shown() {
       print line
     }'
 }
-say() { printf '%s\n' "$tool: $*" | shown >&2; }
+say() {
+  _said="$tool: $*"
+  # A message of printable ASCII within the bound, as most are, is shown
+  # as it is, without starting awk.
+  case $_said in
+    *[![:print:]"$nl"]*) ;;
+    *)
+      if [ ${#_said} -le $MOST_SHOWN ]; then
+        printf '%s\n' "$_said" >&2
+        return
+      fi
+      ;;
+  esac
+  printf '%s\n' "$_said" | shown >&2
+}
 usage_error() { printf '%s\n' "$usage" >&2; exit 2; }
 
 # die MESSAGE: says it and ends the script with status 1; first it runs
@@ -97,8 +111,11 @@ operand() {
 yosys_file() {
   yosys_file=$1
   operands yosys_file
-  yosys_file=$(printf '%sx' "$yosys_file" | sed 's/[][*?\\]/\\&/g')
-  yosys_file=${yosys_file%x}
+  case $yosys_file in
+    *[][*?\\]*)
+      yosys_file=$(printf '%sx' "$yosys_file" | sed 's/[][*?\\]/\\&/g')
+      yosys_file=${yosys_file%x} ;;
+  esac
 }
 
 # beside NAME SUFFIX: NAME with its extension, if any, replaced by SUFFIX
