@@ -50,7 +50,8 @@ void write_signature(std::vector<bool>& fuses, const DeviceLayout& device,
 
 std::string read_signature(const std::vector<bool>& fuses, const DeviceLayout& device) {
   std::string signature;
-  if (device.signature_fuse + 8 * kSignatureBytes > static_cast<int>(fuses.size()))
+  if (device.signature_fuse < 0 ||
+      device.signature_fuse + 8 * kSignatureBytes > static_cast<int>(fuses.size()))
     return signature;
   for (int b = 0; b < kSignatureBytes; ++b) {
     unsigned byte = 0;
@@ -151,6 +152,46 @@ OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& de
   return olmc;
 }
 
+bool pal_registered(const DeviceLayout& device, int olmc) {
+  return (device.pal_registered >> olmc) & 1;
+}
+
+// A PAL's cells: a registered one has eight products, enabled by its
+// enable pin; a combinational one an output enable row and seven; every
+// output active low.
+OlmcConfig decode_pal_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, int i) {
+  const OlmcLayout& cell = device.olmcs[i];
+  OlmcConfig olmc;
+  olmc.registered = pal_registered(device, i);
+  int row = cell.first_row;
+  if (olmc.registered) {
+    olmc.enable = Enable::Pin;
+  } else {
+    olmc.enable_row = read_row(fuses, device, row++);
+    olmc.enable = enable_of_row(olmc.enable_row);
+  }
+  for (; row < cell.first_row + cell.rows; ++row)
+    olmc.products.push_back(read_row(fuses, device, row));
+  return olmc;
+}
+
+void encode_pal(const DeviceConfig& config, std::vector<bool>& fuses) {
+  const DeviceLayout& device = config.layout();
+  for (int i = 0; i < device.olmc_count; ++i) {
+    const OlmcConfig& olmc = config.olmcs[static_cast<std::size_t>(i)];
+    const OlmcLayout& cell = device.olmcs[i];
+    int row = cell.first_row;
+    if (!pal_registered(device, i)) {
+      Row enable = olmc.enable == Enable::Always ? kTrueRow
+                   : olmc.enable == Enable::Row  ? olmc.enable_row
+                                                 : false_row(device);
+      set_row(fuses, device, row++, enable);
+    }
+    for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
+      set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
+  }
+}
+
 OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, int i) {
   const OlmcLayout& cell = device.olmcs[i];
   OlmcConfig olmc;
@@ -169,12 +210,18 @@ DeviceConfig DeviceConfig::blank(DeviceKind kind, Mode mode) {
   DeviceConfig config;
   config.kind = kind;
   const DeviceLayout& device = layout_of(kind);
-  config.mode = device.family == Family::V10 ? Mode::Only : mode;
+  config.mode = device.family == Family::V10   ? Mode::Only
+                : device.family == Family::Pal ? device.pal_mode
+                                               : mode;
   config.olmcs.resize(static_cast<std::size_t>(device.olmc_count));
   for (int i = 0; i < device.olmc_count; ++i) {
-    int rows = product_rows(device, config.mode, i, false);
-    config.olmcs[static_cast<std::size_t>(i)].products.assign(static_cast<std::size_t>(rows),
-                                                              false_row(device));
+    OlmcConfig& olmc = config.olmcs[static_cast<std::size_t>(i)];
+    if (device.family == Family::Pal && pal_registered(device, i)) {
+      olmc.registered = true;
+      olmc.enable = Enable::Pin;
+    }
+    int rows = product_rows(device, config.mode, i, olmc.registered);
+    olmc.products.assign(static_cast<std::size_t>(rows), false_row(device));
   }
   config.reset = false_row(device);
   config.preset = false_row(device);
@@ -201,9 +248,11 @@ std::vector<bool> encode_fuses(const DeviceConfig& config) {
   std::vector<bool> fuses(static_cast<std::size_t>(device.fuses), false);
   if (device.family == Family::V8)
     encode_v8(config, fuses);
+  else if (device.family == Family::Pal)
+    encode_pal(config, fuses);
   else
     encode_22v10(config, fuses);
-  write_signature(fuses, device, config.signature);
+  if (device.signature_fuse >= 0) write_signature(fuses, device, config.signature);
   return fuses;
 }
 
@@ -217,6 +266,10 @@ DeviceConfig decode_fuses(DeviceKind kind, const std::vector<bool>& fuses) {
     config.mode = decode_v8_mode(fuses, device);
     for (int i = 0; i < device.olmc_count; ++i)
       config.olmcs.push_back(decode_v8_olmc(fuses, device, config.mode, i));
+  } else if (device.family == Family::Pal) {
+    config.mode = device.pal_mode;
+    for (int i = 0; i < device.olmc_count; ++i)
+      config.olmcs.push_back(decode_pal_olmc(fuses, device, i));
   } else {
     config.mode = Mode::Only;
     config.reset = read_row(fuses, device, k22V10ResetRow);

@@ -135,6 +135,7 @@ void read_field(const std::string& text, Reading& r) {
     case 'L': read_l_field(text, r); break;
     case 'F': r.default_state = trimmed(text.substr(1)) == "1"; break;
     case 'V': r.file.vectors.push_back(trimmed(text.substr(1))); break;
+    case 'G': r.file.security = trimmed(text.substr(1)) == "1"; break;
     case 'C':
       if (!parse_hex4(text.substr(1), r.checksum))
         throw Refusal("its fuse checksum field C" + text.substr(1) + " is not four hex digits");

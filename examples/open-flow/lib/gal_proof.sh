@@ -58,6 +58,36 @@ gal_sides() {
     >/dev/null 2>&1 || die "yosys could not read galfit's model of $in$(yosys_reason "$work/gate.log")"
 }
 
+# The two sides when the source is a fuse map too (the dump of the PAL a
+# re-fit map replaces, say): galfit's model of each, each flip-flop made
+# an input (its state) and outputs (its next state, its clock), so that
+# the two are compared from any state of their registers that they share,
+# paired by pin: a bipolar PAL's registers power up undefined.  A source
+# map that does not say which PAL it is is read as the PAL that $in says
+# it replaces.
+gal_map_sides() {
+  _side="proc; flatten; tribuf; opt_clean; expose -evert-dff; opt_clean"
+  "$galfit" model -i "$source" -o "$work/source.v" -T sim 2>"$work/source.err" || {
+    _pal=$(tr -d '\r' <"$in" | sed -n 's/^N REPLACES \(PAL[0-9LR]*\)\*$/\1/p' | head -n 1)
+    [ -n "$_pal" ] && "$galfit" model -i "$source" -o "$work/source.v" -d "$_pal" -T sim 2>/dev/null
+  } || { cat "$work/source.err" >&2; exit 1; }
+  for _side_of in "$work/source.v:gold" "$work/gal.v:gate"; do
+    _model=${_side_of%:*} _name=${_side_of##*:}
+    yosys -q -l "$work/$_name.log" -p "read_verilog $_model; hierarchy -auto-top; $_side; rename -top $_name; write_rtlil $work/$_name.il" \
+      >/dev/null 2>&1 || die "yosys could not read galfit's model of $([ "$_name" = gold ] && echo "$source" || echo "$in")$(yosys_reason "$work/$_name.log")"
+  done
+  _theirs=$(echo $(sed -n 's/^  reg q\([0-9]*\)[ ;].*/\1/p' "$work/source.v" | sort -n))
+  _ours=$(echo $(sed -n 's/^  reg q\([0-9]*\)[ ;].*/\1/p' "$work/gal.v" | sort -n))
+  if [ "$_theirs" != "$_ours" ]; then
+    verdict "FAIL: $in and $source have their registers on different pins (${_ours:-none}; ${_theirs:-none}): a proof from a state they share pairs them by pin"
+    return 1
+  fi
+  registers=0
+  map_start="from any register state the two share"
+  ! grep -q '^// Verilog model of the PAL' "$work/source.v" "$work/gal.v" ||
+    map_start="$map_start, a bipolar PAL's registers powering up undefined"
+}
+
 # The two ways of seeing a tristate buffer, as techmap files.
 gal_buffer_maps() {
   for _way in enables values; do
@@ -159,7 +189,12 @@ gal_prove() {
   proof_started=$(date +%s)
   registers=$(grep -c '^flop ' "$work/registers")
   clocks=$(sed -n 's/^clock \([^ ]*\) .*/\1/p' "$work/registers" | head -n 1)
-  gal_sides
+  map_start=''
+  if is_fuse_map "$source"; then
+    gal_map_sides || return
+  else
+    gal_sides
+  fi
   gal_buffer_maps
   # A registered GAL16V8 or GAL20V8 design without an enable of its own.
   held=$(tr -d '\r' <"$in" | sed -n 's/^N PIN \([0-9]*\) (OE held low)\*$/\1/p' | head -n 1)
@@ -186,5 +221,5 @@ gal_prove() {
   else
     how="the output enables proved by $how_enables, the outputs where enabled by $how_values"
   fi
-  verdict "PASS: $in behaves as $source ($how$held; log in $out)"
+  verdict "PASS: $in behaves as $source ${map_start:+$map_start }($how$held; log in $out)"
 }
