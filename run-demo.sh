@@ -40,9 +40,10 @@ if [ -z "$installed_bin" ]; then
   druv=$build/druv
   interpreter=$build/standins/druv-command
   standin_tools=$build/standins/bin
-  # The open flow's wrappers take the GAL fitter of this build.
+  # The open flow's wrappers take the GAL fitter and flowdata of this build.
   DRUV_GALFIT=${DRUV_GALFIT:-$build/fitter/galfit}
-  export DRUV_GALFIT
+  DRUV_FLOWDATA=${DRUV_FLOWDATA:-$build/flowdata/flowdata}
+  export DRUV_GALFIT DRUV_FLOWDATA
 else
   from_here() { case $1 in /*) printf '%s' "$1" ;; *) printf '%s' "$top/$1" ;; esac; }
   druv=$(from_here "$installed_bin")/druv

@@ -1,10 +1,12 @@
 /* The least the help viewer's paging costs: page_floor FILE reads FILE in
- * 4 KiB blocks up to its first '~' (or a Ctrl-Z), writes it to standard
+ * 64 KiB blocks up to its first '~' (or a Ctrl-Z), writes it to standard
  * error with each line end (LF, or CR LF) as CR LF, and after every 20
  * line ends writes the pause prompt and what it holds, then reads one
- * answer line from standard input a byte at a time, as DRUV must.  Plain
- * text is found with memchr and copied a line at a time.  It does no
- * more: no menu, no section search. */
+ * answer line from standard input a byte at a time, as DRUV must.  The
+ * '~', Ctrl-Z and CRs are found with memchr, once a block and again past
+ * each one found; each line is found with memchr and copied whole, its
+ * CR LF after it, into the output buffer.  It does no more: no menu, no
+ * section search. */
 #include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
@@ -38,15 +40,29 @@ static void skip_answer_line(void) {
 
 static int lines;
 
-static void line_end(void) {
+/* After every 20 line ends. */
+static void pause_after_line(void) {
   static const char prompt[] = "\r\n<CR> to continue, S to stop: ";
-  put("\r\n", 2);
-  if (++lines == PAGE_LINES) {
-    put(prompt, sizeof prompt - 1);
-    flush_output();
-    skip_answer_line();
-    lines = 0;
+  put(prompt, sizeof prompt - 1);
+  flush_output();
+  skip_answer_line();
+  lines = 0;
+}
+
+/* LENGTH bytes of a line and its CR LF, in one go (a line longer than
+ * the output buffer in two). */
+static inline void put_line(const char *text, size_t length) {
+  if (used + length + 2 > sizeof output) flush_output();
+  if (length + 2 > sizeof output) {
+    put(text, length);
+    put("\r\n", 2);
+  } else {
+    memcpy(output + used, text, length);
+    output[used + length] = '\r';
+    output[used + length + 1] = '\n';
+    used += length + 2;
   }
+  if (++lines == PAGE_LINES) pause_after_line();
 }
 
 /* The first of the three bytes that stop plain text, or END. */
@@ -62,7 +78,7 @@ static const char *special(const char *from, const char *end) {
 int main(int argc, char **argv) {
   int fd = argc == 2 ? open(argv[1], O_RDONLY) : -1;
   if (fd < 0) return 1;
-  char input[4096];
+  static char input[65536];
   int cr = 0; /* a CR ended the last block */
   ssize_t got;
   while ((got = read(fd, input, sizeof input)) > 0) {
@@ -70,7 +86,7 @@ int main(int argc, char **argv) {
     if (cr) {
       cr = 0;
       if (*p == '\n') {
-        line_end();
+        put_line(p, 0);
         ++p;
       } else {
         put("\r", 1);
@@ -78,17 +94,15 @@ int main(int argc, char **argv) {
     }
     while (p < end) {
       const char *stop = special(p, end);
-      while (p < stop) {
+      for (;;) {
         const char *newline = memchr(p, '\n', (size_t)(stop - p));
-        if (!newline) {
-          put(p, (size_t)(stop - p));
-          p = stop;
-          break;
-        }
-        put(p, (size_t)(newline - p));
+        if (!newline) break;
+        put_line(p, (size_t)(newline - p));
         p = newline + 1;
-        line_end();
       }
+      /* The text before the stop, which ends no line. */
+      put(p, (size_t)(stop - p));
+      p = stop;
       if (p == end) break;
       if (*p != '\r') goto done; /* '~' or Ctrl-Z */
       if (p + 1 == end) {
@@ -96,7 +110,7 @@ int main(int argc, char **argv) {
         break;
       }
       if (p[1] == '\n') {
-        line_end();
+        put_line(p, 0);
         p += 2;
       } else {
         put("\r", 1);

@@ -173,7 +173,7 @@ row "paging $HELP_LINES lines (ms)" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
   "<= 10" "r <= 10"
 row "  paging vs page_floor" "$(calc "sprintf(\"%.1f\", $druv_page)")" \
   "$(calc "sprintf(\"%.1f\", $floor_page)")" "$(calc "sprintf(\"%.2f\", $druv_page / $floor_page)")" \
-  "<= 1.6" "r <= 1.6"
+  "<= 1.2" "r <= 1.2"
 
 # Instructions, by callgrind: the same for the same binary and input
 # whatever else the machine is doing, where the times above move with it.
@@ -187,10 +187,10 @@ if command -v valgrind >/dev/null 2>&1; then
   floor_ir=$(instructions "$work/page_floor" "$help_file" <"$work/answers.in")
   row "  paging, instructions (millions)" "$(calc "sprintf(\"%.2f\", $druv_ir / 1e6)")" \
     "$(calc "sprintf(\"%.2f\", $floor_ir / 1e6)")" "$(calc "sprintf(\"%.3f\", $druv_ir / $floor_ir)")" \
-    "<= 1.6" "r <= 1.6"
+    "<= 1.2" "r <= 1.2"
 else
   say "warning: valgrind is not installed: no instruction counts (apt-get install valgrind)"
-  row "  paging, instructions (millions)" "n/a" "n/a" "n/a" "<= 1.6" ""
+  row "  paging, instructions (millions)" "n/a" "n/a" "n/a" "<= 1.2" ""
   all_met=0
 fi
 
@@ -288,8 +288,9 @@ Baselines: start-up and memory, bench/minimal_menu.c (writes the same menu
 text in one call); per command, `sh -c true` started directly, and below it
 `druv-command /C true` started directly; paging, `cat` of the same file to
 /dev/null, and below it bench/page_floor.c (the same work in plain C: the
-same output and system calls, plain text found with memchr), in time and
-in instructions (callgrind);
+same output, the file in 64 KiB reads, the stops and each line found with
+memchr and the line copied whole with its CR LF), in time and in
+instructions (callgrind);
 options load, bench/options_floor.c (a plain C reader of the same file, two
 passes); system calls, the limit of one write(2) per line read.
 LEGEND

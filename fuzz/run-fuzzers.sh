@@ -9,7 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"options_reader help_viewer main_menu"}
+targets=${*:-"options_reader help_viewer main_menu history_file druv_check"}
 build=${DRUV_FUZZ_BUILD_DIR:-build-fuzz}
 
 if ! command -v clang++ >/dev/null 2>&1; then

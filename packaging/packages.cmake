@@ -2,7 +2,7 @@
 #   druv           the druv component: druv, druv-check, their man pages
 #   druv-demo      the standins and demo components (depends on druv)
 #   druv-examples  the examples component (depends on druv-demo; its galfit
-#                  makes it architecture-dependent)
+#                  and flowdata make it architecture-dependent)
 # debian_layout.cmake lays out each package's files as Debian wants them
 # before CPack packs them.
 #   cmake --preset package && cmake --build --preset package
@@ -67,8 +67,10 @@ and reads back the configuration, and Icarus Verilog runs a testbench
 against any step. For the GAL16V8 and GAL22V10 (and the ATF16V8B and
 ATF22V10C), galfit, the GAL fitter this package holds, writes the JEDEC
 fuse map a device programmer takes, lists its equations, adds test
-vectors to it and models it for the testbench and the proof. run.sh
-starts DRUV on a fresh copy of the workspace.")
+vectors to it and models it for the testbench and the proof. The scripts
+read what yosys and nextpnr write through flowdata, a reader of their
+JSON that this package holds too. run.sh starts DRUV on a fresh copy of
+the workspace.")
 
 include(CPack)
 cpack_add_component_group(druv)

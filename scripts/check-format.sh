@@ -1,8 +1,8 @@
 #!/bin/sh
-# Fails when a C or C++ source of src/, tests/, fuzz/, standins/ or fitter/
-# (where present) is not as the project's .clang-format writes it, and
-# names each such file.  Other versions of clang-format may break lines
-# otherwise: CI runs the one its system ships.
+# Fails when a C or C++ source of src/, tests/, fuzz/, standins/, fitter/
+# or flowdata/ (where present) is not as the project's .clang-format
+# writes it, and names each such file.  Other versions of clang-format
+# may break lines otherwise: CI runs the one its system ships.
 #   scripts/check-format.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
   exit 1
 fi
 folders=""
-for folder in src tests fuzz standins fitter; do
+for folder in src tests fuzz standins fitter flowdata; do
   [ -d "$folder" ] && folders="$folders $folder"
 done
 unformatted=0

@@ -133,7 +133,9 @@ LineReadResult FakeLineReader::read_line(const LinePrompt& prompt, LineKind kind
                                          ConsoleLine& line) {
   reads.push_back({std::string(prompt.text, prompt.length), kind, limit});
   if (next_line_ >= lines_.size()) return LineReadResult::END;
-  const std::string& next = lines_[next_line_++];
+  std::string next = lines_[next_line_++];
+  line.too_long = next.rfind(TOO_LONG, 0) == 0;
+  if (line.too_long) next.erase(0, sizeof TOO_LONG - 1);
   std::size_t length = std::min(next.size(), EDIT_CAPACITY);
   next.copy(line.text, length);
   line.text[length] = '\n';

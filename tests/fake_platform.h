@@ -159,8 +159,12 @@ class FakePlatform : public Platform, public FileSystem, public FakeSetup, priva
 
 // A line reader, as DRUV's editor is at a terminal: each line is the next
 // of LINES, and the end of input follows the last.  Records each read.
+// A line that starts with TOO_LONG is given as a line too long, the rest
+// its text.
 class FakeLineReader : public LineReader {
  public:
+  static constexpr char TOO_LONG[] = "(too long)";
+
   // The prompts come through PLATFORM's console output, as DRUV's do.
   FakeLineReader(FakePlatform&, std::vector<std::string> lines) : lines_(std::move(lines)) {}
   LineReadResult read_line(const LinePrompt& prompt, LineKind kind, int limit,

@@ -1,6 +1,7 @@
 #include "json.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "refusal.h"
 
@@ -14,7 +15,7 @@ constexpr int kMaxDepth = 64;
 
 class JsonParser {
  public:
-  explicit JsonParser(const std::string& text) : text_(text) {}
+  JsonParser(const std::string& text, bool fractions) : text_(text), fractions_(fractions) {}
 
   JsonValue parse_document() {
     JsonValue value = parse_value(0);
@@ -60,7 +61,9 @@ class JsonParser {
       value.text = parse_string();
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
       value.kind = JsonValue::Kind::Number;
+      std::size_t start = at_;
       value.number = parse_number();
+      value.real = fractions_ ? parse_fraction(start) : static_cast<double>(value.number);
     } else if (take_word("true")) {
       value.kind = JsonValue::Kind::Bool;
       value.boolean = true;
@@ -104,9 +107,27 @@ class JsonParser {
     if (text_[at_] == '-') ++at_;
     while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
     if (at_ == start || at_ - start > 18) fail("a number out of range");
-    if (at_ < text_.size() && (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E'))
+    if (!fractions_ && at_ < text_.size() &&
+        (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E'))
       fail("a number that is not a whole number");
     return std::stoll(text_.substr(start, at_ - start));
+  }
+
+  // The fraction and exponent after a number's whole part, if any, and
+  // the value of the whole number that began at START.
+  double parse_fraction(std::size_t start) {
+    auto digits = [this] {
+      std::size_t first = at_;
+      while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
+      if (at_ == first) fail("a number without digits after its point or exponent");
+    };
+    if (at_ < text_.size() && text_[at_] == '.') ++at_, digits();
+    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+      ++at_;
+      if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
+      digits();
+    }
+    return std::strtod(text_.substr(start, at_ - start).c_str(), nullptr);
   }
 
   // Escapes beyond ASCII are kept as '?': yosys names are ASCII.
@@ -151,6 +172,7 @@ class JsonParser {
   }
 
   const std::string& text_;
+  bool fractions_;
   std::size_t at_ = 0;
 };
 
@@ -163,6 +185,8 @@ const JsonValue* JsonValue::find(const std::string& name) const {
   return nullptr;
 }
 
-JsonValue parse_json(const std::string& text) { return JsonParser(text).parse_document(); }
+JsonValue parse_json(const std::string& text, bool fractions) {
+  return JsonParser(text, fractions).parse_document();
+}
 
 }  // namespace galfit

@@ -14,6 +14,7 @@ struct JsonValue {
   Kind kind = Kind::Null;
   bool boolean = false;
   long long number = 0;  // yosys writes integers only
+  double real = 0;       // the number with its fraction, where fractions are read
   std::string text;
   std::vector<JsonValue> items;
   std::vector<std::pair<std::string, JsonValue>> members;
@@ -23,7 +24,9 @@ struct JsonValue {
   bool is(Kind k) const { return kind == k; }
 };
 
-// Parses TEXT; throws Refusal with the place of the first fault.
-JsonValue parse_json(const std::string& text);
+// Parses TEXT; throws Refusal with the place of the first fault.  A
+// number with a fraction or an exponent is a fault unless FRACTIONS is
+// set (nextpnr's reports hold them); NUMBER is then its whole part.
+JsonValue parse_json(const std::string& text, bool fractions = false);
 
 }  // namespace galfit

@@ -10,6 +10,18 @@ namespace druv {
 
 namespace {
 
+constexpr unsigned char DELETE = 0x7F;
+
+// A character of the file as a finding quotes it: a control character in
+// caret notation (^J, ^[, ^? for DEL), so that each finding stays one
+// line and sends no control code to the terminal it is read on.
+std::string shown_character(int c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  if (byte < ' ') return std::string("^") + static_cast<char>(byte + '@');
+  if (byte == DELETE) return "^?";
+  return std::string(1, static_cast<char>(byte));
+}
+
 // The first filled slot with an empty entry text, which ends the option
 // list, file selection and the command line; else the slots filled.
 int list_end(const OptionTable& table, int filled) {
@@ -28,7 +40,7 @@ void check_entries(const OptionTable& table, const SectionFacts& facts, int end,
     char count = option_entry_char(table, slot, marked ? MARKED_COUNT_POSITION : COUNT_POSITION);
     if (count != '\0' && !is_digit(count)) {
       out.add(line, FindingKind::COUNT_NOT_DIGIT,
-              std::string("count character '") + count +
+              "count character '" + shown_character(count) +
                   "' is not a digit: the option takes no arguments");
     }
     if (marked && option_argument_count(table, slot) == 0) {
@@ -39,7 +51,7 @@ void check_entries(const OptionTable& table, const SectionFacts& facts, int end,
     int first = find_option_slot(table, key);
     if (first != slot) {
       out.add(line, FindingKind::DUPLICATE_KEY,
-              "in " + tag_name(facts.letter) + ", key '" + static_cast<char>(key) +
+              "in " + tag_name(facts.letter) + ", key '" + shown_character(key) +
                   "' is already the key of the entry on " + line_text(facts.entry_line[first]) +
                   ": the menu and file selection reach only that one");
     }

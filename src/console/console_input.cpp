@@ -30,10 +30,13 @@ class ConsoleSource : public ByteSource {
   }
 
   bool line_pending() const { return next_ < line_.length; }
+  // The line a line reader gave last lost bytes past its room.
+  bool line_too_long() const { return line_.too_long; }
   ConsoleLine& line() { return line_; }
   void begin_line() { next_ = 0; }
   void reset() {
     line_.length = 0;
+    line_.too_long = false;
     next_ = 0;
   }
 
@@ -145,6 +148,8 @@ LineRead read_line_into(char* buffer, int size, ReadMode mode, LineKind kind) {
     flush_line(next);
     whole = next == '\n';
   }
+  // A line that lost bytes is too long, however few it kept.
+  if (input.source.line_too_long()) whole = false;
   if (holds_nul) return LineRead::HOLDS_NUL;
   return whole ? LineRead::WHOLE : LineRead::CUT;
 }

@@ -24,14 +24,19 @@ void console_put_char(int c);
 // LENGTH bytes as they stand: text whose line ends are CR LF already.
 void console_write_bytes(const char* bytes, std::size_t length);
 
-// A run of plain text read from a file, its line end, if any, as CR LF;
-// true when it ended a line.  In line: the help viewer writes a run a line.
-inline bool console_write_run(const TextRun& run) {
-  bool line_end = run.length > 0 && run.text[run.length - 1] == '\n';
+// Writes the plain text that IN holds from its next character on, run after
+// run as read_run gives it up to STOP, each line end as CR LF, up to and
+// including the LINES-th line end; returns the line ends written.  In line:
+// the help viewer writes a page a call, a block at a time.
+inline int console_write_runs(TextStream& in, int stop, int lines) {
   Platform& console = platform();
-  console.write_console(run.text, line_end ? run.length - 1 : run.length);
-  if (line_end) console.write_console("\r\n", 2);
-  return line_end;
+  return in.read_runs(stop, lines, [&console](const char* text, std::size_t length, bool line_end) {
+    if (line_end) {
+      console.write_console_line(text, length);
+    } else {
+      console.write_console(text, length);
+    }
+  });
 }
 
 // Takes DRUV's text after its last newline out of the console output not

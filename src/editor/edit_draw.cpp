@@ -4,22 +4,11 @@
 #include <cstring>
 
 #include "editor/edit_text.h"
+#include "platform/terminal_sequences.h"
 
 namespace druv {
 
 namespace {
-
-// The VT100 sequences of the drawing, each in one place.
-constexpr char ERASE_BELOW[] = "\x1b[J";
-constexpr char ERASE_RIGHT[] = "\x1b[K";
-constexpr char ERASE_ROW[] = "\x1b[2K";
-constexpr char CURSOR_UP[] = "\x1b[%dA";
-constexpr char CURSOR_DOWN[] = "\x1b[%dB";
-constexpr char CURSOR_RIGHT[] = "\x1b[%dC";
-constexpr char CURSOR_TO[] = "\x1b[%d;%dH";  // row and column, from 1
-constexpr char WINDOW_TOP[] = "\x1b[H";
-constexpr char LINE_START[] = "\r";
-constexpr char NEXT_ROW[] = "\r\n";
 
 void move(ScreenWriter& out, const char* sequence, int count) {
   if (count <= 0) return;
@@ -138,13 +127,23 @@ void end_to_cursor(ScreenWriter& out, ScreenSpot end, ScreenSpot cursor) {
   move_to_column(out, cursor.column);
 }
 
-// Writes the whole drawing from the start of the prompt's tail; its end.
-ScreenSpot write_whole(ScreenWriter& out, const DrawnLine& line) {
+// Whether the drawing ends at the right margin.
+bool ends_at_margin(const DrawnLine& line) {
+  Layout layout(line);
+  layout.walk(line.length, ignore);
+  return layout.written().column >= width_of(line);
+}
+
+// Writes the whole drawing from the start of the prompt's tail, the
+// cursor left at its end; whether it ended at the margin.
+bool write_whole(ScreenWriter& out, const DrawnLine& line) {
   Layout layout(line);
   layout.walk(line.length, [&out](ScreenSpot, const char* bytes, std::size_t length, int) {
     out.write(bytes, length);
   });
-  return layout.written();
+  bool at_margin = layout.written().column >= width_of(line);
+  if (at_margin) out.write(WRAP_TO_NEXT_ROW);
+  return at_margin;
 }
 
 // The rows TOP to TOP + WINDOW_ROWS - 1 of a drawing taller than the
@@ -178,8 +177,8 @@ void redraw_tall(ScreenWriter& out, const DrawnLine& line, std::size_t at, int w
     // shows the drawing's last rows.
     go_to_start(out, drawing, start);
     erase_drawn(out, drawing, start);
-    write_whole(out, line);
-    drawing = Drawing{end.row, end.row, true, last_top};
+    bool filled = write_whole(out, line);
+    drawing = Drawing{end.row, end.row, true, last_top, filled};
     if (cursor.row >= last_top) {
       end_to_cursor(out, end, cursor);
       drawing.cursor_row = cursor.row;
@@ -194,7 +193,7 @@ void redraw_tall(ScreenWriter& out, const DrawnLine& line, std::size_t at, int w
   write_window(out, line, top, window_rows);
   int width = width_of(line);
   move_in_window(out, cursor.row - top, cursor.column < width ? cursor.column : width - 1);
-  drawing = Drawing{cursor.row, end.row, true, top};
+  drawing = Drawing{cursor.row, end.row, true, top, false};
 }
 
 }  // namespace
@@ -210,11 +209,7 @@ ScreenSpot spot_of(const DrawnLine& line, std::size_t at) {
   return layout.next(shown.wide ? shown.columns : 1);
 }
 
-ScreenSpot end_of(const DrawnLine& line) {
-  Layout layout(line);
-  layout.walk(line.length, ignore);
-  return layout.written();
-}
+ScreenSpot end_of(const DrawnLine& line) { return spot_of(line, line.length); }
 
 void redraw(ScreenWriter& out, const DrawnLine& line, std::size_t at, int window_rows,
             Drawing& drawing) {
@@ -235,24 +230,35 @@ void redraw(ScreenWriter& out, const DrawnLine& line, std::size_t at, int window
     go_to_start(out, drawing, start);
     erase_drawn(out, drawing, start);
   }
-  write_whole(out, line);
+  bool filled = write_whole(out, line);
   ScreenSpot cursor = cursor_spot(line, at);
   end_to_cursor(out, end, cursor);
-  drawing = Drawing{cursor.row, end.row, false, 0};
+  drawing = Drawing{cursor.row, end.row, false, 0, filled};
 }
 
+// After a line that ended at the margin the end is already the start of
+// the row below it.
 void move_below(ScreenWriter& out, const DrawnLine& line, int, Drawing& drawing) {
   ScreenSpot end = end_of(line);
   move(out, CURSOR_DOWN, end.row - drawing.cursor_row);
-  out.write(NEXT_ROW);
+  out.write(ends_at_margin(line) ? LINE_START : NEXT_ROW);
   drawing = Drawing{};
+}
+
+ScreenSpot reflowed_cursor(const Drawing& drawing, const DrawnLine& shown, std::size_t at) {
+  if (at < shown.length || drawing.filled) return spot_of(shown, at);
+  Layout layout(shown);
+  layout.walk(shown.length, ignore);
+  ScreenSpot end = layout.written();
+  if (end.column >= width_of(shown)) end.column = width_of(shown) - 1;
+  return end;
 }
 
 void reflow(Drawing& drawing, const DrawnLine& shown, std::size_t at, int window_rows) {
   if (drawing.last_row < 0 || drawing.tall) return;
   ScreenSpot start = start_of(shown);
-  ScreenSpot end = end_of(shown);
-  drawing.cursor_row = cursor_spot(shown, at).row;
+  ScreenSpot end = reflowed_cursor(drawing, shown, shown.length);
+  drawing.cursor_row = reflowed_cursor(drawing, shown, at).row;
   drawing.last_row = end.row;
   if (end.row - start.row + 1 > window_rows) {
     drawing.tall = true;

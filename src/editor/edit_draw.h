@@ -44,17 +44,21 @@ struct DrawnLine {
 // after its end), a wide character that does not fit going to the next row.
 ScreenSpot spot_of(const DrawnLine& line, std::size_t at);
 
-// Where the terminal's cursor stands once the prompt and the line are
-// written: after a full row it waits in that row to wrap (COLUMN is WIDTH).
+// Where the cursor stands once the prompt and the line are drawn: just
+// after their end, or, when they end at the right margin, at the start of
+// the next row, where the next character goes.  The drawing writes a blank
+// there to take the cursor out of the last column, where it would wait
+// to wrap over the last character.
 ScreenSpot end_of(const DrawnLine& line);
 
 // What is on the screen of the line's drawing, so that the next one
 // erases that and nothing else.
 struct Drawing {
-  int cursor_row = 0;  // the terminal's cursor
-  int last_row = -1;   // the last row drawn; -1 before the first drawing
-  bool tall = false;   // taller than the window: it fills the window
-  int top_row = 0;     // tall: the row at the top of the window
+  int cursor_row = 0;   // the terminal's cursor
+  int last_row = -1;    // the last row drawn; -1 before the first drawing
+  bool tall = false;    // taller than the window: it fills the window
+  int top_row = 0;      // tall: the row at the top of the window
+  bool filled = false;  // it ended at the right margin: the blank after it is on the screen
 };
 
 // Draws LINE and puts the cursor at byte AT, in a window of WINDOW_ROWS.
@@ -68,6 +72,12 @@ void move_below(ScreenWriter& out, const DrawnLine& line, int window_rows, Drawi
 // The drawing as the terminal shows it once it has laid out again the
 // rows of SHOWN, with the cursor at byte AT, at SHOWN's new width.
 void reflow(Drawing& drawing, const DrawnLine& shown, std::size_t at, int window_rows);
+
+// Where the cursor at byte AT of SHOWN stands once the terminal has laid
+// out again the rows of DRAWING at SHOWN's width: a cursor after the end
+// stands on the blank after a line that ended at the margin, else just
+// after the line, waiting to wrap if that is the margin.
+ScreenSpot reflowed_cursor(const Drawing& drawing, const DrawnLine& shown, std::size_t at);
 
 // Writes the LENGTH bytes of TEXT as the line shows them; their columns.
 int write_shown(ScreenWriter& out, const TextRules& rules, const char* text, std::size_t length);

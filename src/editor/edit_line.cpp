@@ -37,9 +37,7 @@ void LineEdit::start(const LineSetting& setting) {
 EditOutcome LineEdit::apply(const KeyPress& key) {
   EditOutcome outcome;
   switch (key.key) {
-    case Key::NONE:
-    case Key::PASTE_START:
-    case Key::CURSOR_REPORT: return outcome;
+    case Key::NONE: return outcome;
     case Key::TEXT: return type(key.text, key.length, !overwriting_);
     case Key::ENTER: outcome.done = true; return outcome;
     case Key::BACKSPACE:

@@ -51,6 +51,8 @@ class LineEdit {
   const char* text() const { return text_; }
   std::size_t length() const { return length_; }
   std::size_t cursor() const { return cursor_; }
+  // Bytes went past the line's room and were dropped.
+  bool dropped() const { return warned_full_; }
 
  private:
   EditOutcome type(const char* bytes, std::size_t length, bool insert);

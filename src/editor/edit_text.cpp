@@ -6,6 +6,7 @@ namespace {
 
 constexpr unsigned char DELETE_CHARACTER = 0x7F;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char FIRST_SINGLE_BYTE = 0xA0;  // past the C1 controls
 constexpr char UNPRINTABLE[] = "?";
 constexpr std::uint32_t ZERO_WIDTH_JOINER = 0x200D;
 
@@ -94,7 +95,10 @@ ShownCharacter show_character(const TextRules& rules, const char* text, std::siz
     return {CONTROL_NAMES + 2 * name, 2, 2, false};
   }
   if (first < 0x80) return {text, 1, 1, false};
-  if (!rules.utf8) return first < 0xA0 ? UNKNOWN : ShownCharacter{text, 1, 1, true};
+  if (!rules.utf8) {
+    return rules.single_byte && first >= FIRST_SINGLE_BYTE ? ShownCharacter{text, 1, 1, true}
+                                                           : UNKNOWN;
+  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t sequence = sequence_at(bytes, length, 0);
   if (sequence == 0) return UNKNOWN;

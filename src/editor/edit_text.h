@@ -35,9 +35,11 @@ std::size_t character_before(const TextRules& rules, const char* text, std::size
 
 // How the character at TEXT, of LENGTH bytes, shows: the bytes that draw
 // it and the columns they take.  A control character shows as ^X; a byte
-// that is no printable character, a C1 control or a mark that turns the
-// direction of text shows as '?', so that nothing a name holds can move
-// the cursor or reorder the screen; the others go out as they are.
+// that is no printable character of the locale (past ASCII in one that
+// has none there), a C1 control or a mark that turns the direction of
+// text shows as '?', so that nothing a name holds can move the cursor or
+// reorder the screen, and the editor knows the columns of all it draws;
+// the others go out as they are.
 struct ShownCharacter {
   const char* bytes;
   std::size_t length;

@@ -3,22 +3,20 @@
 #include <cstring>
 
 #include "base/bounded_string.h"
+#include "platform/terminal_sequences.h"
 
 namespace druv {
 
 namespace {
 
-// The terminal sequences of the editor itself (the drawing has its own).
-constexpr char ASK_CURSOR[] = "\x1b[6n";  // answered with ESC [ ROW ; COLUMN R
-constexpr char BELL[] = "\a";
-constexpr char NEXT_ROW[] = "\r\n";
-constexpr unsigned char ESC = 0x1B;
 // A terminal that does not answer where its cursor is leaves the prompt
 // at the left edge after this long.
 constexpr int CURSOR_ANSWER_MS = 100;
+// An answer still owed when a line is given is waited for this much
+// longer; a terminal that has not answered by then is asked no more.
+constexpr int LATE_ANSWER_MS = 400;
 // A paste whose end mark does not come within this long ends there.
 constexpr int PASTE_SILENCE_MS = 1000;
-constexpr std::size_t MOST_PASTE_READ = 8;  // more than a paste reader's room
 
 }  // namespace
 
@@ -52,32 +50,23 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
   start(prompt, kind, limit);
   begin();
   start_column_ = prompt.column >= 0 ? prompt.column : find_column();
-  // A line pasted before this prompt came is its line.
-  Step step = pasted_.empty() ? Step::GOING : take_pasted_line(false);
   draw();
   out_.flush();
-  while (step == Step::GOING) {
-    bool sequence = decoder_.waits_for_sequence();
-    unsigned char byte = 0;
-    TerminalInput input = next_input(&byte, 1, sequence ? ESCAPE_SEQUENCE_MS : dirty_ ? 0 : -1);
-    if (input.kind == TerminalInput::TIMEOUT && !sequence) {
-      draw();  // nothing more waits: the screen shows the line as it is
-    } else {
-      step = take_input(input, byte, kind);
-    }
-    out_.flush();
-  }
+  Step step = edit(kind);
   if (step == Step::ENDED) {
     if (dirty_) draw();  // keys of the last burst may have emptied the line
     end();
+    deliver_held_signal();
     return LineReadResult::END;
   }
   move_below_line();
   end();
+  deliver_held_signal();
   remember(kind);
   std::memcpy(line.text, line_.text(), line_.length());
   line.text[line_.length()] = '\n';
   line.length = line_.length() + 1;
+  line.too_long = too_long_ || line_.dropped();
   return LineReadResult::LINE;
 }
 
@@ -85,7 +74,7 @@ void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
   prompt_ = prompt.text;
   prompt_length_ = prompt.length;
   rules_ = terminal_.text_rules();
-  decoder_.start_line(rules_.utf8);
+  reader_.set_utf8(rules_.utf8);
   size_ = terminal_.size();
   int index = static_cast<int>(kind);
   LineSetting setting;
@@ -96,9 +85,30 @@ void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
   setting.warn_after = limit > 0 ? static_cast<std::size_t>(limit) : 0;
   setting.completes = kind != LineKind::KEY;
   line_.start(setting);
+  too_long_ = false;
   drawing_ = Drawing{};
   dirty_ = false;
   tab_lists_ = false;
+}
+
+// Takes what comes until the line is given or the input ends.  A pasted
+// line goes in after what was typed before its paste.
+LineEditor::Step LineEditor::edit(LineKind kind) {
+  Step step = Step::GOING;
+  while (step == Step::GOING) {
+    if (!pasted_.empty() && !reader_.has_queued()) {
+      step = take_pasted_line();
+    } else {
+      Token token = reader_.next(dirty_ ? 0 : -1);
+      if (token.kind == TokenKind::TIMEOUT) {
+        draw();  // nothing more waits: the screen shows the line as it is
+      } else {
+        step = take_token(token, kind);
+      }
+    }
+    out_.flush();
+  }
+  return step;
 }
 
 // The column the prompt starts in, after a program wrote to the screen.
@@ -107,27 +117,14 @@ void LineEditor::start(const LinePrompt& prompt, LineKind kind, int limit) {
 // program's input, to be left unread.  The prompt then starts at the left
 // edge, as the typed-ahead line's echo ended there.
 int LineEditor::find_column() {
-  if (!typed_.empty()) return 0;
-  unsigned char byte = 0;
-  TerminalInput input = terminal_.read(&byte, 1, 0);
-  if (input.kind == TerminalInput::BYTES) {
-    typed_.add(byte);
-    return 0;
-  }
-  if (input.kind == TerminalInput::SIGNAL) {
-    held_signal_ = input;
-    signal_held_ = true;
-    return 0;
-  }
+  if (reader_.input_waits()) return 0;
   return ask_column();
 }
 
 // Asks the terminal where its cursor is, for the column the prompt starts
-// in.  Every byte that comes before the answer is kept, in order, for this
-// prompt and the next; the answer is taken out wherever it lands.  A
-// cursor that waits at the end of a full row, after another program's
-// text, starts the line below it.  A terminal that does not answer leaves
-// the prompt at the left edge, and its late answer is no key.
+// in.  A cursor that waits at the end of a full row, after another
+// program's text, starts the line below it.  A terminal that does not
+// answer leaves the prompt at the left edge.
 int LineEditor::ask_column() {
   int column = ask_cursor_column();
   if (column < size_.columns) return column > 0 ? column - 1 : 0;
@@ -136,89 +133,44 @@ int LineEditor::ask_column() {
 }
 
 // The column the terminal's cursor is in, counted from 1; 0 when the
-// terminal does not answer.  What comes before the answer is kept.  The
-// terminal answers in the order it was asked: late answers to questions
-// asked before come first, and the last before a silence is this one's.
+// terminal does not answer in time.  What comes before the answer is kept.
 int LineEditor::ask_cursor_column() {
-  out_.write(ASK_CURSOR);
   out_.flush();
-  ++answers_owed_;
-  int found = 0;
-  unsigned char held[16];
-  std::size_t held_length = 0;
-  while (!typed_.full()) {
-    unsigned char byte = 0;
-    TerminalInput input = terminal_.read(&byte, 1, CURSOR_ANSWER_MS);
-    if (input.kind == TerminalInput::SIGNAL) {
-      held_signal_ = input;
-      signal_held_ = true;
-      return found;
-    }
-    if (input.kind == TerminalInput::TIMEOUT && found > 0) {
-      answers_owed_ = 0;  // those still owed were read by a program
-      return found;
-    }
-    if (input.kind != TerminalInput::BYTES) break;
-    typed_.add(byte);
-    if (byte == ESC) held_length = 0;
-    if (held_length == 0 && byte != ESC) continue;
-    held[held_length++] = byte;
-    int column = 0;
-    CursorAnswer answer = match_cursor_answer(held, held_length, &column);
-    if (answer == CursorAnswer::WHOLE) {
-      typed_.drop_last(held_length);
-      held_length = 0;
-      found = column;
-      if (--answers_owed_ == 0) return found;
-      continue;
-    }
-    if (answer == CursorAnswer::NO || held_length == sizeof held) held_length = 0;
-  }
-  return found;
+  if (!reader_.ask_cursor()) return 0;
+  return await_answer(CURSOR_ANSWER_MS) == TerminalReader::Await::ANSWERED
+             ? reader_.answered_column()
+             : 0;
 }
 
-// A signal held while the cursor was asked for comes first, then what was
-// typed ahead, then the terminal.
-TerminalInput LineEditor::next_input(unsigned char* bytes, std::size_t most, int timeout_ms) {
-  if (signal_held_) {
-    signal_held_ = false;
-    return held_signal_;
+// Waits for the answers owed; a paste that begins meanwhile is read whole.
+TerminalReader::Await LineEditor::await_answer(int timeout_ms) {
+  for (;;) {
+    TerminalReader::Await result = reader_.await_answer(timeout_ms);
+    if (result != TerminalReader::Await::PASTE) return result;
+    read_paste();
   }
-  if (!typed_.empty()) {
-    return {TerminalInput::BYTES, typed_.take(bytes, most), 0, SignalAction::END};
-  }
-  return terminal_.read(bytes, most, timeout_ms);
 }
 
-LineEditor::Step LineEditor::take_input(const TerminalInput& input, unsigned char byte,
-                                        LineKind kind) {
-  switch (input.kind) {
-    case TerminalInput::BYTES: {
-      KeyPress keys[2];
-      int count = decoder_.take(byte, keys);
-      for (int i = 0; i < count; ++i) {
-        Step step = take_key(keys[i], kind);
-        if (step != Step::GOING) return step;
-      }
-      return Step::GOING;
-    }
-    case TerminalInput::TIMEOUT: return take_key(decoder_.take_timeout(), kind);
-    case TerminalInput::END: return Step::ENDED;
-    case TerminalInput::SIGNAL: take_signal(input.number, input.action); return Step::GOING;
+// Before the terminal is given back to a program or the shell, the answer
+// still owed is taken, so that none of them reads it.
+void LineEditor::settle() {
+  if (!reader_.owes_answer() || reader_.in_paste()) return;
+  settling_ = true;
+  if (await_answer(LATE_ANSWER_MS) == TerminalReader::Await::SILENCE) reader_.stop_asking();
+  settling_ = false;
+}
+
+LineEditor::Step LineEditor::take_token(const Token& token, LineKind kind) {
+  switch (token.kind) {
+    case TokenKind::SIGNAL: take_signal(token.signal, token.action); return Step::GOING;
+    case TokenKind::END: return Step::ENDED;
+    case TokenKind::PASTE_START: read_paste(); return Step::GOING;
+    default: return take_key(key_of(token), kind);
   }
-  return Step::GOING;
 }
 
 LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
   if (key.key != Key::TAB) tab_lists_ = false;
-  if (key.key == Key::PASTE_START) return take_paste();
-  if (key.key == Key::CURSOR_REPORT) {
-    if (answers_owed_ > 0) {
-      --answers_owed_;  // an answer that came late: no key
-      return Step::GOING;
-    }
-    key.key = Key::F3;  // Shift-F3, as xterm sends it
-  }
   EditOutcome outcome = line_.apply(key);
   if (outcome.complete) complete(kind);
   if (outcome.bell) out_.write(BELL);
@@ -227,43 +179,45 @@ LineEditor::Step LineEditor::take_key(KeyPress key, LineKind kind) {
   return outcome.end_of_input ? Step::ENDED : Step::GOING;
 }
 
-// Reads the paste whose start mark came, through its end mark, a few
-// bytes at a time so that nothing typed after it is read with it.
-LineEditor::Step LineEditor::take_paste() {
-  PasteReader reader(pasted_, answers_owed_ > 0);
-  for (bool ended = false; !ended;) {
-    unsigned char bytes[MOST_PASTE_READ];
-    std::size_t most = reader.room() < sizeof bytes ? reader.room() : sizeof bytes;
-    TerminalInput input = next_input(bytes, most, PASTE_SILENCE_MS);
-    if (input.kind == TerminalInput::SIGNAL) {
-      take_signal(input.number, input.action);
+// Reads the paste whose start mark came, through its end mark, into its
+// lines.
+void LineEditor::read_paste() {
+  PasteReader paste(pasted_);
+  for (;;) {
+    Token token = reader_.next_pasted(PASTE_SILENCE_MS);
+    if (token.kind == TokenKind::TEXT) {
+      paste.take(token.bytes, token.length);
       continue;
     }
-    if (input.kind != TerminalInput::BYTES) {
-      reader.finish();
-      break;
+    if (token.kind == TokenKind::SIGNAL) {
+      take_signal(token.signal, token.action);
+      continue;
     }
-    for (std::size_t i = 0; i < input.count && !ended; ++i) ended = reader.take(bytes[i]);
+    if (token.kind != TokenKind::PASTE_END) reader_.end_paste();  // what came is the paste
+    break;
   }
-  if (reader.answer_taken()) --answers_owed_;
-  return take_pasted_line(reader.dropped());
+  paste_dropped_ = paste_dropped_ || paste.dropped();
 }
 
 // The next pasted line goes into the line at the cursor, as text; with its
-// line end it is the line given.  The bell rings once if DROPPED, some of
-// the paste was dropped, or the line grew past its limit or its room.
-LineEditor::Step LineEditor::take_pasted_line(bool dropped) {
-  const char* text = nullptr;
-  std::size_t length = 0;
-  bool whole = false;
-  pasted_.take(&text, &length, &whole);
-  EditOutcome outcome = line_.paste(text, length);
-  if (outcome.bell || dropped) out_.write(BELL);
+// line end it is the line given.  The bell rings once if some of the
+// paste was dropped, or the line grew past its limit or its room.
+LineEditor::Step LineEditor::take_pasted_line() {
+  PastedLines::Line pasted = pasted_.take();
+  EditOutcome outcome = line_.paste(pasted.text, pasted.length);
+  if (outcome.bell || paste_dropped_) out_.write(BELL);
+  paste_dropped_ = false;
+  too_long_ = too_long_ || pasted.too_long;
   dirty_ = true;
-  return whole ? Step::DONE : Step::GOING;
+  return pasted.whole ? Step::DONE : Step::GOING;
 }
 
 void LineEditor::take_signal(int number, SignalAction action) {
+  if (settling_) {
+    // The line is given: the signal acts once the terminal is given back.
+    reader_.hold_signal(number, action);
+    return;
+  }
   switch (action) {
     case SignalAction::END:
     case SignalAction::STOP:
@@ -288,6 +242,19 @@ void LineEditor::take_signal(int number, SignalAction action) {
   }
 }
 
+// A signal that came while the line given was settled: one that ends or
+// stops DRUV acts now, with the terminal given back; one that asks for a
+// redraw has nothing left to redraw.
+void LineEditor::deliver_held_signal() {
+  const Token* held = reader_.held_signal();
+  if (held == nullptr) return;
+  int number = held->signal;
+  SignalAction action = held->action;
+  reader_.drop_held_signal();
+  if (action == SignalAction::END || action == SignalAction::STOP)
+    terminal_.deliver(number, action);
+}
+
 // The terminal has laid out again the rows it shows for its new width:
 // where they and the cursor are now follows from what was drawn.
 void LineEditor::take_new_size() {
@@ -308,7 +275,7 @@ void LineEditor::find_start_again() {
   int cursor = answer - 1 < last ? answer - 1 : last;
   DrawnLine line = shown();
   for (line.start_column = 0; line.start_column < size_.columns; ++line.start_column) {
-    ScreenSpot spot = shown_cursor_ < line.length ? spot_of(line, shown_cursor_) : end_of(line);
+    ScreenSpot spot = reflowed_cursor(drawing_, line, shown_cursor_);
     if ((spot.column < last ? spot.column : last) == cursor) {
       start_column_ = line.start_column;
       return;
@@ -386,6 +353,7 @@ void LineEditor::move_below_line() {
 void LineEditor::begin() { terminal_.begin_editing(); }
 
 void LineEditor::end() {
+  settle();
   out_.flush();
   terminal_.end_editing();
 }

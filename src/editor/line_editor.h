@@ -10,8 +10,10 @@
 // never cut (past the limit the bell rings once).  Nothing that comes is
 // lost or taken for what it is not: bytes typed ahead wait for their
 // prompt, a paste is read whole and its lines, kept as text, go to the
-// prompts that follow, and the terminal's own reports are no keys.
-// Signals are recorded by the terminal and acted on here.
+// prompts that follow, and the terminal's own reports are no keys.  An
+// answer to where the cursor is that is still owed when a line is given
+// is waited for before the terminal is given back, so that no program
+// reads it.  Signals are recorded by the terminal and acted on here.
 #ifndef DRUV_EDITOR_LINE_EDITOR_H_
 #define DRUV_EDITOR_LINE_EDITOR_H_
 
@@ -24,6 +26,7 @@
 #include "editor/edit_keys.h"
 #include "editor/edit_line.h"
 #include "editor/line_reader.h"
+#include "editor/terminal_reader.h"
 #include "platform/file_system.h"
 #include "platform/history_file.h"
 #include "platform/terminal.h"
@@ -66,15 +69,18 @@ class LineEditor : public LineReader {
   };
 
   void start(const LinePrompt& prompt, LineKind kind, int limit);
+  Step edit(LineKind kind);
   int find_column();
   int ask_column();
   int ask_cursor_column();
-  TerminalInput next_input(unsigned char* bytes, std::size_t most, int timeout_ms);
-  Step take_input(const TerminalInput& input, unsigned char byte, LineKind kind);
+  TerminalReader::Await await_answer(int timeout_ms);
+  void settle();
+  Step take_token(const Token& token, LineKind kind);
   Step take_key(KeyPress key, LineKind kind);
-  Step take_paste();
-  Step take_pasted_line(bool dropped);
+  void read_paste();
+  Step take_pasted_line();
   void take_signal(int number, SignalAction action);
+  void deliver_held_signal();
   void take_new_size();
   void find_start_again();
   void complete(LineKind kind);
@@ -97,8 +103,9 @@ class LineEditor : public LineReader {
   History histories_[KINDS];  // by LineKind; KEY's stays empty
   char templates_[KINDS][EDIT_CAPACITY] = {};
   std::size_t template_lengths_[KINDS] = {};
-  KeyDecoder decoder_;
+  TerminalReader reader_{terminal_};
   LineEdit line_;
+  bool too_long_ = false;  // a pasted line too long went into the line
   TextRules rules_;
   const char* prompt_ = "";
   std::size_t prompt_length_ = 0;
@@ -112,11 +119,9 @@ class LineEditor : public LineReader {
   bool dirty_ = false;  // the line changed since it was drawn
   FileNameCompletion completion_;
   bool tab_lists_ = false;  // the last key was a Tab that added nothing: the next lists
-  TypedAhead typed_;
   PastedLines pasted_;
-  int answers_owed_ = 0;  // the times the cursor's place was asked for and has not come
-  TerminalInput held_signal_{TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
-  bool signal_held_ = false;
+  bool paste_dropped_ = false;  // some of the last paste was dropped: its first line rings the bell
+  bool settling_ = false;  // the line is given: a signal waits until the terminal is given back
 };
 
 }  // namespace druv

@@ -19,6 +19,7 @@ constexpr std::size_t EDIT_CAPACITY = 4095;
 struct ConsoleLine {
   char text[EDIT_CAPACITY + 1];
   std::size_t length;  // the newline included
+  bool too_long;       // bytes past its room were dropped: it is read as a line too long
 };
 
 enum class LineReadResult { LINE, END };

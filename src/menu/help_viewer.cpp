@@ -41,23 +41,20 @@ bool stops_at_pause(char (&word)[LINE_LENGTH + 1]) {
 
 // Writes the section up to its '~' or the end of the file, pausing after
 // every 20 newlines.  Plain text goes out as it stands in the file's block,
-// a run at a time; lone CRs and the '~' come one by one.
+// up to a page at a time; lone CRs, the '~' and the first byte of a block
+// come one by one.
 void page_section(TextStream& in, char (&word)[LINE_LENGTH + 1]) {
   int lines = 0;
   for (;;) {
-    SectionText text = read_section_text(in);
-    bool line_end;
-    if (text.run.length > 0) {
-      line_end = console_write_run(text.run);
-    } else {
-      if (ends_section(text)) return;
-      console_put_char(text.c);
-      line_end = text.c == '\n';
+    lines += console_write_runs(in, SECTION_END, HELP_PAGE_LINES - lines);
+    if (lines < HELP_PAGE_LINES) {
+      int c = in.get();
+      if (c == SECTION_END || c == END_OF_TEXT) return;
+      console_put_char(c);
+      if (c != '\n' || ++lines < HELP_PAGE_LINES) continue;
     }
-    if (line_end && ++lines == HELP_PAGE_LINES) {
-      if (stops_at_pause(word)) return;
-      lines = 0;
-    }
+    if (stops_at_pause(word)) return;
+    lines = 0;
   }
 }
 

@@ -49,6 +49,19 @@ class OutputBuffer {
     length_ += length;
   }
 
+  // LENGTH bytes of TEXT and a CR LF: a line of help text, copied whole.
+  void write_line(const char* text, std::size_t length) {
+    if (length + SHORT_WRITE > capacity_ - length_) {
+      write(text, length);
+      write("\r\n", SHORT_WRITE);
+      return;
+    }
+    std::memcpy(data_ + length_, text, length);
+    data_[length_ + length] = '\r';
+    data_[length_ + length + 1] = '\n';
+    length_ += length + SHORT_WRITE;
+  }
+
   // Takes out what follows the last newline still held into LINE, as a
   // string: the start of the screen line that a line editor then draws as
   // its prompt.  True when it starts a line: a newline came before it, and

@@ -59,6 +59,10 @@ class Platform {
   // Console output: bytes for standard error, collected until flushed.
   // Every write goes here, so it costs no call of its own.
   void write_console(const char* data, std::size_t length) { console_.write(data, length); }
+  // LENGTH bytes of DATA and a CR LF.
+  void write_console_line(const char* data, std::size_t length) {
+    console_.write_line(data, length);
+  }
   virtual void flush_console() { console_.flush(); }
   // Takes out of the console output not yet written what follows its last
   // newline, into LINE as a string: the start of the screen line that the

@@ -19,6 +19,7 @@
 #include "platform/posix_input_flags.h"
 #include "platform/posix_terminal.h"
 #include "platform/posix_write.h"
+#include "platform/terminal_sequences.h"
 
 extern char** environ;
 
@@ -31,9 +32,6 @@ constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
 constexpr std::uint32_t GRANTED_PARAGRAPHS = 0xFFF0;
 constexpr unsigned PAGE_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;
-
-// VT100 sequences: erase from the cursor to the end of the screen.
-constexpr char ERASE_TO_END_OF_SCREEN[] = "\x1b[J";
 
 // Blanks for a row of the page; longer stretches go out a row at a time.
 constexpr char BLANK_ROW[SCREEN_COLUMNS + 1] =
@@ -137,8 +135,9 @@ void PosixPlatform::write_video(const char* data, std::size_t length) {
 
 void PosixPlatform::move_terminal_cursor(CursorPosition position) {
   char sequence[16];
-  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH", position.row + 1u,
-                             position.column + 1u);
+  int length =
+      std::snprintf(sequence, sizeof sequence, CURSOR_TO, static_cast<int>(position.row) + 1,
+                    static_cast<int>(position.column) + 1);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof sequence) return;
   write_video(sequence, static_cast<std::size_t>(length));
 }
@@ -152,7 +151,7 @@ void PosixPlatform::write_blanks_at_cursor(unsigned count) {
   if (!video_on_terminal_ || count == 0) return;
   unsigned start = cursor_.row * SCREEN_COLUMNS + cursor_.column;
   if (start + count >= PAGE_CELLS) {
-    write_video(ERASE_TO_END_OF_SCREEN, sizeof ERASE_TO_END_OF_SCREEN - 1);
+    write_video(ERASE_BELOW, sizeof ERASE_BELOW - 1);
     return;
   }
   for (unsigned left = count; left > 0;) {

@@ -1,6 +1,7 @@
 #include "platform/posix_terminal.h"
 
 #include <errno.h>
+#include <langinfo.h>
 #include <locale.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -13,6 +14,7 @@
 #include <new>
 
 #include "platform/posix_input_flags.h"
+#include "platform/terminal_sequences.h"
 
 namespace druv {
 
@@ -21,10 +23,6 @@ namespace {
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_ERROR = 2;
 constexpr TerminalSize DEFAULT_SIZE{80, 24};
-
-// Bracketed paste: on while a line is edited, off before anything else runs.
-constexpr char PASTE_ON[] = "\x1b[?2004h";
-constexpr char PASTE_OFF[] = "\x1b[?2004l";
 
 struct HandledSignal {
   int number;
@@ -106,6 +104,22 @@ int utf8_width(std::uint32_t code_point) {
   return width;
 }
 
+// Whether the locale's character set has a character in each byte from
+// 0xA0, as ISO 8859-1 and its like do.  The C locale's, ASCII, has none;
+// neither has a locale that cannot be loaded, as the C library then uses C.
+bool has_single_byte_characters(const char* name) {
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  locale_t before = ::uselocale(locale);
+  bool one_byte = MB_CUR_MAX == 1;
+  ::uselocale(before);
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  bool ascii = codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+               std::strcmp(codeset, "ASCII") == 0 || std::strcmp(codeset, "US-ASCII") == 0;
+  ::freelocale(locale);
+  return one_byte && !ascii;
+}
+
 bool in_background() {
   pid_t foreground = ::tcgetpgrp(STANDARD_INPUT);
   return foreground != -1 && foreground != ::getpgrp();
@@ -169,6 +183,8 @@ PosixTerminal::PosixTerminal(OutputBuffer& output, ReadFailure fail, int input_f
     }
     rules_.utf8 = true;
     rules_.width = utf8_width;
+  } else {
+    rules_.single_byte = has_single_byte_characters(locale);
   }
 }
 
@@ -210,6 +226,7 @@ void PosixTerminal::begin_editing() {
   // Also after a stop, when the shell may have set the mode its own way.
   ::tcsetattr(STANDARD_INPUT, TCSADRAIN, &editing_);
   queued_ = 0;  // a program may have read them since
+  // Bracketed paste: on while a line is edited, off before anything else runs.
   write(PASTE_ON, sizeof PASTE_ON - 1);
 }
 
@@ -234,8 +251,8 @@ TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int ti
       recorded[i] = 0;
       return {TerminalInput::SIGNAL, 0, HANDLED[i].number, HANDLED[i].action};
     }
-    // Bytes the terminal has already queued are read without a wait: a
-    // paste comes a few bytes a read.
+    // Bytes the terminal has already queued are read without a wait: the
+    // editor reads a byte at a time outside a paste.
     if (queued_ > 0) {
       ssize_t got = ::read(STANDARD_INPUT, bytes, most < queued_ ? most : queued_);
       if (got > 0) {

@@ -9,12 +9,15 @@
 
 namespace druv {
 
-// How the bytes of a line are characters at this terminal: one a byte, or
-// whole UTF-8 sequences when the locale says so, and how many columns a
-// printable code point takes (0: it joins the one before; -1: it is none).
+// How the bytes of a line are characters at this terminal: whole UTF-8
+// sequences when the locale says so, with how many columns a printable
+// code point takes (0: it joins the one before; -1: it is none); else one
+// a byte, those past ASCII printable (one column each) only when the
+// locale's character set has them, as the ISO 8859 sets do from 0xA0.
 struct TextRules {
   bool utf8 = false;
   int (*width)(std::uint32_t code_point) = nullptr;  // null: one column each
+  bool single_byte = false;  // not UTF-8: the locale has characters from 0xA0
 };
 
 // What a signal that came while a line was edited asks of the editor.

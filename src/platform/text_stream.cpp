@@ -7,7 +7,6 @@ namespace druv {
 bool TextStream::refill() {
   next_ = 0;
   end_ = source_->read(buffer_, BUFFER_SIZE);
-  line_end_ = position_of(LINE_FEED, end_);
   stop_ = NONE;
   return end_ > 0;
 }
@@ -18,7 +17,6 @@ int TextStream::end_text() {
   ended_ = true;
   next_ = 0;
   end_ = 0;
-  line_end_ = 0;
   stop_ = NONE;
   return END_OF_TEXT;
 }
@@ -71,6 +69,12 @@ void TextStream::look_for_stops(int stop) {
   if (special_ < next_ || stop_ == NONE) special_ = first_special();
   stop_ = stop;
   stops_at_ = position_of(stop, special_);
+}
+
+std::size_t TextStream::position_of(int byte, std::size_t to) const {
+  const void* found = std::memchr(buffer_ + next_, byte, to - next_);
+  if (found == nullptr) return to;
+  return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer_);
 }
 
 std::size_t TextStream::first_special() const {

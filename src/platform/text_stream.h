@@ -28,6 +28,11 @@ struct TextRun {
 
 class TextStream {
  public:
+  // The stream reads its source in blocks of this size.  Each block costs
+  // a look for its stops and a trip out of the help viewer's page loop:
+  // 16 KiB keeps that small beside the text.
+  static constexpr std::size_t BUFFER_SIZE = 16384;
+
   explicit TextStream(ByteSource* source) : source_(source) {}
 
   // The next character, 0 to 255, or END_OF_TEXT.  A plain character or a
@@ -59,21 +64,46 @@ class TextStream {
   // CR, Ctrl-Z or STOP (a byte, 0 to 255), which is left to get().  Empty
   // when the next character is one of those three, is pushed back, or is
   // still to be read from the source.  The text stays good until the
-  // stream is read again.  In line: the help viewer takes a run a line.
+  // stream is read again.
   TextRun read_run(int stop) {
-    const char* start = reinterpret_cast<const char*>(buffer_ + next_);
-    if (pushed_back_ != NONE || raw_lookahead_ != NONE) return {start, 0};
-    if (line_end_ < next_) line_end_ = position_of(LINE_FEED, end_);
+    TextRun run{reinterpret_cast<const char*>(buffer_ + next_), 0};
+    read_runs(stop, 1, [&run](const char*, std::size_t length, bool line_end) {
+      run.length = line_end ? length + 1 : length;
+    });
+    return run;
+  }
+
+  // Reads over the runs that read_run would give one after another, up to
+  // and including the LINES-th line end, in one loop over the block: hands
+  // each to TAKE(text, length, line_end), its LF left out of LENGTH when
+  // LINE_END.  Ends where read_run would give nothing; returns the line
+  // ends read.  In line: the help viewer pages a section with it, a page
+  // a call.
+  template <typename Take>
+  int read_runs(int stop, int lines, Take&& take) {
+    if (pushed_back_ != NONE || raw_lookahead_ != NONE) return 0;
     if (stops_at_ < next_ || stop != stop_) look_for_stops(stop);
-    std::size_t end = stops_at_;
-    if (line_end_ < end) {
-      end = line_end_ + 1;
-      ++newlines_read_;
+    const unsigned char* const start = buffer_ + next_;
+    const unsigned char* const stops = buffer_ + stops_at_;
+    const unsigned char* from = start;
+    int ended = 0;
+    while (ended < lines && from < stops) {
+      const void* found = std::memchr(from, LINE_FEED, static_cast<std::size_t>(stops - from));
+      const unsigned char* line_end =
+          found != nullptr ? static_cast<const unsigned char*>(found) : stops;
+      take(reinterpret_cast<const char*>(from), static_cast<std::size_t>(line_end - from),
+           found != nullptr);
+      if (found == nullptr) {
+        from = stops;
+        break;
+      }
+      from = line_end + 1;
+      ++ended;
     }
-    std::size_t length = end - next_;
-    next_ = end;
-    characters_read_ += static_cast<long>(length);
-    return {start, length};
+    next_ = static_cast<std::size_t>(from - buffer_);
+    characters_read_ += from - start;
+    newlines_read_ += ended;
+    return ended;
   }
 
  private:
@@ -81,7 +111,6 @@ class TextStream {
   static constexpr int LINE_FEED = '\n';
   static constexpr int CARRIAGE_RETURN = '\r';
   static constexpr int CONTROL_Z = 0x1A;
-  static constexpr std::size_t BUFFER_SIZE = 4096;
 
   // Any byte but the two that decoding looks at: CR and Ctrl-Z.
   static constexpr bool reads_as_itself(int byte) {
@@ -94,20 +123,15 @@ class TextStream {
   int next_byte();
   int decode();
   // Where the first BYTE from next_ on, before TO, stands in the buffer, or TO.
-  std::size_t position_of(int byte, std::size_t to) const {
-    const void* found = std::memchr(buffer_ + next_, byte, to - next_);
-    if (found == nullptr) return to;
-    return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer_);
-  }
+  std::size_t position_of(int byte, std::size_t to) const;
   void look_for_stops(int stop);
   std::size_t first_special() const;
 
   // What the stream holds, in the order it is read: the character pushed
   // back, the byte read after a lone CR, then buffer_[next_, end_).  Once
   // ended_ (a Ctrl-Z, or the end of the source) the buffer is empty for
-  // good.  get() and read_run() count the characters they take in
-  // characters_read_ and the line ends in newlines_read_; a run holds at
-  // most one, as its last byte.
+  // good.  get() and read_runs() count the characters they take in
+  // characters_read_ and the line ends in newlines_read_.
   ByteSource* source_;
   int pushed_back_ = NONE;    // from unget()
   int raw_lookahead_ = NONE;  // the byte read after a lone CR
@@ -117,13 +141,12 @@ class TextStream {
   unsigned char buffer_[BUFFER_SIZE] = {};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
-  // Where, at or after next_, the first LF (line_end_), the first CR or
-  // Ctrl-Z (special_) and the first of those or STOP_, the stop of the last
-  // run (stops_at_), stand, or end_: each is looked for with memchr once
-  // next_ has gone past it, and in a new block (the line end as it is read,
-  // the others at its first run: stop_ is NONE until then), so that a
-  // block is looked through about once however many runs it is read in.
-  std::size_t line_end_ = 0;
+  // Where, at or after next_, the first CR or Ctrl-Z (special_) and the
+  // first of those or STOP_, the stop of the last run (stops_at_), stand,
+  // or end_: each is looked for with memchr once next_ has gone past it,
+  // and in a new block at its first run (stop_ is NONE until then), so
+  // that a block is looked through about once however many runs it is
+  // read in.
   std::size_t special_ = 0;
   int stop_ = NONE;
   std::size_t stops_at_ = 0;

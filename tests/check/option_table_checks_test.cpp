@@ -23,7 +23,7 @@ struct Table {
   std::vector<std::string> findings;  // "LINE severity kind"
 };
 
-std::vector<std::string> check(const Table& t) {
+FileFindings findings_of(const Table& t) {
   OptionTable table;
   clear_option_table(table);
   SectionFacts facts;
@@ -38,8 +38,10 @@ std::vector<std::string> check(const Table& t) {
   }
   FileFindings out;
   check_option_table(table, facts, out);
-  return short_findings(out);
+  return out;
 }
+
+std::vector<std::string> check(const Table& t) { return short_findings(findings_of(t)); }
 
 TEST(OptionTableChecksTest, EachTableGivesItsFindings) {
   const bool MARKED = true;
@@ -75,6 +77,33 @@ TEST(OptionTableChecksTest, EachTableGivesItsFindings) {
     std::vector<std::string> found = check(t);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, t.findings) << t.what;
+  }
+}
+
+// A character of the file that a finding quotes is shown, a control
+// character in caret notation, so that each finding stays one printable
+// line: a count or key of a newline, an escape or a DEL.
+TEST(OptionTableChecksTest, QuotedCharactersShowAsPrintableText) {
+  struct Case {
+    std::string entry;
+    const char* shown;
+  } cases[] = {
+      {"v \n", "count character '^J'"},   {"v \x1b[2J", "count character '^['"},
+      {"v \x7f", "count character '^?'"}, {"v \xe9", "count character '\xe9'"},
+      {"\r 1 key", "key '^M'"},
+  };
+  for (const Case& c : cases) {
+    std::string twice = c.entry.substr(0, 1) + " 1 again";
+    FileFindings out = findings_of({"", {"i -1 input", "o 1 output", c.entry, twice}, true, {}});
+    bool quoted = false;
+    for (const Finding& finding : out.findings) {
+      for (char ch : finding.text) {
+        EXPECT_GE(static_cast<unsigned char>(ch), ' ') << finding.text;
+        EXPECT_NE(ch, '\x7f') << finding.text;
+      }
+      if (finding.text.find(c.shown) != std::string::npos) quoted = true;
+    }
+    EXPECT_TRUE(quoted) << c.shown;
   }
 }
 

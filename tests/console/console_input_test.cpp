@@ -213,6 +213,24 @@ TEST_F(ConsoleInputTest, EditedLinesAreReadLikeTypedOnes) {
   }
 }
 
+// A line the editor gives as too long (a pasted line dropped for want of
+// room) is read as a line too long at every prompt, however little of it
+// came: cut where a line is cut, never taken whole.
+TEST_F(ConsoleInputTest, ALineGivenAsTooLongIsReadAsCut) {
+  std::string too_long = FakeLineReader::TOO_LONG;
+  FakeLineReader reader(*fake, {too_long + "echo CUT", too_long, too_long + "abc def", "ok"});
+  read_lines_with(reader);
+  char buffer[LINE_LENGTH + 1];
+  EXPECT_EQ(read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE), LineRead::CUT);
+  EXPECT_STREQ(buffer, "echo CUT");
+  EXPECT_EQ(read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE), LineRead::CUT);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(read_line(buffer, LINE_LENGTH, ReadMode::WORD), LineRead::CUT);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(read_line(buffer, LINE_LENGTH, ReadMode::WHOLE_LINE), LineRead::WHOLE);
+  EXPECT_STREQ(buffer, "ok");
+}
+
 // Each read tells the editor what its line is for and how long it may be,
 // after the prompt that the editor then draws.
 TEST_F(ConsoleInputTest, EachReadTellsTheEditorWhatItsLineIsFor) {

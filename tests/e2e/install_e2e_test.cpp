@@ -142,9 +142,12 @@ TEST(InstallEndToEnd, EachComponentInstallsItsOwnFiles) {
   std::set<std::string> example_files =
       files_under(source + "/examples/open-flow", "usr/share/druv/examples/open-flow/");
   ASSERT_TRUE(example_files.count("usr/share/druv/examples/open-flow/run.sh"));
-  // The GAL fitter the open flow's scripts call, and where it is.
+  // The GAL fitter and the reader of the tools' JSON that the open flow's
+  // scripts call, and where they are.
   example_files.insert({"usr/libexec/druv/galfit", "usr/share/man/man1/galfit.1",
-                        "usr/share/druv/examples/open-flow/lib/galfit_path"});
+                        "usr/share/druv/examples/open-flow/lib/galfit_path",
+                        "usr/libexec/druv/flowdata",
+                        "usr/share/druv/examples/open-flow/lib/flowdata_path"});
 
   std::set<std::string> everything;
   for (const auto& [component, expected] :
@@ -180,12 +183,14 @@ TEST(InstallEndToEnd, InstalledRunDemoStartsTheInstalledDemoAndTheOpenFlow) {
     EXPECT_EQ(is_executable(example + "/" + file), is_executable(original)) << file;
   }
 
-  // The scripts find the installed galfit where lib/galfit_path says,
-  // relative to lib/.
-  std::string path = read_whole(example + "/lib/galfit_path");
-  ASSERT_FALSE(path.empty());
-  path.pop_back();
-  EXPECT_TRUE(is_executable(example + "/lib/" + path)) << path;
+  // The scripts find the installed galfit and flowdata where
+  // lib/galfit_path and lib/flowdata_path say, relative to lib/.
+  for (const char* program : {"galfit", "flowdata"}) {
+    std::string path = read_whole(example + "/lib/" + program + "_path");
+    ASSERT_FALSE(path.empty()) << program;
+    path.pop_back();
+    EXPECT_TRUE(is_executable(example + "/lib/" + path)) << path;
+  }
 
   // The scratch workspaces go where run-demo.sh is told, to be removed.
   Workspace scratch;

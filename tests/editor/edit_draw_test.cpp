@@ -54,9 +54,10 @@ TEST(EditDrawTest, RedrawErasesWhatWasDrawnAndPutsTheCursorBack) {
        0,
        "\rabcdefghij\x1b[2A\r\x1b[3C",
        0},
-      // A full last row: the cursor waits at its end, as the terminal has it.
-      {"a full row", {"ab", "cd", 0, 4}, first, 2, "\rabcd", 0},
-      {"a full row, cursor inside", {"ab", "cd", 0, 4}, first, 1, "\rabcd\r\x1b[3C", 0},
+      // A full last row: a blank takes the cursor to the next row's start,
+      // where the next character goes.
+      {"a full row", {"ab", "cd", 0, 4}, first, 2, "\rabcd \r", 1},
+      {"a full row, cursor inside", {"ab", "cd", 0, 4}, first, 1, "\rabcd \r\x1b[1A\r\x1b[3C", 0},
       // A wide character that does not fit starts the next row.
       {"a wide character at the edge",
        {"abc", "\xe4\xb8\x80", 0, 4},
@@ -90,6 +91,10 @@ TEST(EditDrawTest, SpotsFollowTheWidth) {
   ScreenSpot end = end_of(drawn(at_80));
   EXPECT_EQ(end.row, 1);
   EXPECT_EQ(end.column, 34);
+  // At the margin the end is the next row's start.
+  Sketch full{"> ", std::string(78, 'x'), 0, 80};
+  EXPECT_EQ(end_of(drawn(full)).row, 1);
+  EXPECT_EQ(end_of(drawn(full)).column, 0);
   Sketch at_50{prompt, std::string(80, 'x'), 0, 50};
   EXPECT_EQ(spot_of(drawn(at_50), 80).row, 2);
   EXPECT_EQ(spot_of(drawn(at_50), 16).row, 1);
@@ -103,11 +108,11 @@ TEST(EditDrawTest, SpotsFollowTheWidth) {
 // Taller than the window: written whole once, so that the terminal scrolls
 // it into view, then only the rows around the cursor, from the top.
 TEST(EditDrawTest, ALineTallerThanTheWindowShowsTheRowsAroundTheCursor) {
-  Sketch tall{"> ", "abcdefghij", 0, 4};  // three rows
+  Sketch tall{"> ", "abcdefghi", 0, 4};  // three rows
   Drawing drawing;
   StringWriter whole;
-  redraw(whole, drawn(tall), 10, 2, drawing);
-  EXPECT_EQ(whole.bytes, "\r> abcdefghij");
+  redraw(whole, drawn(tall), 9, 2, drawing);
+  EXPECT_EQ(whole.bytes, "\r> abcdefghi");
   EXPECT_TRUE(drawing.tall);
   EXPECT_EQ(drawing.top_row, 1);
   StringWriter home;
@@ -116,9 +121,9 @@ TEST(EditDrawTest, ALineTallerThanTheWindowShowsTheRowsAroundTheCursor) {
   EXPECT_EQ(drawing.top_row, 0);
   // Short again: drawn from the window's top, and no more as a window.
   StringWriter shorter;
-  Sketch short_again{"> ", "ab", 0, 4};
-  redraw(shorter, drawn(short_again), 2, 2, drawing);
-  EXPECT_EQ(shorter.bytes, "\x1b[H\x1b[J> ab");
+  Sketch short_again{"> ", "a", 0, 4};
+  redraw(shorter, drawn(short_again), 1, 2, drawing);
+  EXPECT_EQ(shorter.bytes, "\x1b[H\x1b[J> a");
   EXPECT_FALSE(drawing.tall);
 }
 
@@ -127,11 +132,11 @@ TEST(EditDrawTest, MoveBelowEndsTheLineOnce) {
   Drawing at_top{0, 2, false, 0};
   move_below(three_rows, drawn({"abc", "defghij", 0, 4}), 25, at_top);
   EXPECT_EQ(three_rows.bytes, "\x1b[2B\r\n");
-  // The cursor waits at the end of the full row: one newline goes below it.
+  // After a full row the cursor is below it already.
   StringWriter full;
-  Drawing at_end{0, 0, false, 0};
+  Drawing at_end{1, 1, false, 0, true};
   move_below(full, drawn({"ab", "cd", 0, 4}), 25, at_end);
-  EXPECT_EQ(full.bytes, "\r\n");
+  EXPECT_EQ(full.bytes, "\r");
 }
 
 // After a resize the terminal lays the rows out again: the cursor's row
@@ -144,6 +149,15 @@ TEST(EditDrawTest, AReflowFindsTheCursorAtTheNewWidth) {
   Drawing narrowed{0, 0, false, 0};
   reflow(narrowed, drawn({"abc", "defghij", 0, 2}), 0, 3);
   EXPECT_TRUE(narrowed.tall);  // five rows in a window of three
+  // A cursor after the end waits to wrap at a new margin, or stands on the
+  // blank after a line that ended at the old one.
+  Drawing unfilled{0, 0, false, 0, false};
+  reflow(unfilled, drawn({"abc", "def", 0, 3}), 3, 25);
+  EXPECT_EQ(unfilled.cursor_row, 1);
+  Drawing filled{1, 1, false, 0, true};
+  reflow(filled, drawn({"abc", "def", 0, 3}), 3, 25);
+  EXPECT_EQ(filled.cursor_row, 2);
+  EXPECT_EQ(filled.last_row, 2);
 }
 
 }  // namespace

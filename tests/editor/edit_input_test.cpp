@@ -1,6 +1,6 @@
-// What the editor reads before a prompt takes it: a paste read through its
-// end mark into lines of text, never a byte past it; the cursor's answer
-// found among other bytes.
+// A paste's text split into lines at CR LF, CR or LF, each kept as text
+// for a prompt; a line past its room, or past the room of all lines, is
+// too long and never cut short into a line that looks whole.
 #include "editor/edit_input.h"
 
 #include <gtest/gtest.h>
@@ -8,104 +8,77 @@
 #include <string>
 #include <vector>
 
+#include "editor/line_reader.h"
+
 namespace druv {
 namespace {
 
-struct PasteRead {
-  std::vector<std::string> lines;  // a line without its end ends with '|'
-  std::size_t taken;               // the bytes read up to the end mark
-  bool answer_taken;
-};
-
-// Reads BYTES as the paste after its start mark, as the editor does: no
-// more at once than the reader has room for.
-PasteRead read_paste(const std::string& bytes, bool answer_owed = false) {
-  static PastedLines pasted;
-  PasteReader reader(pasted, answer_owed);
-  std::size_t at = 0;
-  bool ended = false;
-  while (!ended && at < bytes.size()) {
-    std::size_t room = reader.room();
-    EXPECT_GT(room, 0u);
-    for (std::size_t i = 0; i < room && at < bytes.size() && !ended; ++i) {
-      ended = reader.take(static_cast<unsigned char>(bytes[at++]));
-    }
-  }
-  if (!ended) reader.finish();
-  PasteRead read{{}, at, reader.answer_taken()};
+// The lines waiting in PASTED: a line without its end ends with '|', one
+// too long starts with '!'.
+std::vector<std::string> lines_of(PastedLines& pasted) {
+  std::vector<std::string> lines;
   while (!pasted.empty()) {
-    const char* text = nullptr;
-    std::size_t length = 0;
-    bool whole = false;
-    pasted.take(&text, &length, &whole);
-    read.lines.push_back(std::string(text, length) + (whole ? "" : "|"));
+    PastedLines::Line line = pasted.take();
+    lines.push_back((line.too_long ? "!" : "") + std::string(line.text, line.length) +
+                    (line.whole ? "" : "|"));
   }
-  return read;
+  return lines;
 }
 
-TEST(EditInputTest, APasteIsReadThroughItsEndMarkAndNoFurther) {
+// Reads the text of one paste, given in the PIECES the reader got it in.
+std::vector<std::string> read_paste(const std::vector<std::string>& pieces,
+                                    bool* dropped = nullptr) {
+  static PastedLines pasted;
+  PasteReader reader(pasted);
+  for (const std::string& piece : pieces) {
+    reader.take(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+  }
+  if (dropped != nullptr) *dropped = reader.dropped();
+  return lines_of(pasted);
+}
+
+TEST(EditInputTest, APasteSplitsIntoLinesWhereverItsReadsEnd) {
   struct Case {
-    const char* bytes;
+    std::vector<std::string> pieces;
     std::vector<std::string> lines;
-    std::size_t taken;
   } cases[] = {
-      {"ls\r\x1b[201~typed", {"ls"}, 9},
-      {"a\r\nb\nc\rd\x1b[201~", {"a", "b", "c", "d|"}, 14},
-      {"\r\r\n\x1b[201~", {"", ""}, 9},
-      // An Esc that starts no end mark is text, whatever follows it.
-      {"\x1b[A\x1b[20\x1b[201~", {"\x1b[A\x1b[20|"}, 13},
-      {"\x1b\x1b[201~x", {"\x1b|"}, 7},
-      // No end mark: what came is the paste.
-      {"abc\x1b[20", {"abc\x1b[20|"}, 7},
+      {{"ls\r"}, {"ls"}},
+      {{"a\r\nb\nc\rd"}, {"a", "b", "c", "d|"}},
+      {{"\r\r\n"}, {"", ""}},
+      // CR and LF read apart are one line end still.
+      {{"a\r", "\nb\r", "\r\n"}, {"a", "b", ""}},
+      {{"\n\r"}, {"", ""}},
+      // Every other byte is text.
+      {{std::string("\x1b[A\t\x15\x00z", 7)}, {std::string("\x1b[A\t\x15\x00z|", 8)}},
+      {{""}, {}},
   };
-  for (const Case& c : cases) {
-    PasteRead read = read_paste(c.bytes);
-    EXPECT_EQ(read.lines, c.lines) << c.bytes;
-    EXPECT_EQ(read.taken, c.taken) << c.bytes;
-  }
+  for (const Case& c : cases) EXPECT_EQ(read_paste(c.pieces), c.lines) << c.pieces[0];
 }
 
-TEST(EditInputTest, TheCursorsAnswerInsideAPasteIsTakenOutWhenOwed) {
-  PasteRead owed = read_paste("ec\x1b[12;40Rho\r\x1b[201~", true);
-  EXPECT_EQ(owed.lines, std::vector<std::string>{"echo"});
-  EXPECT_TRUE(owed.answer_taken);
-  PasteRead not_owed = read_paste("ec\x1b[12;40Rho\r\x1b[201~");
-  EXPECT_EQ(not_owed.lines, std::vector<std::string>{"ec\x1b[12;40Rho"});
+TEST(EditInputTest, ALinePastItsRoomIsTooLong) {
+  std::string room(EDIT_CAPACITY, 'p');
+  bool dropped = false;
+  EXPECT_EQ(read_paste({room, "ppp\rnext\r"}, &dropped),
+            (std::vector<std::string>{"!" + room, "next"}));
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(read_paste({room + "\r"}, &dropped), std::vector<std::string>{room});
+  EXPECT_FALSE(dropped);
 }
 
-TEST(EditInputTest, TheCursorsAnswerIsToldFromWhatLooksLikeIt) {
-  struct Case {
-    const char* bytes;
-    CursorAnswer answer;
-    int column;
-  } cases[] = {
-      {"\x1b[13;1R", CursorAnswer::WHOLE, 1},  {"\x1b[1;80R", CursorAnswer::WHOLE, 80},
-      {"\x1b[13;", CursorAnswer::SO_FAR, 0},   {"\x1b[;1R", CursorAnswer::NO, 0},
-      {"\x1b[13R", CursorAnswer::NO, 0},       {"\x1b[1;2;3R", CursorAnswer::NO, 0},
-      {"\x1b[123456;1R", CursorAnswer::NO, 0}, {"\x1bO", CursorAnswer::NO, 0},
-  };
-  for (const Case& c : cases) {
-    int column = 0;
-    std::string bytes = c.bytes;
-    EXPECT_EQ(match_cursor_answer(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), &column),
-              c.answer)
-        << bytes.substr(1);
-    EXPECT_EQ(column, c.column) << bytes.substr(1);
-  }
-}
-
-TEST(EditInputTest, TypedAheadKeepsItsOrderAcrossTakes) {
-  static TypedAhead typed;
-  for (char c : std::string("echo one\r\x1b[2;1R")) typed.add(static_cast<unsigned char>(c));
-  typed.drop_last(6);
-  unsigned char bytes[4];
-  std::string taken;
-  for (std::size_t got; (got = typed.take(bytes, sizeof bytes)) > 0;) {
-    taken.append(reinterpret_cast<char*>(bytes), got);
-  }
-  EXPECT_EQ(taken, "echo one\r");
-  EXPECT_TRUE(typed.empty());
+// A paste of 1 MiB of lines of 1 KiB with their ends: the room holds all
+// but the last whole.  That line goes whole, a line too long in its place,
+// and what follows it in the paste with it.
+TEST(EditInputTest, ALineTheRoomCannotHoldIsDroppedWhole) {
+  std::string line(1023, 'x');
+  std::vector<std::string> pieces(PastedLines::ROOM / 1024, line + "\r");
+  pieces.push_back("echo after\r");
+  std::vector<std::string> lines(pieces.size() - 2, line);
+  lines.push_back("!");
+  bool dropped = false;
+  EXPECT_EQ(read_paste(pieces, &dropped), lines);
+  EXPECT_TRUE(dropped);
+  // The next paste has the room again.
+  EXPECT_EQ(read_paste({"echo next\r"}), std::vector<std::string>{"echo next"});
 }
 
 }  // namespace

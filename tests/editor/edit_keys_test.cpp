@@ -1,9 +1,12 @@
-// Bytes from a terminal to the keys of the line editor.
+// Bytes from a terminal to the keys of the line editor: the reader's
+// tokens and the key tables.
 #include "editor/edit_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "scripted_terminal.h"
 
 namespace druv {
 namespace {
@@ -30,37 +33,39 @@ const char* name_of(Key key) {
     case Key::KILL_TO_START: return "^u";
     case Key::KILL_WORD: return "^w";
     case Key::END_OR_DELETE: return "^d";
-    case Key::PASTE_START: return "paste";
-    case Key::CURSOR_REPORT: return "report";
   }
   return "?";
 }
 
-// The keys BYTES make, one word each: a key's name, text as "[...]", a
-// report as "report:ROW,COLUMN"; "\xff" in BYTES is the 50 ms of
+// The keys BYTES make as the terminal's reader splits them, one word
+// each: a key's name, text as "[...]", a paste's marks as "paste" and
+// "/paste" and its text as "{...}"; "\xff" in BYTES is the 50 ms of
 // silence that ends a sequence begun.
 std::string decode(const std::string& bytes, bool utf8 = false) {
-  KeyDecoder decoder(utf8);
+  ScriptedTerminal terminal(80, 24, utf8);
+  terminal.begin_editing();
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t silence_at = bytes.find('\xff', at);
+    if (silence_at == std::string::npos) silence_at = bytes.size();
+    if (silence_at > at) terminal.add({typed(bytes.substr(at, silence_at - at))});
+    if (silence_at < bytes.size()) terminal.add({silence()});
+    at = silence_at + 1;
+  }
+  TerminalReader reader(terminal);
+  reader.set_utf8(utf8);
   std::string keys;
-  auto add = [&keys](const KeyPress& key) {
-    if (key.key == Key::NONE) return;
-    if (!keys.empty()) keys += ' ';
-    if (key.key == Key::TEXT) {
-      keys += "[" + std::string(key.text, key.length) + "]";
-    } else if (key.key == Key::CURSOR_REPORT) {
-      keys += "report:" + std::to_string(key.row) + "," + std::to_string(key.column);
+  auto add = [&keys](const std::string& word) { keys += (keys.empty() ? "" : " ") + word; };
+  for (Token token = reader.next(-1); token.kind != TokenKind::END; token = reader.next(-1)) {
+    std::string raw(reinterpret_cast<const char*>(token.bytes), token.length);
+    if (token.kind == TokenKind::PASTE_START || token.kind == TokenKind::PASTE_END) {
+      add(token.kind == TokenKind::PASTE_START ? "paste" : "/paste");
+    } else if (reader.in_paste()) {
+      add("{" + raw + "}");
     } else {
-      keys += name_of(key.key);
+      KeyPress key = key_of(token);
+      if (key.key == Key::TEXT) add("[" + std::string(key.text, key.length) + "]");
+      if (key.key != Key::TEXT && key.key != Key::NONE) add(name_of(key.key));
     }
-  };
-  for (char c : bytes) {
-    if (c == '\xff' && decoder.waits_for_sequence()) {
-      add(decoder.take_timeout());
-      continue;
-    }
-    KeyPress out[2];
-    int count = decoder.take(static_cast<unsigned char>(c), out);
-    for (int i = 0; i < count; ++i) add(out[i]);
   }
   return keys;
 }
@@ -84,8 +89,9 @@ TEST(EditKeysTest, BytesMakeKeys) {
       {"\x1b[[A\x1b[[C\x1b[[B", "f1 f3"},
       // With Shift, Ctrl or Alt: the key itself.
       {"\x1b[1;5D\x1b[1;2P\x1b[13;2~\x1bO2R\x1b[3;5~", "left f1 f3 f3 del"},
-      // Shift-F3 as xterm sends it looks like the cursor's place.
-      {"\x1b[1;2R\x1b[13;1R", "report:1,2 report:13,1"},
+      // Shift-F3 as xterm sends it looks like the cursor's place; an answer
+      // no question asked for is no key.
+      {"\x1b[1;2R\x1b[1;5R\x1b[13;1R\x1b[1;1R", "f3 f3"},
       // The keypad in application mode: Enter, and what its keys type.
       {"\x1bOM\x1bOk\x1bOp\x1bOy", "enter [+] [0] [9]"},
       // Keys DRUV does not know do nothing: a long sequence, Alt and a key.
@@ -106,9 +112,15 @@ TEST(EditKeysTest, BytesMakeKeys) {
        "x",
        "[x]"},
       // A sequence broken by a control character: it stands alone.
-      {"\x1b[1\r", "enter"},
-      // The marks of a paste: its start is the editor's to act on.
-      {"\x1b[200~\x1b[201~a", "paste [a]"},
+      {"\x1b[1\r\x1bO\r", "enter enter"},
+      // Numbers too large for any key saturate: none wraps round to a key.
+      {"\x1b[4294967299~\x1b[4294967496~\x1b[99999999999999~"
+       "x",
+       "[x]"},
+      // The marks of a paste, and its text between them, keys or not.
+      {"\x1b[200~\x1b[A\x1b[201~a", "paste {\x1b} {[A} /paste [a]"},
+      // Outside a paste its end mark is nothing.
+      {"\x1b[201~a", "[a]"},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
 }

@@ -23,6 +23,7 @@ constexpr int TERMINAL_STOP = 20;
 
 const std::string R = "System (<CR> to return)> ";
 const std::string END_OF_INPUT = "(end of input)";
+const std::string TOO_LONG = "(too long) ";  // before the text of a line read as too long
 const std::string ESC = "\x1b";
 const std::string PASTE = ESC + "[200~";
 const std::string PASTED = ESC + "[201~";
@@ -58,6 +59,7 @@ struct Case {
   int rows;
   std::vector<Read> reads;
   std::vector<std::string> screen;  // the window at the end
+  bool ascii_locale = false;        // the locale is not UTF-8; the terminal is
 };
 
 class LineEditorTest : public ::testing::Test {
@@ -84,6 +86,7 @@ class LineEditorTest : public ::testing::Test {
     SCOPED_TRACE(c.fault);
     history.appended.clear();
     terminal = std::make_unique<ScriptedTerminal>(c.columns, c.rows, true);
+    if (c.ascii_locale) terminal->use_rules(TextRules{});
     editor = std::make_unique<LineEditor>(*terminal, EditorServices{files, &history, "/home/u"});
     for (std::size_t i = 0; i < c.reads.size(); ++i) {
       const Read& read = c.reads[i];
@@ -94,11 +97,13 @@ class LineEditorTest : public ::testing::Test {
       }
       terminal->screen.write(read.before);
       terminal->add(read.script);
-      ConsoleLine line;
+      ConsoleLine line{};
       LinePrompt prompt{read.prompt.c_str(), read.prompt.size(), read.before.empty() ? 0 : -1};
       LineReadResult result = editor->read_line(prompt, read.kind, 80, line);
       std::string given =
-          result == LineReadResult::END ? END_OF_INPUT : std::string(line.text, line.length - 1);
+          result == LineReadResult::END
+              ? END_OF_INPUT
+              : (line.too_long ? TOO_LONG : "") + std::string(line.text, line.length - 1);
       EXPECT_EQ(given, read.line);
       if (!read.screen.empty()) {
         EXPECT_EQ(terminal->screen.window(), read.screen);
@@ -110,6 +115,7 @@ class LineEditorTest : public ::testing::Test {
     }
     EXPECT_EQ(terminal->screen.window(), c.screen);
     EXPECT_EQ(terminal->screen.unknown_sequences, 0);
+    EXPECT_EQ(terminal->complaints, std::vector<std::string>{});
     EXPECT_FALSE(terminal->screen.bracketed_paste) << "paste marks off before anything else runs";
   }
 
@@ -218,6 +224,86 @@ TEST_F(LineEditorTest, NothingTypedOrPastedIsLostCutOrTakenForAKey) {
   for (const Case& c : cases) run(c);
 }
 
+// Each question DRUV asks the terminal is DRUV's to answer: no answer is
+// a key, none is left for a program, each goes to its own question.
+TEST_F(LineEditorTest, TheTerminalsAnswersAreDruvs) {
+  std::string hundred(100, '0');
+  Case cases[] = {
+      {"a late answer is taken before the program that the line starts reads the terminal",
+       80,
+       10,
+       {{"$ x\r\n",
+         R,
+         LineKind::COMMAND,
+         {later(), typed("cat -v\r"), silence(), answer(), typed("for-cat\r")},
+         "cat -v"},
+        {"for-cat\r\n",
+         R,
+         LineKind::COMMAND,
+         {answer(), typed("exit\r")},
+         "exit",
+         {},
+         "for-cat\r"}},
+       {"$ x", R + "cat -v", "for-cat", R + "exit"}},
+      {"an answer doubled is no key: F3 types nothing",
+       80,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed("abcdef\r")}, "abcdef"},
+        {"a\r\nb\r\nxyz", "> ", LineKind::ANSWER, {answer(), typed(ESC + "[3;4R" + "x\r")}, "x"}},
+       {"> abcdef", "a", "b", "xyz> x"}},
+      {"two questions owed: the last answer is the cursor's place now, the one before is stale",
+       80,
+       10,
+       {{hundred,
+         "> ",
+         LineKind::ANSWER,
+         {answer(), typed("ab"), resized(120, 10), resized(50, 10), answer(), answer(),
+          typed("?\r")},
+         "ab?"}},
+       {std::string(50, '0'), std::string(50, '0'), "> ab?"}},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// A terminal that never answers where its cursor is: the prompt starts at
+// the left edge, and once it has been waited for it is asked no more.
+TEST_F(LineEditorTest, ATerminalThatNeverAnswersIsAskedOnce) {
+  run({"no answer ever",
+       80,
+       10,
+       {{"$ x\r\n", R, LineKind::COMMAND, {later(), typed("ls\r"), silence(), silence()}, "ls"},
+        {"a.pld\r\n", R, LineKind::COMMAND, {later(), typed("pwd\r")}, "pwd"}},
+       {"$ x", R + "ls", "a.pld", R + "pwd"}});
+  std::size_t questions = 0;
+  for (std::size_t at = 0; (at = terminal->written.find(ESC + "[6n", at)) != std::string::npos;
+       ++at) {
+    ++questions;
+  }
+  EXPECT_EQ(questions, 1u);
+}
+
+// A paste of a little more than its 1 MiB room: the line that crosses the
+// room's end is dropped whole and read as a line too long, never cut.
+TEST_F(LineEditorTest, APasteLineTheRoomCannotHoldIsDroppedWhole) {
+  std::string comment = "# " + std::string(4093, 'c');
+  std::string filler = "# " + std::string(4073, 'f');
+  std::string last = "echo CUT-ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string paste;
+  for (int i = 0; i < 255; ++i) paste += comment + "\r";
+  paste += filler + "\r" + last + "\r";
+  ASSERT_EQ(paste.size(), 1048592u);
+  Case c{"the line that crosses the room", 80, 25, {}, {}};
+  for (int i = 0; i < 21; ++i) c.screen.push_back(std::string(80, 'f'));
+  c.screen.insert(c.screen.end(), {std::string(20, 'f'), "System (<CR> to return)>", R + "ls"});
+  c.reads.push_back({"", R, LineKind::COMMAND, {typed(PASTE + paste + PASTED)}, comment});
+  for (int i = 1; i < 255; ++i) c.reads.push_back({"", R, LineKind::COMMAND, {}, comment});
+  c.reads.push_back({"", R, LineKind::COMMAND, {}, filler});
+  c.reads.push_back({"", R, LineKind::COMMAND, {}, TOO_LONG});
+  c.reads.push_back({"", R, LineKind::COMMAND, {typed("ls\r")}, "ls"});
+  run(c);
+  EXPECT_GE(terminal->screen.bells, 1);
+}
+
 TEST_F(LineEditorTest, APastedLinePastItsRoomKeepsItsRoom) {
   std::string room(EDIT_CAPACITY, 'p');
   std::vector<std::string> screen;
@@ -225,14 +311,14 @@ TEST_F(LineEditorTest, APastedLinePastItsRoomKeepsItsRoom) {
     screen.push_back(("> " + room).substr(at, 80));
   }
   screen.push_back("> next");
-  run({"what is past a line's room is dropped, the bell rung; the next line is whole",
+  run({"what is past a line's room is dropped, the bell rung, the line too long; the next whole",
        80,
        80,
        {{"",
          "> ",
          LineKind::ANSWER,
          {typed(PASTE + std::string(5000, 'p') + "\rnext" + PASTED)},
-         room},
+         TOO_LONG + room},
         {"", "> ", LineKind::ANSWER, {typed("\r")}, "next"}},
        screen});
   EXPECT_EQ(terminal->screen.bells, 1);
@@ -376,6 +462,50 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
   EXPECT_EQ(terminal->screen.cursor_column(), 3);
 }
 
+// Whatever the locale, the editor knows the columns of what it draws: in
+// one that is not UTF-8 a byte past ASCII shows as '?', whatever the
+// terminal makes of it, and the rows above the prompt stay as they are.
+TEST_F(LineEditorTest, ALocaleThatIsNotUtf8KeepsTheEditorInItsRows) {
+  std::string e_acute = "\xc3\xa9";
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += e_acute;
+  Case c{"30 UTF-8 letters typed in the C locale, then Left and Backspace",
+         80,
+         10,
+         {{"line one\r\nline two\r\n",
+           R,
+           LineKind::COMMAND,
+           {answer(), typed("echo " + thirty), typed(ESC + "[D"), typed("\x7f")},
+           END_OF_INPUT}},
+         {"line one", "line two", R + "echo " + std::string(50, '?'), std::string(9, '?')}};
+  c.ascii_locale = true;
+  run(c);
+  EXPECT_EQ(terminal->screen.cursor_row(), 3);
+  EXPECT_EQ(terminal->screen.cursor_column(), 8);
+}
+
+// A line that ends exactly at the right margin: the cursor goes where the
+// next character goes, at the start of the next row, and Enter takes no
+// row more.
+TEST_F(LineEditorTest, ALineThatFillsItsRowLeavesTheCursorOnTheNext) {
+  std::string x18(18, 'x');
+  run({"a full row",
+       20,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed(x18)}, END_OF_INPUT}},
+       {"> " + x18}});
+  EXPECT_FALSE(terminal->screen.waits_to_wrap());
+  EXPECT_EQ(terminal->screen.cursor_row(), 1);
+  EXPECT_EQ(terminal->screen.cursor_column(), 0);
+  run({"a full row, then Enter and the next line",
+       20,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed(x18 + "\r")}, x18},
+        {"", "> ", LineKind::ANSWER, {typed(x18 + "yy" + ESC + "[D" + ESC + "[D\r")}, x18 + "yy"},
+        {"", "> ", LineKind::ANSWER, {typed("ab\r")}, "ab"}},
+       {"> " + x18, "> " + x18, "yy", "> ab"}});
+}
+
 TEST_F(LineEditorTest, KeysNamesAndHistory) {
   history.lines = {"echo from the file"};
   Case cases[] = {
@@ -434,10 +564,11 @@ TEST_F(LineEditorTest, ALargePasteIsCheap) {
   editor = std::make_unique<LineEditor>(*terminal, EditorServices{files, &history, "/home/u"});
   terminal->add({typed(PASTE + std::string(SIZE, 'p') + PASTED + "\r")});
   std::clock_t start = std::clock();
-  ConsoleLine line;
+  ConsoleLine line{};
   ASSERT_EQ(editor->read_line({"> ", 2, 0}, LineKind::ANSWER, 80, line), LineReadResult::LINE);
   double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(line.length, EDIT_CAPACITY + 1);
+  EXPECT_LT(terminal->reads, SIZE / 1000) << "a paste is read in large reads";
   // Well under a microsecond a byte, also with the sanitizers.
   EXPECT_LT(seconds / SIZE, 0.5e-6) << seconds << " s";
 }

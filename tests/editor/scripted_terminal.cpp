@@ -1,7 +1,5 @@
 #include "scripted_terminal.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -331,14 +329,18 @@ ScriptedTerminal::ScriptedTerminal(int columns, int rows, bool utf8)
   if (utf8) rules_ = utf8_rules();
 }
 
+void ScriptedTerminal::use_rules(const TextRules& rules) { rules_ = rules; }
+
 void ScriptedTerminal::add(const std::vector<Event>& events) {
   events_.insert(events_.end(), events.begin(), events.end());
 }
 
 std::string ScriptedTerminal::unread() const {
   std::string bytes;
+  std::size_t answers = 0;
   for (const Event& event : events_) {
     if (event.kind == Event::BYTES) bytes += event.bytes.substr(event.taken);
+    if (event.kind == Event::ANSWER) bytes += screen.answer(answers++);
   }
   return bytes;
 }
@@ -346,7 +348,8 @@ std::string ScriptedTerminal::unread() const {
 void ScriptedTerminal::drop_unread() {
   std::deque<Event> kept;
   for (const Event& event : events_) {
-    if (event.kind != Event::BYTES) kept.push_back(event);
+    if (event.kind == Event::ANSWER) screen.forget_answer();
+    if (event.kind != Event::BYTES && event.kind != Event::ANSWER) kept.push_back(event);
   }
   events_.swap(kept);
 }
@@ -364,7 +367,8 @@ void ScriptedTerminal::end_editing() {
 
 TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int timeout_ms) {
   if (ended) return {TerminalInput::END, 0, 0, SignalAction::END};
-  EXPECT_TRUE(editing) << "read while the terminal is given back";
+  if (!editing) complaints.push_back("read while the terminal is given back");
+  ++reads;
   if (between_steps_ && timeout_ms == 0) {
     between_steps_ = false;
     return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
@@ -401,7 +405,7 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         if (screen.answer().empty() && timeout_ms == 0) {
           return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
         }
-        EXPECT_FALSE(screen.answer().empty()) << "an answer where nothing was asked";
+        if (screen.answer().empty()) complaints.push_back("an answer where nothing was asked");
         event = typed(screen.answer());
         screen.forget_answer();
         if (event.bytes.empty()) events_.pop_front();
@@ -431,7 +435,10 @@ void ScriptedTerminal::write(const char* data, std::size_t length) {
 }
 
 void ScriptedTerminal::deliver(int signal, SignalAction action) {
-  EXPECT_FALSE(editing) << "signal " << signal << " delivered with the terminal not given back";
+  if (editing) {
+    complaints.push_back("signal " + std::to_string(signal) +
+                         " delivered with the terminal not given back");
+  }
   delivered.push_back(signal);
   if (action == SignalAction::END) {
     ended = true;

@@ -39,9 +39,12 @@ class Screen {
   int cursor_column() const { return cursor_column_; }
   bool waits_to_wrap() const { return wrap_pending_; }
 
-  // The oldest answer to an "ESC [ 6 n" not yet sent, or "" when none
-  // waits: a terminal answers each, in order.
-  std::string answer() const { return answers_.empty() ? "" : answers_.front(); }
+  // The oldest answer to an "ESC [ 6 n" not yet sent (or the one AFTER
+  // answers after it), or "" when none waits: a terminal answers each, in
+  // order.
+  std::string answer(std::size_t after = 0) const {
+    return after < answers_.size() ? answers_[after] : "";
+  }
   void forget_answer() {
     if (!answers_.empty()) answers_.pop_front();
   }
@@ -126,11 +129,14 @@ class ScriptedTerminal : public Terminal {
 
   // Events that come after those given before.
   void add(const std::vector<Event>& events);
-  // The bytes of the script no read has taken: what a program started
-  // now would read.
+  // The bytes of the script no read has taken, answers included: what a
+  // program started now would read.
   std::string unread() const;
   // A program reads them all.
   void drop_unread();
+  // The editor is told RULES, whatever the screen does with the bytes: a
+  // locale that is not the terminal's.
+  void use_rules(const TextRules& rules);
 
   TextRules text_rules() override { return rules_; }
   TerminalSize size() override { return {screen.columns(), screen.rows()}; }
@@ -146,6 +152,8 @@ class ScriptedTerminal : public Terminal {
   std::vector<int> delivered;  // the signals delivered, the terminal given back for each
   bool ended = false;          // a signal that ends DRUV was delivered
   std::size_t bytes_read = 0;
+  std::size_t reads = 0;                // calls of read
+  std::vector<std::string> complaints;  // what the editor did that a terminal does not allow
 
  private:
   TextRules rules_;

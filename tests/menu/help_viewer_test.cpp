@@ -1,6 +1,7 @@
 #include "menu/help_viewer.h"
 
 #include <map>
+#include <random>
 #include <string>
 
 #include "fake_platform_test.h"
@@ -91,6 +92,52 @@ TEST_F(HelpViewerTest, DriveHelpFileIsInTheCurrentFolder) {
             crlf("\n=> No help file on disk; specify drive: \nNo help file on drive /:"));
   help({{std::string(DRIVE_NAME_PREFIX) + "/:druvhelp.txt", "#c\nroot text\n~\n"}}, "/\nc\n");
   EXPECT_NE(fake->output.find("root text"), std::string::npos);
+}
+
+// The section of a help file that begins with "#c" and a newline,
+// decoded and paged a character at a time: each character as it stands
+// but a line end (LF, or CR LF), which goes out as CR LF, up to the first
+// '~' or Ctrl-Z, and the pause prompt after every 20th line end.
+std::string paged_a_character_at_a_time(const std::string& file) {
+  const std::string pause = "\r\n<CR> to continue, S to stop: ";
+  std::string shown;
+  int lines = 0;
+  for (std::size_t i = 2; i < file.size(); ++i) {
+    char c = file[i];
+    if (c == '~' || c == '\x1a') break;
+    if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') c = file[++i];
+    if (c != '\n') {
+      shown += c;
+      continue;
+    }
+    shown += "\r\n";
+    if (++lines == HELP_PAGE_LINES) {
+      shown += pause;
+      lines = 0;
+    }
+  }
+  return shown;
+}
+
+// A long section comes out as it would a character at a time, whatever
+// the blocks it is read in and the lone CRs, CR LFs split by a block's
+// end, long lines, empty lines and the '~' or Ctrl-Z where it ends.
+TEST_F(HelpViewerTest, LongSectionsPageAsACharacterAtATime) {
+  std::mt19937 random(11);
+  const char pieces[] = "\r\n\n\n\x1a~ abcdefgh";
+  for (int round = 0; round < 12; ++round) {
+    std::string file = "#c\n";
+    while (file.size() < 3 * TextStream::BUFFER_SIZE) {
+      char piece = pieces[random() % (sizeof pieces - 1)];
+      std::size_t times = random() % 6 == 0 ? random() % 300 : 1;
+      // About one end in a file, so most sections reach a block's end.
+      if (piece == '~' || piece == '\x1a') times = random() % 300 == 0 ? 1 : 0;
+      file.append(times, piece);
+    }
+    std::string shown = paged_a_character_at_a_time(file);
+    EXPECT_EQ(help({{HELP_FILE_NAME, file}}, "c\n" + std::string(file.size() / 20, '\n')), -1);
+    ASSERT_EQ(fake->output, crlf("\nHelp on what command: ") + shown) << round;
+  }
 }
 
 }  // namespace

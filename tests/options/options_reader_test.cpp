@@ -397,7 +397,8 @@ class SilentObserver : public OptionsReadObserver {
 TEST_F(OptionsReaderTest, DroppedTextReadInBulkEndsWhereEachCharacterWould) {
   std::string twenty = "#c\n";
   for (int i = 0; i < OPTION_SLOTS; ++i) twenty += "-k 0 e.\n=d!\n";
-  std::string pad(4096, 'p');
+  const std::size_t block = TextStream::BUFFER_SIZE;
+  std::string pad(block, 'p');
   struct Case {
     const char* name;
     std::string file;
@@ -409,8 +410,8 @@ TEST_F(OptionsReaderTest, DroppedTextReadInBulkEndsWhereEachCharacterWould) {
       {"a Ctrl-Z in a cut description", "#c\n-k 0 e.\n=" + pad + "\x1a!~", OPTIONS_UNMARKED,
        OPTIONS_NOTHING_TO_LIST},
       {"a CR LF across the block before the end",
-       twenty + "-u " + std::string(4096 - twenty.size() - 4, 'x') + "\r\n.\n~\n", OPTIONS_UNMARKED,
-       OPTIONS_LISTED},
+       twenty + "-u " + std::string(block - twenty.size() - 4, 'x') + "\r\n.\n~\n",
+       OPTIONS_UNMARKED, OPTIONS_LISTED},
       {"the end at the first byte of a block", "#c\n-k 0 " + pad.substr(7) + ".=d!-z 1 z.~",
        OPTIONS_UNMARKED, OPTIONS_LISTED},
       {"a '~' inside dropped text", twenty + "-u ~.\n=~!~", OPTIONS_UNMARKED, OPTIONS_LISTED},
@@ -433,11 +434,12 @@ TEST_F(OptionsReaderTest, RandomTextsReadAsWithAnObserver) {
   const char pieces[] = "-.=!~\r\n\x1a abcdefghijklmnopqrstuvwxyz";
   for (int round = 0; round < 40; ++round) {
     std::string file = "#c\n";
-    while (file.size() < 3 * 4096) {
+    while (file.size() < 3 * TextStream::BUFFER_SIZE) {
       // Long runs of one letter cross the block boundaries now and then.
       char piece = pieces[random() % (sizeof pieces - 1)];
       std::size_t times = random() % 8 == 0 ? random() % 300 : 1;
-      if (piece == '~' || piece == '\x1a') times = random() % 16 == 0 ? 1 : 0;
+      // About one end of the section or text in a file, so most reach a block's end.
+      if (piece == '~' || piece == '\x1a') times = random() % 150 == 0 ? 1 : 0;
       file.append(times, piece);
     }
     set_file(file);

@@ -5,7 +5,8 @@
 # launchers named in README.Debian and druv --help; then
 # unpacks them into a scratch root with dpkg -x and runs what they hold:
 # druv --version, druv-check on the demo workspace, run-demo.sh fed "e",
-# the open flow's jm listing a GAL fuse map with the galfit it finds.
+# the open flow's jm listing a GAL fuse map with the galfit it finds, and
+# the flowdata it finds answering on a netlist.
 # Skipped (exit status 77) where dpkg-deb or dpkg-shlibdeps is missing.
 #   packages_test.sh CPACK CPACK_CONFIG VERSION DATA_DIR FUSE_MAP
 # DATA_DIR is the build's installed share/druv, where druv --help says the
@@ -166,6 +167,16 @@ cp "$fuse_map" "$work/map.jed"
 (cd "$work" && env -u DRUV_GALFIT -u DRUV_BUILD_DIR PATH=/usr/bin:/bin "$flow/bin/jm" -i map.jed -o map.lst -e) \
   >"$work/jm.out" 2>&1 || fail "the unpacked jm could not list a fuse map: $(cat "$work/jm.out")"
 grep -q "^  *GAL16V8\$" "$work/map.lst" 2>/dev/null || fail "the unpacked jm's listing draws no GAL16V8"
+
+# flowdata, which the wrappers find where lib/flowdata_path says, answers
+# on a netlist of its own.
+flowdata_path=$(cat "$flow/lib/flowdata_path")
+case $flowdata_path in /*) ;; *) flowdata_path=$flow/lib/$flowdata_path ;; esac
+[ "$flowdata_path" -ef "$usr/libexec/druv/flowdata" ] ||
+  fail "druv-examples: lib/flowdata_path names $flowdata_path, not /usr/libexec/druv/flowdata"
+printf '{"modules": {"m": {"ports": {"a": {"direction": "input", "bits": [2]}}}}}\n' >"$work/m.json"
+expect "the unpacked flowdata's ports of a netlist" "$("$flowdata_path" ports "$work/m.json" 2>&1)" \
+  "$(printf 'top m\nport input a -\nbit input a')"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"

@@ -177,17 +177,38 @@ TEST(TextStreamTest, NoRunWhileAPushedBackCharacterWaits) {
   EXPECT_EQ(stream.get(), 'd');
 }
 
-// Any mix of runs and characters reads what get() alone reads, and counts
-// the lines and places alike, across the blocks of the source.
+// Runs read by read_runs, as the text they give with their line ends:
+// checks that they end a line each but the last, and end as many as it says.
+std::string read_lines(TextStream& stream, int stop, int lines) {
+  std::string read;
+  int ended = 0;
+  bool open = false;  // a run that ended no line came before
+  int said =
+      stream.read_runs(stop, lines, [&](const char* text, std::size_t length, bool line_end) {
+        EXPECT_FALSE(open) << "a run that ends no line is the last";
+        read.append(text, length);
+        if (line_end) read += '\n';
+        ended += line_end ? 1 : 0;
+        open = !line_end;
+      });
+  EXPECT_EQ(said, ended);
+  EXPECT_LE(ended, lines);
+  return read;
+}
+
+// Any mix of runs, runs of lines and characters reads what get() alone
+// reads, and counts the lines and places alike, across the blocks of the
+// source.
 TEST(TextStreamTest, RunsReadWhatCharactersRead) {
   std::mt19937 random(7);
   const char pieces[] = "\r\n\x1a~ .abcdefgh";
   for (int round = 0; round < 60; ++round) {
     std::string text;
-    while (text.size() < 3 * 4096 + 100) {
+    while (text.size() < 3 * TextStream::BUFFER_SIZE + 100) {
       char piece = pieces[random() % (sizeof pieces - 1)];
       std::size_t times = random() % 6 == 0 ? random() % 200 : 1;
-      if (piece == '\x1a') times = random() % 20 == 0 ? 1 : 0;
+      // A Ctrl-Z ends the text: about one in a text, so most reach a block's end.
+      if (piece == '\x1a') times = random() % 250 == 0 ? 1 : 0;
       text.append(times, piece);
     }
     StringSource alone_source(text);
@@ -195,9 +216,22 @@ TEST(TextStreamTest, RunsReadWhatCharactersRead) {
     StringSource mixed_source(text);
     TextStream mixed(&mixed_source);
     for (;;) {
-      TextRun run =
-          random() % 4 == 0 ? TextRun{nullptr, 0} : mixed.read_run(random() % 2 ? '~' : '.');
-      std::string read = run.length > 0 ? std::string(run.text, run.length) : "";
+      int stop = random() % 2 ? '~' : '.';
+      std::string read;
+      TextRun run{nullptr, 0};
+      switch (random() % 8) {
+        case 0:
+        case 1: break;
+        case 2:
+        case 3:
+        case 4:
+          run = mixed.read_run(stop);
+          read = std::string(run.text, run.length);
+          break;
+        default:
+          read = read_lines(mixed, stop, static_cast<int>(random() % 4));
+          run.length = read.size();
+      }
       int c = END;
       if (run.length == 0) {
         c = mixed.get();
@@ -217,7 +251,7 @@ TEST(TextStreamTest, RunsReadWhatCharactersRead) {
 }
 
 // The stream reads its source in blocks of this size.
-constexpr std::size_t BLOCK = 4096;
+constexpr std::size_t BLOCK = TextStream::BUFFER_SIZE;
 
 TEST(TextStreamTest, LineEndsAcrossABlockBoundaryDecodeAsInOneBlock) {
   struct Case {

@@ -46,14 +46,17 @@ fi
 # Each run of druv writes its pid for kill, then how it ended and whether
 # the terminal is as it was before the first; a line starts the next, and
 # one that is not empty is kept.  The shell lives on when Ctrl-C ends druv.
-# The last run's history folder cannot be made.
+# The fourth run's history folder cannot be made; the sixth runs in the C
+# locale.
 cat >"$work/run.sh" <<RUN
 trap 'true' INT
 cd '$work/design' || exit 1
 stty -a >'$work/before'
-for state in '$work/state' '$work/state' '$work/state' /dev/null/state '$work/state'; do
-  sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit XDG_STATE_HOME="\$0" \
-    COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state"
+for state in '$work/state' '$work/state' '$work/state' /dev/null/state '$work/state' '$work/state-c'; do
+  locale=""
+  [ "\$state" = '$work/state-c' ] && locale=LC_ALL=C
+  sh -c 'echo \$\$ >"$work/pid"; exec env $no_edit \$1 XDG_STATE_HOME="\$0" \
+    COMSPEC="$standins/druv-command" PATH="$standins/bin:/usr/bin:/bin" "$druv"' "\$state" \$locale
   echo "druv ended with status \$?"
   if stty -a | cmp -s - '$work/before'; then echo "terminal as before"; else echo "terminal changed"; fi
   read next
@@ -461,12 +464,24 @@ press Left
 expect_cursor "32,0" "a joined emoji takes the two columns tmux gives it"
 press End C-u
 
-# A line that fills its row exactly, widened: tmux lays it out again as one row.
+# A line that fills its row exactly: the cursor waits at the start of the
+# next row, where the next character goes; widened, tmux lays it out again
+# as one row (and may bring a row of its history back above it).
 type_text "echo $(letters w 50)"
+expect_cursor "0,1" "a line that fills its row leaves the cursor at the start of the next"
 resize_to 100
 type_text "Z"
-expect "System (<CR> to return)> echo $(letters w 50)Z"
-check_or_stop "a full row widened leaves one prompt"
+one_widened_prompt() {
+  [ "$(screen | grep -c '^System (<CR> to return)> echo w')" = 1 ] &&
+    last_line_is "System (<CR> to return)> echo $(letters w 50)Z"
+}
+if keep_trying one_widened_prompt; then
+  echo "ok: a full row widened leaves one prompt"
+else
+  echo "FAILED: a full row widened does not leave one prompt:" >&2
+  screen | sed 's/^/  |/' >&2
+  exit 1
+fi
 press C-u
 resize_to 80
 clear_rows "screen cleared after the widening"
@@ -514,10 +529,51 @@ if command -v perl >/dev/null 2>&1; then
   clear_rows "screen cleared after Ctrl-S"
 fi
 
+# A paste of a little more than the 1 MiB DRUV holds: the line that
+# crosses its end is refused as a line too long, not run cut short.
+{
+  i=0
+  while [ $i -lt 255 ]; do
+    printf '#%4094s\r' ''
+    i=$((i + 1))
+  done
+  printf '#%4074s\r' ''
+  printf 'touch ../CUT-ABCDEFGHIJKLMNOPQRSTUVWXYZ\r'
+} >"$work/big-paste"
+tmux_ load-buffer -b druv-paste "$work/big-paste"
+tmux_ paste-buffer -p -d -b druv-paste -t druv
+answer "echo done >../paste-done"
+wait_for_file "$work/paste-done" "done" "the line typed after a paste of 1 MiB runs after it" || exit 1
+if ls "$work"/CUT* >/dev/null 2>&1; then
+  echo "FAILED: the cut pasted line ran" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: the pasted line the room could not hold did not run"
+fi
+clear_rows "screen cleared after the large paste"
+
 type_text "echo unfinished"
 kill -USR1 "$(cat "$work/pid")"
 expect "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
   "terminal as before"
 check_or_stop "kill -USR1 mid-line gives the terminal back, the shell's word on a line of its own"
+
+# Sixth run, in the C locale at a UTF-8 terminal: a byte past ASCII shows
+# as '?', so the editor knows where it draws and stays in its rows.
+press Enter
+menu_rows "Enter Command:"
+check_or_stop "main menu of the sixth run"
+answer r
+answer "printf '\033[H\033[Jabove\\n'"
+expect "above" "System (<CR> to return)>"
+check_or_stop "OS command prompt in the C locale"
+e_acute=$(printf '\303\251')
+type_text "echo $(letters x 30 | sed "s/x/$e_acute/g")"
+press Left BSpace
+expect "above" "System (<CR> to return)> echo $(letters '?' 50)" "$(letters '?' 9)"
+check_or_stop "UTF-8 letters in the C locale show as '?', the rows above kept"
+expect_cursor "8,2" "the cursor after Left and Backspace stands where the screen shows it"
+press C-c
+wait_for_last_line "terminal as before" || exit 1
 
 finish "$name"

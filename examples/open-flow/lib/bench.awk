@@ -1,6 +1,6 @@
 # Writes testv's testbench and the header of its vector file.  Reads what
-# holds state in the design (registers.awk's lines), its flip-flops
-# (state.awk's lines) and its ports (ports.awk's lines).  Set with -v:
+# holds state in the design (flowdata registers's lines), its flip-flops
+# (state.awk's lines) and its ports (flowdata ports's lines).  Set with -v:
 # bench and head (the files to write), name (the design's file), kind
 # (netlist or configuration), read_by (what a configuration was read back
 # by, for the header), cycles (for a clocked design), seed and pulse (1:

@@ -63,7 +63,7 @@ check_seconds() {
 # background ($running), go when the script ends, is interrupted,
 # terminated or hung up; a signal then ends it as it would have without
 # the trap, so the caller sees which.
-work='' running=''
+work='' running='' flowdata=''
 cleanup() {
   [ -z "$running" ] || kill $running 2>/dev/null
   [ -z "$work" ] || rm -rf "$work"
@@ -104,22 +104,42 @@ run_limited() {
   return $_status
 }
 
-# The GAL fitter, galfit, into $galfit: DRUV_GALFIT when set; else where
-# the installed open flow records it (galfit_path, written at install,
-# relative to this folder or absolute); else the build of a checkout
-# (DRUV_BUILD_DIR, or build/ at the top of the tree); else on PATH.
+# The open flow's program NAME into $_program: OVERRIDE (the value of an
+# environment variable) when set; else where the installed open flow
+# records it (lib/NAME_path, written at install, relative to this folder
+# or absolute); else BUILT in the build of a checkout (DRUV_BUILD_DIR, or
+# build/ at the top of the tree); else on PATH; else "".
+built_program() {
+  _program=$2
+  if [ -z "$_program" ] && [ -f "$lib/$1_path" ]; then
+    IFS= read -r _program <"$lib/$1_path"
+    case $_program in /*) ;; *) _program=$lib/$_program ;; esac
+  fi
+  if [ -z "$_program" ]; then
+    _program=${DRUV_BUILD_DIR:-$lib/../../../build}/$3
+    [ -x "$_program" ] || _program=$(command -v "$1" 2>/dev/null) || _program=''
+  fi
+  [ -n "$_program" ] && [ -x "$_program" ] || _program=''
+}
+
+# The GAL fitter, galfit, into $galfit: DRUV_GALFIT when set, else as
+# built_program finds it.
 find_galfit() {
-  galfit=${DRUV_GALFIT:-}
-  if [ -z "$galfit" ] && [ -f "$lib/galfit_path" ]; then
-    IFS= read -r galfit <"$lib/galfit_path"
-    case $galfit in /*) ;; *) galfit=$lib/$galfit ;; esac
-  fi
-  if [ -z "$galfit" ]; then
-    galfit=${DRUV_BUILD_DIR:-$lib/../../../build}/fitter/galfit
-    [ -x "$galfit" ] || galfit=$(command -v galfit 2>/dev/null) || galfit=''
-  fi
-  [ -n "$galfit" ] && [ -x "$galfit" ] ||
+  built_program galfit "${DRUV_GALFIT:-}" fitter/galfit
+  galfit=$_program
+  [ -n "$galfit" ] ||
     die "galfit, the GAL fitter, is not built or installed: build DRUV (cmake --build build) or install druv-examples"
+}
+
+# flowdata, which answers what the steps ask of yosys's netlists and of
+# nextpnr's results from their JSON, into $flowdata: DRUV_FLOWDATA when
+# set, else as built_program finds it.
+find_flowdata() {
+  [ -z "${flowdata:-}" ] || return 0
+  built_program flowdata "${DRUV_FLOWDATA:-}" flowdata/flowdata
+  flowdata=$_program
+  [ -n "$flowdata" ] ||
+    die "flowdata, the open flow's reader of yosys's and nextpnr's JSON, is not built or installed: build DRUV (cmake --build build) or install druv-examples"
 }
 
 # Whether FILE is a JEDEC fuse map: it holds the STX that opens one, or a

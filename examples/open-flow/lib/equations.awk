@@ -1,4 +1,4 @@
-# Reads the ports of a design (ports.awk's lines) and then its logic as
+# Reads the ports of a design (flowdata ports's lines) and then its logic as
 # Berkeley ABC writes it in BLIF, and writes each output as an equation:
 # a sum of products ("!" NOT, "*" AND, "+" OR), its literals in the order
 # of the design's inputs.  Each .names block is one node: its inputs,

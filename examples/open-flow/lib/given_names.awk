@@ -1,5 +1,5 @@
 # Reads the names of the ports indexed below 0, one a line, then a
-# design's ports (ports.awk's lines), and writes for each bit of those
+# design's ports (flowdata ports's lines), and writes for each bit of those
 # ports the name nextpnr-ice40 is given for it, "BIT GIVEN": s[-4] as
 # s_neg_4, s[2] as s_2.
 FILENAME == ARGV[1] { negative[$1] = 1; next }

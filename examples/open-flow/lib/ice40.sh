@@ -47,7 +47,7 @@ ice40_registers() {
 
 # nextpnr-ice40 cannot read a port bit whose index is below 0: such a
 # port goes to it as single bits, s[-4] as s_neg_4 and s[2] as s_2, their
-# offsets taken out of the JSON (json_offsets.awk).  Writes to
+# offsets taken out of the JSON (flowdata unoffset).  Writes to
 # $work/split.ys the yosys commands that do it and to $work/given the
 # names given ("s[-4] s_neg_4").
 ice40_given_names() {
@@ -100,29 +100,40 @@ ice40_synthesise() {
   } >"$work/synth.ys"
   yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
   [ -s "$work/given" ] || return 0
-  awk -f "$lib/json_offsets.awk" "$work/given" "$work/design.json" >"$work/given.json" &&
-    mv -f "$work/given.json" "$work/design.json" || die "could not write the design for nextpnr-ice40"
+  "$flowdata" unoffset "$work/design.json" "$work/given" >"$work/given.json" 2>"$work/flowdata.err" &&
+    mv -f "$work/given.json" "$work/design.json" ||
+    die "could not write the design for nextpnr-ice40: $(cat "$work/flowdata.err")"
 }
 
 # The cells the design needs and the device offers, from nextpnr's
-# report: $cells, $cells_max, $io_cells, $rams, $rams_max.
+# report ($work/report.json): $cells, $cells_max, $io_cells, $rams,
+# $rams_max.
 ice40_cells_used() {
-  awk -f "$lib/cells_used.awk" "$work/pnr.log" >"$work/cells"
+  "$flowdata" used "$work/report.json" >"$work/cells" 2>"$work/flowdata.err" ||
+    die "could not read nextpnr-ice40's report: $(cat "$work/flowdata.err")"
   read -r cells cells_max io_cells rams rams_max <"$work/cells"
+}
+
+# The TQ144 package's pins, the chip database's table of them alone (its
+# lines to the section after it, read once), into $work/pins-table, and
+# how many there are into $package_pins.
+ice40_pin_table() {
+  awk '/^\.pins tq144/ { on = 1; print; next } on && /^\./ { exit } on' "$chipdb" >"$work/pins-table" ||
+    die "could not read the chip database $chipdb"
+  package_pins=$(($(grep -c . "$work/pins-table") - 1))
 }
 
 # Placing and routing with nextpnr-ice40, latches' loops left out of the
 # timing; says what the design uses, or why it could not be placed.
 ice40_place() {
   set -- --hx1k --package tq144 --top "$top" --json "$work/design.json" \
-    --asc "$work/placed.asc" --write "$work/routed.json" -l "$work/pnr.log" -q \
-    --freq "$frequency" --timing-allow-fail
+    --asc "$work/placed.asc" --write "$work/routed.json" --report "$work/report.json" \
+    -l "$work/pnr.log" -q --freq "$frequency" --timing-allow-fail
   if [ -n "$pins" ]; then
     ice40_pin_file
     set -- "$@" --pcf "$work/pins.pcf" --pcf-allow-unconstrained
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
-  package_pins=$(awk '/^\.pins tq144/ { on = 1; next } /^\./ { on = 0 } on && NF { n++ } END { print n + 0 }' "$chipdb")
   run_limited "$limit" nextpnr-ice40 "$@" 2>"$work/pnr.err"
   _status=$?
   [ -z "$timed_out" ] ||
@@ -135,13 +146,19 @@ ice40_place() {
       _crash=$(sed -n 's/^ *what(): *//p' "$work/pnr.err" | tail -n 1)
       die "nextpnr-ice40 failed on $in (an internal error of nextpnr-ice40: ${_crash:-it ended with status $_status})"
     fi
-    ice40_cells_used
-    [ "$cells" -le "$cells_max" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
-    [ "$io_cells" -le "$package_pins" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
-    [ "$rams" -le "$rams_max" ] ||
-      die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
+    # nextpnr writes its report only when it ends well; one of the packing
+    # alone tells what the design needs.
+    run_limited "$limit" nextpnr-ice40 --hx1k --package tq144 --top "$top" --json "$work/design.json" \
+      --pack-only --report "$work/report.json" -q >/dev/null 2>&1
+    if [ -s "$work/report.json" ]; then
+      ice40_cells_used
+      [ "$cells" -le "$cells_max" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $cells logic cells (LUTs), the device has $cells_max"
+      [ "$io_cells" -le "$package_pins" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $io_cells I/O pins, the TQ144 package has $package_pins"
+      [ "$rams" -le "$rams_max" ] ||
+        die "$in does not fit the iCE40 HX1K: it needs $rams blocks of RAM, the device has $rams_max"
+    fi
     die "nextpnr-ice40 could not place and route $in: $_reason"
   fi
   ice40_cells_used
@@ -167,8 +184,9 @@ ice40_pll_pads() {
 # clock, and what the part builds that a read-back will not show as it
 # is: a pin on a pad a PLL's clock comes in through, latches as loops.
 ice40_record() {
-  awk -f "$lib/ice40_routed.awk" "$work/routed.json" >"$work/routed"
-  awk -f "$lib/ice40_pins.awk" "$chipdb" "$work/routed" "$work/given" "$work/ports" >"$work/record"
+  "$flowdata" placed "$work/routed.json" >"$work/routed" 2>"$work/flowdata.err" ||
+    die "could not read the design nextpnr-ice40 placed: $(cat "$work/flowdata.err")"
+  awk -f "$lib/ice40_pins.awk" "$work/pins-table" "$work/routed" "$work/given" "$work/ports" >"$work/record"
   _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
   [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
   if [ -z "$free" ]; then
@@ -178,8 +196,8 @@ ice40_record() {
   else
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
-  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" "$chipdb" \
-    "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
+  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" \
+    "$work/pins-table" "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
@@ -187,11 +205,13 @@ ice40_record() {
   esac
 }
 
-# Timing: nextpnr's Fmax of each clock against the target, which a miss
-# fails; for latches without flip-flops, nextpnr's longest path outside
-# their loops (icetime, for logic alone, comes after packing).
+# Timing, from nextpnr's report: the Fmax of each clock against the
+# target, which a miss fails; for latches without flip-flops, the longest
+# path outside their loops (icetime, for logic alone, comes after
+# packing).
 ice40_timing() {
-  awk -f "$lib/fmax.awk" "$work/pnr.log" >"$work/fmax"
+  "$flowdata" fmax "$work/report.json" >"$work/fmax" 2>"$work/flowdata.err" ||
+    die "could not read nextpnr-ice40's report: $(cat "$work/flowdata.err")"
   if grep -q '^clock ' "$work/registers"; then
     while read -r _clock _fmax _verdict _target; do
       [ "$_verdict" = PASS ] ||
@@ -204,7 +224,7 @@ ice40_timing() {
       say "clock $_clock: no path from flip-flop to flip-flop to time"
     done
   elif [ -n "$latches" ]; then
-    _delay=$(sed -n 's/^Info: Max delay <async> *-> <async> *: *//p' "$work/pnr.log" | tail -n 1)
+    _delay=$("$flowdata" path "$work/report.json")
     if [ -n "$_delay" ]; then
       say "longest path outside the loops $_delay, by nextpnr-ice40"
     else
@@ -248,6 +268,8 @@ device_map() {
   need icepack fpga-icestorm
   need icetime fpga-icestorm
   chipdb=$(ice40_chipdb) || exit 1
+  find_flowdata
+  ice40_pin_table
   image=$(with_extension "$out" bin)
   [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
   top=$(sed -n 's/^top //p' "$work/ports")

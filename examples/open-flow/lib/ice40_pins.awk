@@ -1,7 +1,8 @@
-# Reads the iCE40 HX1K's chip database, where nextpnr-ice40 put the I/O
-# cells of the port bits (ice40_routed.awk's "io NAME SITE" lines), the
-# names nextpnr was given for port bits it cannot read as they are (lines
-# "NAME GIVEN"), and the design's ports (ports.awk's lines), and writes
+# Reads the TQ144 package's table of pins from the iCE40 HX1K's chip
+# database (its section alone), where nextpnr-ice40 put the I/O cells of
+# the port bits (flowdata placed's "io NAME SITE" lines), the names
+# nextpnr was given for port bits it cannot read as they are (lines "NAME
+# GIVEN"), and the design's ports (flowdata ports's lines), and writes
 # the record of where each port bit went: "top NAME", each port as "port
 # DIRECTION NAME RANGE", then each bit as "DIRECTION BIT PIN".  The site
 # of an I/O cell (Xx/Yy/ioz) is named as a package pin by the chip

@@ -1,6 +1,7 @@
-# Reads the iCE40 HX1K's chip database, what holds state in a design
-# (registers.awk's lines) and the record of its pins (ice40_pins.awk's
-# lines), and writes what jm says of the pins: those nextpnr-ice40
+# Reads the TQ144 package's table of pins from the iCE40 HX1K's chip
+# database (its section alone), what holds state in a design (flowdata
+# registers's lines) and the record of its pins (ice40_pins.awk's lines),
+# and writes what jm says of the pins: those nextpnr-ice40
 # chose (-v free: their bits, a blank either side of each) and where
 # that put a clock (the iCEstick's 12 MHz oscillator reaches the part on
 # pin 21 alone); and each bit on a pad a PLL's clock comes in through

@@ -15,7 +15,7 @@
 # ice40_read_back CONFIG DIR writes into DIR:
 #   device.v   the module ice40_device read back from CONFIG
 #   wrapper.v  the design's top module around ice40_device
-#   ports      the design's name, ports and port bits (as ports.awk)
+#   ports      the design's name, ports and port bits (as flowdata ports writes them)
 #   registers  its clocks ("clock NET EDGE ..."), latches ("latch NET") and
 #              PLL and RAM ("box TYPE NAME X Y")
 ice40_read_back() {

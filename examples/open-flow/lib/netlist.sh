@@ -22,25 +22,36 @@ netlist_check() {
   die "$1 is not a netlist as lgc and optimize write it (yosys's RTLIL text)"
 }
 
-# netlist_ports FILE OUT: the top module's name, ports and port bits of
-# FILE into OUT (see ports.awk); ends the script on a netlist it cannot
-# take.
-netlist_ports() {
-  awk -f "$lib/rtlil.awk" -f "$lib/ports.awk" "$1" >"$2" || die "$1 $(cat "$2")"
-}
-
-# netlist_flat FILE OUT: FILE flattened, its memories made flip-flops,
-# into OUT, for reading what holds state.  Its status is yosys's.
-netlist_flat() {
-  yosys -q -l "$work/flat.log" -f rtlil -p "hierarchy -auto-top; flatten; memory_map; opt_clean; write_rtlil $2" \
+# netlist_json FILE: FILE in yosys's JSON, as it is ($work/netlist.json)
+# and flattened, its memories made flip-flops ($work/flat.json), for
+# flowdata's questions: one run of yosys for each FILE in turn.  Sets
+# $_flat_status, yosys's.
+netlist_json() {
+  [ "$1" != "${_json_of:-}" ] || return 0
+  find_flowdata
+  rm -f "$work/netlist.json" "$work/flat.json"
+  yosys -q -l "$work/flat.log" -f rtlil \
+    -p "write_json $work/netlist.json; hierarchy -auto-top; flatten; memory_map; opt_clean; write_json $work/flat.json" \
     "$1" >/dev/null 2>&1
+  _flat_status=$? _json_of=$1
 }
 
-# netlist_registers FILE OUT: what holds state in FILE, into OUT (see
-# registers.awk).
+# netlist_ports FILE OUT: the top module's name, ports and port bits of
+# FILE into OUT (flowdata ports: "top NAME", "port DIRECTION NAME RANGE",
+# "bit DIRECTION BIT"); ends the script on a netlist it cannot take.
+netlist_ports() {
+  netlist_json "$1"
+  [ -f "$work/netlist.json" ] || die "yosys could not read the netlist $1$(yosys_reason "$work/flat.log")"
+  "$flowdata" ports "$work/netlist.json" >"$2" 2>"$work/flowdata.err" || die "$1 $(cat "$work/flowdata.err")"
+}
+
+# netlist_registers FILE OUT: what holds state in FILE, into OUT (flowdata
+# registers: "flop Q", "latch Q", "clock SOURCE EDGE NET" and the rest).
 netlist_registers() {
-  netlist_flat "$1" "$work/flat.il" || die "yosys could not read the netlist $1$(yosys_reason "$work/flat.log")"
-  awk -f "$lib/rtlil.awk" -f "$lib/registers.awk" "$work/flat.il" >"$2"
+  netlist_json "$1"
+  [ "$_flat_status" -eq 0 ] || die "yosys could not read the netlist $1$(yosys_reason "$work/flat.log")"
+  "$flowdata" registers "$work/flat.json" >"$2" 2>"$work/flowdata.err" ||
+    die "could not read what holds state in $1: $(cat "$work/flowdata.err")"
 }
 
 # ": REASON" from yosys's LOG, its first error, or nothing.

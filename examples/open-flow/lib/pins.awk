@@ -1,4 +1,4 @@
-# Reads a design's ports (ports.awk's lines), then a pin file of set_io
+# Reads a design's ports (flowdata ports's lines), then a pin file of set_io
 # lines, and checks that every name the pin file gives a pin is a port
 # bit of the design (set_io -nowarn excepted, which asks for no such
 # check).  Writes "free BITS" for the bits it leaves without a pin, or

@@ -38,22 +38,23 @@ pll_settings() {
   while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/gold-files"
   [ $kind != configuration ] || set -- "$@" "$work/device.v"
   grep -q 'SB_PLL40' "$@" 2>/dev/null || return 0
-  _select="select t:SB_PLL40_*; write_rtlil -selected"
+  find_flowdata
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
-  design_yosys "$work/gold-plls.log" "$_select $work/gold-plls.il" ||
+  design_yosys "$work/gold-plls.log" "proc; write_json $work/gold-plls.json" ||
     design_failed "$work/gold-plls.log" "$source" "FAIL: the source $source could not be read"
   case $kind in
     source)
       library='' top='' && find_design "$in" "FAIL: $in could not be read"
-      design_yosys "$work/gate-plls.log" "$_select $work/gate-plls.il" ||
+      design_yosys "$work/gate-plls.log" "proc; write_json $work/gate-plls.json" ||
         design_failed "$work/gate-plls.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
-      yosys -q -f rtlil -p "hierarchy -check; $_select $work/gate-plls.il" "$in" >/dev/null 2>&1 ;;
+      yosys -q -f rtlil -p "hierarchy -check; proc; write_json $work/gate-plls.json" "$in" >/dev/null 2>&1 ;;
     configuration)
-      yosys -q -f verilog -p "$ICE40_CELLS; hierarchy -check; $_select $work/gate-plls.il" \
+      yosys -q -f verilog -p "$ICE40_CELLS; hierarchy -check; proc; write_json $work/gate-plls.json" \
         "$work/wrapper.v" "$work/device.v" >/dev/null 2>&1 ;;
   esac || die "yosys could not read the PLLs of $in"
-  awk -f "$lib/rtlil.awk" -f "$lib/pll_settings.awk" "$work/gold-plls.il" "$work/gate-plls.il" >"$work/plls"
+  "$flowdata" plls "$work/gold-plls.json" "$work/gate-plls.json" >"$work/plls" 2>"$work/flowdata.err" ||
+    die "could not read the PLLs of $in: $(cat "$work/flowdata.err")"
   plls=$(sed -n 's/^plls //p' "$work/plls")
   sed -n 's/^differ //p' "$work/plls" >"$work/pll-differences"
 }

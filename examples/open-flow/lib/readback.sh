@@ -5,7 +5,7 @@
 
 # read_back CONFIG DIR: the device of CONFIG, read back into DIR: its
 # module (device.v), the design's top module around it (wrapper.v), the
-# design's ports (ports, as ports.awk writes them) and its clocks and
+# design's ports (ports, as flowdata ports writes them) and its clocks and
 # latches (registers).  Sets $device_kind (ice40, gal), $part (the part's
 # name), $read_by (what the read-back is, for testv's header) and
 # $described (what CONFIG is, as sim says it).

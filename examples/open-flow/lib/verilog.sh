@@ -150,11 +150,12 @@ design_failed() {
 
 # yosys's warnings in LOG, each once, as lines of the tool's own (see
 # warnings.awk), then what the flip-flops with an asynchronous load that
-# the synthesis found ($work/loads.il) mean.
+# the synthesis found ($work/loads.json) mean.
 design_warnings() {
+  find_flowdata
   {
     awk -f "$lib/warnings.awk" "$1"
-    [ ! -s "$work/loads.il" ] || awk -f "$lib/rtlil.awk" -f "$lib/loads.awk" "$work/loads.il"
+    [ ! -s "$work/loads.json" ] || "$flowdata" loads "$work/loads.json"
   } | while IFS= read -r _line; do say "$_line"; done
 }
 
@@ -165,11 +166,11 @@ design_warnings() {
 # register keeps the initial value its source gives it; one without is
 # held at 0 while yosys works, so that it makes nothing of a value left
 # open (as it would of a flip-flop that never changes), and left without
-# one again after.  The flip-flops with an asynchronous load go to
-# $work/loads.il, for design_warnings.
+# one again after.  The design as it is before the flip-flops with an
+# asynchronous load are mapped goes to $work/loads.json, for
+# design_warnings.
 synthesis() {
-  echo "proc; flatten; tribuf -logic;
-    select t:\$aldff t:\$aldffe %u; write_rtlil -selected $work/loads.il; select -clear;
+  echo "proc; flatten; tribuf -logic; write_json $work/loads.json;
     setattr -set lgc_no_init 1 t:\$*dff* %co:+[Q] w:* %i a:init %d;
     zinit -all a:lgc_no_init %ci:+[Q] t:\$*dff* %i;
     synth -run coarse:fine; opt -fast -full; opt -full; techmap; opt -fast; abc -fast; opt -fast;

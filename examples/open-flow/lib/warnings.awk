@@ -2,7 +2,7 @@
 # tool's own: the latches it infers (signal and source line), then each
 # Warning with the lines that explain it, its source line first where it
 # names one.  Its note that an asynchronous reset value is not constant
-# is left out (the caller says what that means: loads.awk), and its note
+# is left out (the caller says what that means: flowdata loads), and its note
 # on tri-state logic says what lgc makes of it.
 function flush() {
   if (text == "") return

@@ -1,5 +1,5 @@
 # Reads a module whose ports are single bits named as Verilog names them
-# (\q[1] a port), then a design's ports (ports.awk's lines), and writes
+# (\q[1] a port), then a design's ports (flowdata ports's lines), and writes
 # the design's top module around it: the design's name, each port with
 # its declared range and direction ([1:8] as [1:8]), each bit joined to
 # the inner module's port of its name, so that a testbench written for
