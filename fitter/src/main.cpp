@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design.h"
+#include "extract.h"
 #include "files.h"
 #include "fit.h"
 #include "frontend.h"
