@@ -385,6 +385,29 @@ TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
   EXPECT_EQ(with.written_file_sum, with.counted_file_sum);
 }
 
+// A galfit that dies of a signal is said by the wrapper that ran it, in
+// words, as a fault of galfit's own.
+TEST_F(GalTools, ACrashOfGalfitIsSaidInWords) {
+  Workspace workspace;
+  workspace.write_file("map.jed", read_text(std::string(DRUV_SOURCE_DIR) +
+                                            "/fitter/tests/fixtures/registered16.jed"));
+  workspace.write_file("crash", "#!/bin/sh\nkill -SEGV $$\n");
+  ShellResult made = run_shell(workspace, "chmod +x crash");
+  ASSERT_EQ(made.status, 0);
+  const std::string said =
+      ": galfit, the GAL fitter, stopped on a segmentation fault (status 139), a fault of its own "
+      "and not of the input; please report it, with the input\n";
+  for (const char* tool : {"jm", "testv", "sim"}) {
+    std::string line = std::string("DRUV_GALFIT=./crash ") + tool + " -i map.jed -o out" +
+                       (std::string(tool) == "jm"    ? " -e"
+                        : std::string(tool) == "sim" ? " -e map.jed"
+                                                     : "");
+    ShellResult run = run_shell(workspace, with_wrappers(line));
+    EXPECT_EQ(run.status, 1) << tool;
+    EXPECT_EQ(run.err, tool + said) << tool;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, OpenFlowGal, ::testing::ValuesIn(DESIGNS),
                          [](const ::testing::TestParamInfo<GalDesign>& info) {
                            return std::string(info.param.top);

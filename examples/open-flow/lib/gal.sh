@@ -13,6 +13,8 @@
 # jm passes it on with galfit's status.  Every file is made in $work and
 # moved into place whole, so a refusal leaves nothing behind.
 
+. "$lib/galfit.sh"
+
 # The part as its maker names it: GAL16V8, ATF22V10C.
 gal_part() { echo "$device" | tr a-z A-Z; }
 
@@ -27,8 +29,7 @@ gal_options() {
 # galfit COMMAND ARGUMENTS..., its messages as jm's; ends jm with its
 # status when it refuses.
 gal_run() {
-  find_galfit
-  "$galfit" "$@" -T jm || exit $?
+  run_galfit "$@" -T jm || exit $?
 }
 
 # OUT from the file galfit wrote in $work.

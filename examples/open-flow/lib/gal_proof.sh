@@ -67,9 +67,9 @@ gal_sides() {
 # it replaces.
 gal_map_sides() {
   _side="proc; flatten; tribuf; opt_clean; expose -evert-dff; opt_clean"
-  "$galfit" model -i "$source" -o "$work/source.v" -T sim 2>"$work/source.err" || {
+  run_galfit model -i "$source" -o "$work/source.v" -T sim 2>"$work/source.err" || {
     _pal=$(tr -d '\r' <"$in" | sed -n 's/^N REPLACES \(PAL[0-9LR]*\)\*$/\1/p' | head -n 1)
-    [ -n "$_pal" ] && "$galfit" model -i "$source" -o "$work/source.v" -d "$_pal" -T sim 2>/dev/null
+    [ -n "$_pal" ] && run_galfit model -i "$source" -o "$work/source.v" -d "$_pal" -T sim 2>"$work/source.err"
   } || { cat "$work/source.err" >&2; exit 1; }
   for _side_of in "$work/source.v:gold" "$work/gal.v:gate"; do
     _model=${_side_of%:*} _name=${_side_of##*:}
