@@ -6,7 +6,10 @@
 # starts DRUV there, with a folder of tools (default: the stand-in tools)
 # first on PATH and the stand-in command interpreter as COMSPEC.  When DRUV
 # ends it says again where the workspace is, and exits with DRUV's status.
-#   run-demo.sh [WORKSPACE-FOLDER [TOOL-FOLDER]]
+# Given a FOLDER of the user's own, DRUV starts there instead (made when it
+# is not there), with the workspace's options list and help file put in
+# it where it has none of its own; nothing else is copied.
+#   run-demo.sh [WORKSPACE-FOLDER [TOOL-FOLDER [FOLDER]]]
 # Environment: DRUV_BUILD_DIR (default build).
 # The installed copy (share/druv/run-demo.sh) builds nothing: it runs the
 # installed druv and stand-ins.
@@ -53,9 +56,24 @@ fi
 
 source_workspace=${1:-$top/demo}
 tools=$(cd "${2:-$standin_tools}" && pwd)
-workspace=$(mktemp -d "${TMPDIR:-/tmp}/druv-workspace.XXXXXX")
-cp -R "$source_workspace/." "$workspace/"
-echo "DRUV workspace: $workspace (h explains each command)" >&2
+own=${3:-}
+if [ -n "$own" ]; then
+  mkdir -p -- "$own"
+  workspace=$(cd -- "$own" && pwd)
+  put=''
+  for data in 'options list:$druvopt.txt' 'help file:$druvhlp.txt'; do
+    file=${data#*:}
+    [ -e "$workspace/$file" ] || {
+      cp -- "$source_workspace/$file" "$workspace/$file"
+      put="${put:+$put and }the ${data%%:*} $file"
+    }
+  done
+  printf '%s\n' "DRUV in $workspace (h explains each command)${put:+; $put put there}" >&2
+else
+  workspace=$(mktemp -d "${TMPDIR:-/tmp}/druv-workspace.XXXXXX")
+  cp -R "$source_workspace/." "$workspace/"
+  echo "DRUV workspace: $workspace (h explains each command)" >&2
+fi
 cd "$workspace"
 # Ctrl-C at the menu ends DRUV, not this script, which then still says
 # where the workspace is (DRUV gets the signal's default action, as a
@@ -67,5 +85,5 @@ PATH="$tools:$PATH" COMSPEC="$interpreter" "$druv" || status=$?
 # nothing has echoed the last answer's line end, and a signal that ends
 # DRUV (Ctrl-C, Ctrl-\, a kill) leaves at most the terminal's ^C there.
 if [ ! -t 0 ] || [ "$status" -gt 128 ]; then echo >&2; fi
-echo "DRUV ended; its workspace stays in $workspace" >&2
+[ -n "$own" ] || echo "DRUV ended; its workspace stays in $workspace" >&2
 exit "$status"

@@ -1,14 +1,25 @@
 #!/bin/sh
 # Starts DRUV on the open flow through run-demo.sh (which, in the source
 # tree, first brings the build up to date; installed, it starts the
-# installed DRUV): a fresh copy of the workspace in a scratch folder, the
-# five wrapper tools first on PATH.  When yosys, Berkeley ABC, Icarus
-# Verilog, nextpnr-ice40 or the icestorm tools are missing, it installs them
-# if run as root, saying in one line what and how much, with apt's output
-# kept in a log it names; otherwise it says how to install them.
+# installed DRUV): in a fresh copy of the workspace in a scratch folder,
+# or given a FOLDER of the user's own, there (made if it is not there),
+# with the workspace's options list and help file put in it where it has
+# none; the five wrapper tools first on PATH.  When yosys, Berkeley ABC,
+# Icarus Verilog, nextpnr-ice40 or the icestorm tools are missing, it
+# installs them if run as root, saying in one line what and how much, with
+# apt's output kept in a log it names; otherwise it says how to install
+# them.
+#   run.sh [FOLDER]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 packages="yosys berkeley-abc iverilog nextpnr-ice40 fpga-icestorm fpga-icestorm-chipdb"
+usage="usage: $0 [FOLDER]"
+case ${1:-} in
+  -h | --help)
+    printf '%s\n%s\n' "$usage" "Starts DRUV on the open flow in FOLDER, or in a fresh copy of the samples."
+    exit 0 ;;
+esac
+[ $# -le 1 ] || { echo "$usage" >&2; exit 2; }
 
 # The installed copy sits in share/druv/examples/open-flow, the demo's
 # run-demo.sh in share/druv; the source tree's at the top.
@@ -78,4 +89,4 @@ if tools_missing; then
   fi
 fi
 
-exec "$run_demo" "$here/workspace" "$here/bin"
+exec "$run_demo" "$here/workspace" "$here/bin" "$@"

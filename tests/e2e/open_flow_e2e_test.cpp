@@ -290,9 +290,27 @@ TEST_F(OpenFlowWithTools, DeviceWithPinsChosenByNextpnr) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.err.find("jm: no pin file (adder.pcf is not there): "
                           "nextpnr-ice40 chooses every pin\n"
-                          "jm: pins chosen by nextpnr-ice40: a[1] on "),
+                          "jm: nextpnr-ice40 chose the pins of 8 port bits:\n"
+                          "jm:   a[1] "),
             std::string::npos)
       << made.err;
+  // Said in a few short lines, and kept as a pin file that jm reads back
+  // to the same pins.
+  std::string said = made.err.substr(made.err.find("jm: nextpnr-ice40 chose"));
+  said = said.substr(0, said.find("\njm: every pin written to adder_pins.pcf: edit it and give it "
+                                  "to jm with -p, or keep it as adder.pcf\n"));
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 3) << made.err;
+  std::string chosen = workspace.read_file("adder_pins.pcf");
+  EXPECT_TRUE(contains(chosen, "\nset_io cout ")) << chosen;
+  ShellResult again = run_shell(
+      workspace, with_wrappers("mv adder_pins.pcf adder.pcf && jm -i adder.opt -o again.jed"));
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(contains(again.err, "chose")) << again.err;
+  EXPECT_FALSE(workspace.exists("again_pins.pcf"));
+  auto pins_of = [](const std::string& config) {
+    return config.substr(config.find("\ntop "), config.find("\n.device") - config.find("\ntop "));
+  };
+  EXPECT_EQ(pins_of(workspace.read_file("again.jed")), pins_of(workspace.read_file("adder.jed")));
 
   expect_pass(workspace, "adder.jed", "the iCE40 configuration read back by icebox_vlog");
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i adder.jed -o adder.tst -b"));
@@ -456,6 +474,19 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
                        "module uses (input a, output y);\n  nowhere n (.a(a), .y(y));\n"
                        "  twice t (.a(a));\nendmodule\n");
   workspace.write_file("uses_tb.v", "module nowhere (input a, output y);\nendmodule\n");
+  // A loop of logic with no flip-flop in it; a package imported, which
+  // yosys cannot read, and one named that no file beside defines.
+  workspace.write_file("ring.v",
+                       "module ring (input en, output out);\n  wire a, b, c;\n"
+                       "  assign a = ~(c & en);\n  assign b = ~a;\n  assign c = ~b;\n"
+                       "  assign out = c;\nendmodule\n");
+  workspace.write_file("widths.sv", "package widths;\n  localparam int W = 4;\nendpackage\n");
+  workspace.write_file("imports.sv",
+                       "module imports (input [3:0] a, output [3:0] y);\n  import widths::*;\n"
+                       "  assign y = a + W;\nendmodule\n");
+  workspace.write_file("nowhere.sv",
+                       "module nowhere2 (input [3:0] a, output [3:0] y);\n"
+                       "  assign y = a + sizes::W;\nendmodule\n");
   workspace.write_file("twice1.v", "module twice (input a);\nendmodule\n");
   workspace.write_file("twice2.v",
                        "module nowhere (input a, output y);\nendmodule\n"
@@ -467,11 +498,8 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   };
   const Case cases[] = {
       {"lgc -i broken.v -o broken.int", "lgc: synthesis of broken.v failed\n", "broken.int"},
-      // A name inside yosys's or ABC's script could run a command of theirs.
-      {"lgc -i 'adder.v;shell' -o x.int",
-       "lgc: use a plain file name (letters, digits, . _ - + /): adder.v;shell\n", "x.int"},
-      {"jm -i and2.il -o 'x;y' -e", "jm: use a plain file name (letters, digits, . _ - + /): x;y\n",
-       "x;y"},
+      // A name is a name, never a command of yosys's or ABC's.
+      {"lgc -i 'adder.v;shell' -o x.int", "lgc: cannot read the design adder.v;shell\n", "x.int"},
       {"lgc -i adder.v -o adder.int -p WIDTH=2",
        "lgc: the top module adder has no parameter WIDTH\nlgc: synthesis of adder.v failed\n",
        "adder.int"},
@@ -486,6 +514,17 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       {"echo 'module twice (input a); endmodule' >twice2.v; lgc -i uses.v -o uses.int",
        "lgc: the module twice is defined in more than one file beside uses.v: twice1.v, twice2.v\n",
        "uses.int"},
+      {"lgc -i ring.v -o ring.int",
+       "lgc: ring.v has a loop of logic without a flip-flop or latch in it, through the nets b, "
+       "c, which no device of the flow can build and time: put a flip-flop in it\n",
+       "ring.int"},
+      {"lgc -i imports.sv -o imports.int",
+       "lgc: imports.sv:2: yosys reads no package import (import pkg::*): name what the design "
+       "takes from a package as pkg::NAME\nlgc: synthesis of imports.sv failed\n",
+       "imports.int"},
+      {"lgc -i nowhere.sv -o nowhere.int",
+       "lgc: the package sizes, used by nowhere.sv, is defined in no .v or .sv file beside it\n",
+       "nowhere.int"},
       {"lgc -i errors.v -o errors.int",
        "lgc: errors.v:2: syntax error, unexpected ';'\n"
        "lgc: errors.v:3: syntax error in continuous assignment\n"
@@ -548,14 +587,14 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "test vectors need a clock input\n",
        "inner.tst"},
       // A million cycles take several seconds.
-      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 1",
-       "testv: the simulation of blinky.v timed out after 1 s\n", "blinky.tst"},
+      {"testv -i blinky.v -o blinky.tst -n 1000000 -t 3",
+       "testv: the simulation of blinky.v timed out after 3 s\n", "blinky.tst"},
       {"sim -i fake.jed -o fake.sim -b fake.int",
        "sim: fake.jed is neither an iCE40 configuration nor a GAL fuse map\n", "fake.sim"},
-      {"sim -i adder.v -o adder.sim",
-       "sim: nothing to check: give a testbench with -b or a source to prove adder.v equal to "
+      {"sim -i and2.il -o and2.sim",
+       "sim: nothing to check: give a testbench with -b or a source to prove and2.il equal to "
        "with -e (options b and e in DRUV's option menu)\n",
-       "adder.sim"},
+       "and2.sim"},
       {"sim -i adder.v -o adder.sim -e adder.v -p WIDTH=2",
        "sim: the top module adder has no parameter WIDTH\nsim: FAIL: the source adder.v could "
        "not be read\n",
@@ -572,6 +611,133 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
   for (const char* image : {"fake.bin", "and2.bin", "wide.bin", "flop.bin", "load.bin"}) {
     EXPECT_FALSE(workspace.exists(image)) << image;
   }
+}
+
+// A package in a file of its own, named as pkg::NAME, is read before
+// the design and said; so is a module beside it.
+TEST_F(OpenFlowWithTools, APackageBesideTheDesignIsRead) {
+  Workspace workspace;
+  workspace.write_file("widths.sv", "package widths;\n  localparam int W = 4;\nendpackage\n");
+  workspace.write_file("inc.v",
+                       "module inc (input [3:0] a, output [3:0] y);\n"
+                       "  assign y = a + 4'd1;\nendmodule\n");
+  workspace.write_file("top.sv",
+                       "module top (input [3:0] a, output [3:0] y);\n"
+                       "  wire [3:0] b = a + widths::W;\n  inc i (.a(b), .y(y));\n"
+                       "endmodule\n");
+  ShellResult made = run_shell(workspace, with_wrappers("lgc -i top.sv -o top.int && "
+                                                        "testv -i top.int -o top.tst -b"));
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(contains(made.err,
+                       "lgc: reading widths.sv too, for the package widths\n"
+                       "lgc: reading inc.v too, for the module inc\n"
+                       "lgc: gate netlist of top.sv (with widths.sv, inc.v) written to top.int\n"))
+      << made.err;
+  // y = a + 5, the vectors' first and last.
+  std::string vectors = workspace.read_file("top.tst");
+  EXPECT_EQ(vectors.rfind("0000 0101\n", 0), 0u) << vectors;
+  EXPECT_TRUE(contains(vectors, "\n1111 0100\n")) << vectors;
+}
+
+// J says in one line what it does and its limit before it starts, and
+// keeps yosys's and nextpnr's logs beside its output, named, also when
+// the design does not fit; a memory it builds of flip-flops, not block
+// RAM, it says why (here a read register with an asynchronous reset and
+// a clear of its own).  T says what it simulates and its limit, and
+// where its vectors show few outputs changing, how to reach more.
+TEST_F(OpenFlowWithTools, StepsSayWhatTheyDoAndJKeepsItsLogs) {
+  Workspace workspace;
+  workspace.write_file("and2.il",
+                       rtlil("and2", {"input a", "input b", "output y"}, {"$_AND_ A=a B=b Y=y"}));
+  workspace.write_file("and2.pcf", "set_io a 78\nset_io b 79\nset_io y 99\n");
+  std::vector<std::string> inputs;
+  for (int bit = 0; bit < 100; ++bit) inputs.push_back("input x" + std::to_string(bit));
+  inputs.push_back("output y");
+  workspace.write_file("wide.il", rtlil("wide", inputs, {"$_AND_ A=x0 B=x99 Y=y"}));
+  workspace.write_file(
+      "queue.v",
+      "module queue (input clk, input rst_n, input clr, input push, input pop,\n"
+      "              input [7:0] din, output reg [7:0] dout, output reg [4:0] level = 0);\n"
+      "  reg [7:0] store [0:15];\n  reg [3:0] head = 0, tail = 0;\n"
+      "  wire take = pop && level != 5'd0, give = push && level != 5'd16;\n"
+      "  always @(posedge clk) begin\n"
+      "    if (give) begin store[tail] <= din; tail <= tail + 4'd1; end\n"
+      "    if (take) head <= head + 4'd1;\n    level <= level + give - take;\n  end\n"
+      "  always @(posedge clk or negedge rst_n)\n"
+      "    if (!rst_n) dout <= 0; else if (take) dout <= store[head]; else if (clr) dout <= 0;\n"
+      "endmodule\n");
+  workspace.write_file(
+      "slow.v",
+      "module slow (input clk, output top);\n  reg [15:0] n = 0;\n"
+      "  always @(posedge clk) n <= n + 16'd1;\n  assign top = n[15];\nendmodule\n");
+
+  ShellResult mapped = run_shell(workspace, with_wrappers("jm -i and2.il -o and2.jed"));
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  EXPECT_EQ(mapped.err.rfind("jm: mapping and2.il onto the iCE40 HX1K with yosys, nextpnr-ice40 "
+                             "and icepack (limit 600 s)\n",
+                             0),
+            0u)
+      << mapped.err;
+  const std::string logs =
+      "jm: yosys's log in and2_yosys.log, nextpnr-ice40's in and2_nextpnr.log\n";
+  EXPECT_EQ(mapped.err.substr(mapped.err.size() - std::min(mapped.err.size(), logs.size())), logs)
+      << mapped.err;
+  EXPECT_TRUE(contains(workspace.read_file("and2_yosys.log"), "SYNTH_ICE40"));
+  EXPECT_TRUE(contains(workspace.read_file("and2_nextpnr.log"), "Info: "));
+
+  ShellResult wide = run_shell(workspace, with_wrappers("jm -i wide.il -o wide.jed -t 100"));
+  EXPECT_EQ(wide.status, 1);
+  EXPECT_TRUE(contains(wide.err,
+                       "(limit 100 s)\n"
+                       "jm: yosys's log in wide_yosys.log, nextpnr-ice40's in wide_nextpnr.log\n"
+                       "jm: wide.il does not fit the iCE40 HX1K: it needs 101 I/O pins, the TQ144 "
+                       "package has 96\n"))
+      << wide.err;
+  EXPECT_TRUE(contains(workspace.read_file("wide_nextpnr.log"), "ERROR: "));
+  EXPECT_FALSE(workspace.exists("wide.jed"));
+
+  ShellResult queue = run_shell(
+      workspace, with_wrappers("lgc -i queue.v -o queue.int && jm -i queue.int -o queue.jed"));
+  ASSERT_EQ(queue.status, 0) << queue.err;
+  EXPECT_TRUE(contains(queue.err,
+                       "\njm: the memory store is built of flip-flops and logic cells, not block "
+                       "RAM: it is read without a clock, and block RAM is read on a clock edge (a "
+                       "read register with an asynchronous reset and a clear of its own stays "
+                       "apart from the memory)\n"))
+      << queue.err;
+
+  ShellResult vectors = run_shell(workspace, with_wrappers("testv -i slow.v -o slow.tst -t 30"));
+  ASSERT_EQ(vectors.status, 0) << vectors.err;
+  EXPECT_TRUE(contains(vectors.err,
+                       "testv: simulating slow.v for 64 clock cycles (limit 30 s)\n"
+                       "testv: vectors of slow.v written to slow.tst\n"
+                       "testv: 64 vectors; outputs toggled 0 of 1, flip-flops 7 of 16\n"
+                       "testv: few of the outputs change in these vectors: more cycles may reach "
+                       "more (-n 256), and a testbench (sim -b) drives the design as it is used\n"))
+      << vectors.err;
+}
+
+// S without -b and -e takes the testbench and the source named like the
+// design when they are there, and says so; a testbench named with -b is
+// all it runs.
+TEST_F(OpenFlowWithTools, SimulatorTakesTheFilesNamedLikeTheDesign) {
+  Workspace workspace;
+  copy_workspace(workspace);
+  ShellResult both = run_shell(workspace, with_wrappers("lgc -i adder.v -o adder.int 2>/dev/null "
+                                                        "&& sim -i adder.int -o adder.sim"));
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_TRUE(contains(both.err,
+                       "sim: taking the testbench adder_tb.v and the source adder.v, named like "
+                       "adder.int (-b and -e name others)\n"
+                       "sim: PASS: all 32 sums of a + b + cin are right (simulated adder.int, "))
+      << both.err;
+  EXPECT_TRUE(contains(both.err, "\nsim: PASS: adder.int behaves as adder.v (")) << both.err;
+
+  ShellResult bench =
+      run_shell(workspace, with_wrappers("sim -i adder.int -o bench.sim -b adder_tb.v"));
+  ASSERT_EQ(bench.status, 0) << bench.err;
+  EXPECT_FALSE(contains(bench.err, "taking")) << bench.err;
+  EXPECT_FALSE(contains(workspace.read_file("bench.sim"), "proof")) << bench.err;
 }
 
 // A reset of the wrong sense (tested high, on its falling edge) is a
@@ -681,10 +847,10 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
                        "module endless_tb;\n  reg clk = 0;\n  always #5 clk = ~clk;\n"
                        "  initial #20 $display(\"PASS: started\");\nendmodule\n");
   ShellResult stopped =
-      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 1"));
+      run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 3"));
   EXPECT_EQ(stopped.status, 1);
   EXPECT_TRUE(contains(stopped.err,
-                       "sim: FAIL: timed out after 1 s, the testbench having "
+                       "sim: FAIL: timed out after 3 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
                        "adder.v, the Verilog source; log in endless.sim)\n"))
       << stopped.err;
@@ -729,6 +895,13 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
   };
   Workspace workspace;
   copy_workspace(workspace);
+  // A machine with the system's own programs and none of the flow's.
+  ASSERT_EQ(run_shell(workspace,
+                      "mkdir system && for p in sh awk sed grep tr wc date timeout mktemp cat rm "
+                      "mv cp chmod readlink head tail sort touch fold; do "
+                      "ln -s \"$(command -v $p)\" system/ || exit 1; done")
+                .status,
+            0);
   for (const Case& c : cases) {
     std::string wrapper = "'" + WRAPPER_DIR + "/" + c.wrapper + "'";
 
@@ -736,12 +909,23 @@ TEST(OpenFlowWrappers, RefuseMissingArgumentsInputAndTools) {
     EXPECT_EQ(bare.status, 2) << c.wrapper;
     EXPECT_EQ(bare.err.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << bare.err;
 
+    // -h and --help: the usage and what each option does, on standard
+    // output; -h after other options too.
+    for (const char* asked : {" -h", " --help", " -i nosuch.v -h"}) {
+      ShellResult help = run_shell(workspace, wrapper + asked + " 2>&1 1>help.txt");
+      EXPECT_EQ(help.status, 0) << c.wrapper << asked << ": " << help.err;
+      EXPECT_EQ(help.err, "") << c.wrapper << asked;
+      std::string text = workspace.read_file("help.txt");
+      EXPECT_EQ(text.rfind(std::string("usage: ") + c.wrapper + " -i ", 0), 0u) << text;
+      EXPECT_TRUE(contains(text, "\n  -o ")) << text;
+    }
+
     ShellResult no_input = run_shell(workspace, wrapper + " -i nosuch.v -o out.x");
     EXPECT_EQ(no_input.status, 1) << c.wrapper;
     EXPECT_EQ(no_input.err,
               std::string(c.wrapper) + ": cannot read the " + c.input + " nosuch.v\n");
 
-    ShellResult no_tool = run_shell(workspace, "PATH=/nonexistent " + wrapper + " " + c.arguments);
+    ShellResult no_tool = run_shell(workspace, "PATH=$PWD/system " + wrapper + " " + c.arguments);
     EXPECT_EQ(no_tool.status, 1) << c.wrapper;
     EXPECT_EQ(no_tool.err.rfind(std::string(c.wrapper) + ": " + c.tool + " is not installed", 0),
               0u)

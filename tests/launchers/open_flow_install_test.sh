@@ -4,7 +4,9 @@
 # many lines of an install, and a stand-in id: run by root, run.sh says in
 # one line what it installs and how much, keeps apt's lines to the log it
 # names and starts DRUV; after a failed install it ends with the log's last
-# lines; run by anyone else it says how to install the tools.
+# lines; run by anyone else it says how to install the tools.  Given a
+# folder of the user's own, it starts DRUV there, with the options list
+# and help file put in it where it has none of its own.
 #   open_flow_install_test.sh BUILD_DIR CMAKE
 set -u
 build_dir=$1
@@ -28,7 +30,7 @@ run_sh=$root/usr/share/druv/examples/open-flow/run.sh
 # A PATH of what the scripts need and none of the open tools.
 bin=$work/bin
 mkdir "$bin"
-for tool in sh awk cat cp dirname mktemp tail; do
+for tool in sh awk cat cp dirname mkdir mktemp tail; do
   ln -s "$(command -v "$tool")" "$bin/$tool" || exit 1
 done
 cat >"$bin/id" <<'ID'
@@ -71,8 +73,10 @@ run() {
   rm -f "$work/calls"*
   mkdir -p "$work/tmp"
   printf 'e\n' | env -i PATH="$bin" TMPDIR="$work/tmp" STANDIN_UID="$uid" \
-    STANDIN_CALLS="$work/calls" "$@" sh "$run_sh" >"$work/out" 2>"$work/err"
+    STANDIN_CALLS="$work/calls" "$@" sh "$run_sh" $folder >"$work/out" 2>"$work/err"
 }
+folder=''
+
 
 # The log that the one line names.
 named_log() { sed -n 's/.*apt'"'"'s output goes to \([^ ]*\)$/\1/p' "$work/err"; }
@@ -115,6 +119,26 @@ expected=$(printf 'apt-get could not install them; the end of %s:\n' "$log"
   while [ $i -le 780 ]; do echo "Unpacking package-$i ..."; i=$((i + 1)); done)
 [ "$(sed -n '2,$p' "$work/err")" = "$expected" ] ||
   fail "failed install said: $(sed -n '2,$p' "$work/err")"
+
+# A folder of the user's own, made where it is not there: DRUV starts in
+# it, with the options list and help file put there; one of the user's
+# own stays as it is.
+folder=$work/own/design
+run 0
+[ "$(sed -n 2p "$work/err")" = "DRUV in $folder (h explains each command); the options list \$druvopt.txt and the help file \$druvhlp.txt put there" ] ||
+  fail "own folder said: $(sed -n 2p "$work/err")"
+grep -q "^Enter Command: $" "$work/err" || fail "own folder: no menu: $(cat "$work/err")"
+for data in '$druvopt.txt' '$druvhlp.txt'; do
+  cmp -s "$folder/$data" "$root/usr/share/druv/examples/open-flow/workspace/$data" ||
+    fail "own folder: $data is not the workspace's"
+done
+printf 'my own options\n' >"$folder/\$druvopt.txt"
+run 0
+[ "$(sed -n 2p "$work/err")" = "DRUV in $folder (h explains each command)" ] ||
+  fail "own folder, again: said $(sed -n 2p "$work/err")"
+[ "$(cat "$folder/\$druvopt.txt")" = "my own options" ] || fail "own folder: the user's options list was replaced"
+[ "$(ls -A "$folder" | wc -l)" -eq 2 ] || fail "own folder holds: $(ls -A "$folder")"
+folder=''
 
 # Anyone else: how to install them, nothing run.
 run 1000

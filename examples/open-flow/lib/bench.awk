@@ -1,7 +1,8 @@
 # Writes testv's testbench and the header of its vector file.  Reads what
 # holds state in the design (flowdata registers's lines), its flip-flops
-# (state.awk's lines) and its ports (flowdata ports's lines).  Set with -v:
-# bench and head (the files to write), name (the design's file), kind
+# (state.awk's lines) and its ports (flowdata ports's lines).  The
+# environment gives name (the design's file, which -v would read with its
+# escapes); set with -v: bench and head (the files to write), kind
 # (netlist or configuration), read_by (what a configuration was read back
 # by, for the header), cycles (for a clocked design), seed and pulse (1:
 # the outputs of a cycle are those after the clock's whole pulse, as a
@@ -17,6 +18,7 @@
 # prints, a line an instance, "P WAY INPUTS OUTPUTS STATE" before the
 # first edge and "V WAY INPUTS OUTPUTS STATE" after each; vectors.awk
 # keeps the way that reaches the most.
+BEGIN { name = ENVIRON["name"] }
 function fail(message) { print "testv: " name ": " message | "cat 1>&2"; failed = 1; exit 1 }
 function names(list, n,   k, text) { for (k = 1; k <= n; k++) text = text " " list[k]; return text }
 # A port's connection: its bits, as declared, from VECTOR's columns.

@@ -11,9 +11,7 @@
 # lists the equations of a fit or of any fuse map.  What does not fit or
 # cannot be built it refuses in one line of its own, which begins "jm: ";
 # jm passes it on with galfit's status.  Every file is made in $work and
-# moved into place whole, so a refusal leaves nothing behind.
-
-. "$lib/galfit.sh"
+# kept whole (common.sh's keep), so a refusal leaves nothing behind.
 
 # The part as its maker names it: GAL16V8, ATF22V10C.
 gal_part() { echo "$device" | tr a-z A-Z; }
@@ -29,13 +27,12 @@ gal_options() {
 # galfit COMMAND ARGUMENTS..., its messages as jm's; ends jm with its
 # status when it refuses.
 gal_run() {
+  find_galfit
   run_galfit "$@" -T jm || exit $?
 }
 
 # OUT from the file galfit wrote in $work.
-gal_keep() {
-  mv -f "$work/$1" "$out" || die "could not write $out"
-}
+gal_keep() { keep "$work/$1" "$out"; }
 
 device_map() {
   gal_options
@@ -60,6 +57,7 @@ device_listing() {
 # The listing of a fuse map, ours or another tool's: the device is the one
 # its QF field gives, or -d where a PAL's fuse count leaves a choice.
 gal_map_listing() {
+  fuse_map_notes "$in"
   set -- list -i "$in" -o "$work/listing"
   [ -z "$device" ] || set -- "$@" -d "$device"
   gal_run "$@"
@@ -79,6 +77,7 @@ pal_map() {
 # The GAL map that replaces the PAL of the map $in, on its pins: -d names
 # the GAL, or the PAL where the map does not say which it is.
 gal_refit() {
+  fuse_map_notes "$in"
   gal_run refit -i "$in" -o "$work/refit.jed" -d "$device"
   _gal=$(tr -d '\r' <"$work/refit.jed" | sed -n 's/^Device: //p' | head -n 1)
   gal_keep refit.jed

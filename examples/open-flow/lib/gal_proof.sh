@@ -25,9 +25,17 @@ gal_time_left() {
 }
 
 # yosys commands that give each source register without an initial value
-# the power-up value of the REGISTER notes of $in, one a wire.
+# the power-up value of the REGISTER notes of $in, one a wire.  The notes
+# are the map's author's text: only a note as jm writes it, a plain name
+# and a start of 0 or 1, reaches the script, and a wire of no more bits
+# than a GAL has pins; the others go to $work/notes-left-out.
 gal_power_up() {
-  tr -d '\r' <"$in" | awk '
+  tr -d '\r' <"$in" | awk -v most=$MOST_GAL_PINS -v left_out="$work/notes-left-out" '
+    /^N REGISTER / && !/^N REGISTER [A-Za-z_][A-Za-z0-9_$]*(\[-?[0-9]+\])? ON PIN [0-9]+ (INVERTED )?STARTS [01]\*$/ {
+      note = substr($0, 3); sub(/\*$/, "", note)
+      print note > left_out
+      next
+    }
     /^N REGISTER / {
       name = $3; start = $NF; sub(/\*$/, "", start)
       base = name; bit = 0
@@ -40,6 +48,7 @@ gal_power_up() {
     END {
       for (w = 1; w <= wires; w++) {
         base = order[w]; bits = ""
+        if (high[base] - low[base] >= most) continue
         for (k = high[base]; k >= low[base]; k--) bits = bits ((base, k) in value ? value[base, k] : "x")
         printf "setattr -set init %d'\''b%s w:%s a:init %%d\n", high[base] - low[base] + 1, bits, base
       }
@@ -51,6 +60,9 @@ gal_power_up() {
 gal_sides() {
   _side="proc; flatten; tribuf; opt_clean"
   gal_power_up >"$work/power-up.ys"
+  [ ! -f "$work/notes-left-out" ] || head -n 3 "$work/notes-left-out" | while IFS= read -r _note; do
+    say "the note \"$_note\" of $in is not one jm writes: the proof leaves it out"
+  done
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
   design_yosys "$work/gold.log" "$_side; script $work/power-up.ys; rename -top gold; write_rtlil $work/gold.il" ||
     design_failed "$work/gold.log" "$source" "FAIL: the source $source could not be read"

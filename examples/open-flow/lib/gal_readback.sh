@@ -11,14 +11,14 @@
 # GAL20V8) enables its registered outputs.  yosys then takes the model as
 # it takes a netlist.
 
-. "$lib/galfit.sh"
-
 # gal_read_back MAP DIR writes into DIR what read_back promises, and:
 #   gal.v    galfit's model of MAP, the module as the design names it
 #   gal.il   the model as RTLIL
 # and sets $part (GAL16V8, GAL20V8, GAL22V10, or a PAL's name, PAL16R4)
 # and $read_by, what the model is.
 gal_read_back() {
+  fuse_map_notes "$1"
+  find_galfit
   run_galfit model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
   part=$(sed -n '1s/^.* of the \([GP]AL[0-9VLR]*\) fuse map .*$/\1/p' "$2/gal.v")
   read_by="the model galfit makes of the $part fuse map"

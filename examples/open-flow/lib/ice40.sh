@@ -98,11 +98,36 @@ ice40_synthesise() {
     cat "$work/split.ys"
     echo "synth_ice40 -json $work/design.json"
   } >"$work/synth.ys"
-  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$in" >/dev/null 2>&1 || ice40_synthesis_failed $?
+  yosys_file "$in"
+  yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$yosys_file" >/dev/null 2>&1 || ice40_synthesis_failed $?
   [ -s "$work/given" ] || return 0
   "$flowdata" unoffset "$work/design.json" "$work/given" >"$work/given.json" 2>"$work/flowdata.err" &&
     mv -f "$work/given.json" "$work/design.json" ||
     die "could not write the design for nextpnr-ice40: $(cat "$work/flowdata.err")"
+}
+
+# The memories that synth_ice40 built of flip-flops and logic cells, not
+# block RAM (yosys's log names them), each said with why: the block RAM
+# reads one address on a clock edge, into a register of its own, and
+# writes one.
+ice40_memories_said() {
+  sed -n 's/^using FF mapping for memory //p' "$work/synth.log" | sort -u >"$work/ff-memories"
+  [ -s "$work/ff-memories" ] || return 0
+  yosys_file "$in"
+  yosys -q -f rtlil -p "hierarchy -auto-top
+    tee -q -o $work/many-ports select -list t:\$mem_v2 r:RD_PORTS>1 r:WR_PORTS>1 %u %i
+    tee -q -o $work/unclocked select -list t:\$mem_v2 r:RD_CLK_ENABLE<1 %i" "$yosys_file" >/dev/null 2>&1
+  while IFS= read -r _memory; do
+    _cell=${_memory%%.*}/${_memory#*.}
+    if grep -qxF -e "$_cell" "$work/many-ports" 2>/dev/null; then
+      _why="it is read or written at more than one address at once, and block RAM reads at one and writes at one"
+    elif grep -qxF -e "$_cell" "$work/unclocked" 2>/dev/null; then
+      _why="it is read without a clock, and block RAM is read on a clock edge (a read register with an asynchronous reset and a clear of its own stays apart from the memory)"
+    else
+      _why="yosys finds logic cheaper for it than a block RAM of 4 kbit"
+    fi
+    say "the memory ${_memory#*.} is built of flip-flops and logic cells, not block RAM: $_why"
+  done <"$work/ff-memories"
 }
 
 # The cells the design needs and the device offers, from nextpnr's
@@ -134,7 +159,7 @@ ice40_place() {
     set -- "$@" --pcf "$work/pins.pcf" --pcf-allow-unconstrained
   fi
   [ -z "$latches" ] || set -- "$@" --ignore-loops
-  run_limited "$limit" nextpnr-ice40 "$@" 2>"$work/pnr.err"
+  run_limited "$(seconds_left)" nextpnr-ice40 "$@" 2>"$work/pnr.err"
   _status=$?
   [ -z "$timed_out" ] ||
     die "nextpnr-ice40 did not place and route $in within its $limit s (jm -t SECONDS gives it more)"
@@ -197,12 +222,53 @@ ice40_record() {
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
   awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" \
-    "$work/pins-table" "$work/registers" "$work/record" | while IFS= read -r _line; do say "$_line"; done
+    "$work/pins-table" "$work/registers" "$work/record" >"$work/pins-said"
+  sed -n 's/^chosen //p' "$work/pins-said" >"$work/chosen"
+  [ ! -s "$work/chosen" ] || ice40_chosen_pins
+  sed '/^chosen /d' "$work/pins-said" | while IFS= read -r _line; do say "$_line"; done
   case $latches in
     '') ;;
     *,*) say "the iCE40 has no latches: $latches kept as loops of logic cells, left out of the timing" ;;
     *) say "the iCE40 has no latches: $latches kept as a loop of logic cells, left out of the timing" ;;
   esac
+}
+
+# Where a chosen pin's list is cut, in lines of the message.
+MOST_PIN_LINES=3
+
+# The pins nextpnr chose ($work/chosen: "BIT PIN" lines), said in a few
+# lines, and every pin of the design written as a pin file beside the
+# configuration ($pins_chosen), for the user to edit and keep.
+ice40_chosen_pins() {
+  _count=$(grep -c . "$work/chosen")
+  awk -v most=$MOST_PIN_LINES -v count="$_count" '
+    {
+      item = $1 " " $2
+      if (line != "" && length(line) + length(item) > 64) {
+        if (++lines == most) { rest = NR; exit }
+        print line ","
+        line = ""
+      }
+      line = line (line == "" ? "" : ", ") item
+    }
+    END { print line (rest ? ", and " (count - rest + 1) " more" : "") }' "$work/chosen" >"$work/chosen-said"
+  say "nextpnr-ice40 chose the pins of $(counted "$_count" "port bit" "port bits"):"
+  while IFS= read -r _line; do say "  $_line"; done <"$work/chosen-said"
+  if [ -z "$pins_chosen" ]; then
+    say "those pins are not written to $(beside "$out" _pins.pcf): it is the pin file of this run"
+    return
+  fi
+  {
+    printf '%s\n' "# Pins of the design $top on the iCE40 HX1K (TQ144 package) as jm placed" \
+      "# it; nextpnr-ice40 chose those marked so.  Edit it and give it to jm with -p," \
+      "# or keep it named as the netlist with .pcf, which jm reads, and jm places the" \
+      "# pins there again."
+    awk 'FILENAME == ARGV[1] { chosen[$1] = 1; next }
+      $1 == "input" || $1 == "output" || $1 == "inout" {
+        print "set_io", $2, $3 (($2 in chosen) ? "  # chosen by nextpnr-ice40" : "") }' "$work/chosen" "$work/record"
+  } >"$work/chosen.pcf"
+  keep "$work/chosen.pcf" "$pins_chosen"
+  say "every pin written to $pins_chosen: edit it and give it to jm with -p, or keep it as $(with_extension "$in" pcf)"
 }
 
 # Timing, from nextpnr's report: the Fmax of each clock against the
@@ -262,6 +328,23 @@ ice40_pack() {
   fi
 }
 
+# The logs of yosys and nextpnr-ice40, kept beside the configuration
+# whether the mapping went through or not, and named.
+ice40_keep_logs() {
+  _kept=''
+  if [ -f "$work/synth.log" ]; then
+    keep "$work/synth.log" "$yosys_log"
+    _kept="yosys's log in $yosys_log"
+  fi
+  if [ -f "$work/pnr.log" ]; then
+    # What nextpnr-ice40 said on its way out that its log lacks (a crash).
+    grep -vxF -f "$work/pnr.log" "$work/pnr.err" >>"$work/pnr.log" 2>/dev/null
+    keep "$work/pnr.log" "$pnr_log"
+    _kept="$_kept, nextpnr-ice40's in $pnr_log"
+  fi
+  [ -z "$_kept" ] || say "$_kept"
+}
+
 device_map() {
   [ -n "$frequency" ] || frequency=12
   need nextpnr-ice40 nextpnr-ice40
@@ -272,15 +355,29 @@ device_map() {
   ice40_pin_table
   image=$(with_extension "$out" bin)
   [ "$image" != "$out" ] || die "the configuration $out would be overwritten by its binary image; name it otherwise"
+  yosys_log=$(beside "$out" _yosys.log) pnr_log=$(beside "$out" _nextpnr.log) pins_chosen=$(beside "$out" _pins.pcf)
+  for _output in "$image" "$yosys_log" "$pnr_log"; do
+    output_file "$_output" "$in" "the netlist (-i)" "$pins" "the pin file"
+  done
+  if [ -n "$pins" ] && [ -e "$pins_chosen" ] && [ "$pins_chosen" -ef "$pins" ]; then
+    pins_chosen=''
+  else
+    output_file "$pins_chosen" "$in" "the netlist (-i)"
+  fi
   top=$(sed -n 's/^top //p' "$work/ports")
   ice40_registers
   ice40_given_names
+  say "mapping $in onto the iCE40 HX1K with yosys, nextpnr-ice40 and icepack (limit $limit s)"
+  on_failure=ice40_keep_logs
   ice40_synthesise
+  ice40_memories_said
   ice40_place
   ice40_record
   ice40_timing
   ice40_pack
-  mv -f "$work/config.txt" "$out" || die "could not write $out"
-  mv -f "$work/image.bin" "$image" || die "could not write $image"
+  on_failure=''
+  keep "$work/config.txt" "$out"
+  keep "$work/image.bin" "$image"
   say "$in mapped onto the iCE40 HX1K${pins:+ with the pins of $pins}: configuration $out, binary image $image"
+  ice40_keep_logs
 }

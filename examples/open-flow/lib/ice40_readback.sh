@@ -21,11 +21,16 @@
 ice40_read_back() {
   need icebox_vlog fpga-icestorm
   grep -qx '\.device 1k' "$1" || die "$1 is not a configuration of an iCE40 HX1K"
-  # The record: the lines of the comment section that jm writes.
-  awk -v registers="$2/registers" -v ports="$2/ports" -v pins="$2/pins.pcf" '
+  # The record: the lines of the comment section that jm writes.  Its
+  # names go into the Verilog of the wrapper as escaped names, which end
+  # at a blank: a name of other than printable characters, or a range
+  # that is not one, is no record of jm's.
+  LC_ALL=C awk -v registers="$2/registers" -v ports="$2/ports" -v pins="$2/pins.pcf" -v bad="$2/bad-record" '
     /^\.comment/ { on = 1; next }
     /^\./ { on = 0 }
     !on { next }
+    $1 ~ /^(top|port|input|output|inout|clock|latch|box|flop)$/ && ($0 ~ /[^ -~]/ ||
+      $1 == "port" && NF == 4 && $4 != "-" && $4 !~ /^\[-?[0-9]+:-?[0-9]+\]$/) { print > bad; exit }
     $1 == "top" && NF == 2 || $1 == "port" && NF == 4 { print > ports }
     ($1 == "input" || $1 == "output" || $1 == "inout") && NF == 3 { print "bit", $1, $2 > ports; print "set_io", $2, $3 > pins }
     $1 == "clock" && NF >= 3 || $1 == "latch" && NF == 2 { print > registers }
@@ -33,6 +38,7 @@ ice40_read_back() {
     $1 == "flop" || $1 == "box" { print }
   ' "$1" >"$2/names"
   touch "$2/registers" "$2/ports" "$2/pins.pcf"
+  [ ! -s "$2/bad-record" ] || die "$1 carries a record of its design that is not jm's: $(cat "$2/bad-record")"
   grep -q '^top ' "$2/ports" && grep -q '^bit output ' "$2/ports" ||
     die "$1 carries no record of its ports; make it with jm"
   icebox_vlog -s -d tq144 -n ice40_device -p "$2/pins.pcf" "$1" >"$2/plain.v" 2>"$2/vlog.err" ||

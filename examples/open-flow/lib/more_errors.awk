@@ -1,8 +1,10 @@
 # Reads what Icarus Verilog says of a design's files and writes the errors
-# it finds in FILE (-v file) after line AFTER (-v after), one a line as
+# it finds in FILE (file in the environment, which keeps its backslashes)
+# after line AFTER (-v after), one a line as
 # "FILE:LINE: MESSAGE", in the order of their lines, the first MORE (-v
 # more) of them.  Where Icarus says more than one thing of a line, the
 # most telling is kept: a named error over a bare "syntax error".
+BEGIN { file = ENVIRON["file"] }
 {
   if (index($0, file ":") != 1) next
   rest = substr($0, length(file) + 2)

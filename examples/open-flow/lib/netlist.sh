@@ -30,9 +30,10 @@ netlist_json() {
   [ "$1" != "${_json_of:-}" ] || return 0
   find_flowdata
   rm -f "$work/netlist.json" "$work/flat.json"
+  yosys_file "$1"
   yosys -q -l "$work/flat.log" -f rtlil \
     -p "write_json $work/netlist.json; hierarchy -auto-top; flatten; memory_map; opt_clean; write_json $work/flat.json" \
-    "$1" >/dev/null 2>&1
+    "$yosys_file" >/dev/null 2>&1
   _flat_status=$? _json_of=$1
 }
 
@@ -65,9 +66,10 @@ yosys_reason() {
 # ports split into bits, and DIR/wrapper.v, the design's top module
 # around it with the ports of PORTS (see wrapper.awk).
 netlist_model() {
+  yosys_file "$1"
   yosys -q -l "$3/model.log" -f rtlil \
     -p "hierarchy -auto-top; zinit -all $FLIP_FLOPS; splitnets -ports; rename -top flow_model; write_verilog -noattr $3/model.v" \
-    "$1" >/dev/null 2>&1 || die "yosys could not read the netlist $1$(yosys_reason "$3/model.log")"
+    "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $1$(yosys_reason "$3/model.log")"
   awk -v inner=flow_model -v wrapper="$3/wrapper.v" -f "$lib/wrapper.awk" /dev/null "$2" ||
     die "could not write the wrapper of $1"
 }

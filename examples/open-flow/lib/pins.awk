@@ -2,8 +2,10 @@
 # lines, and checks that every name the pin file gives a pin is a port
 # bit of the design (set_io -nowarn excepted, which asks for no such
 # check).  Writes "free BITS" for the bits it leaves without a pin, or
-# on a name that is no port bit, the reason, with status 1.  Set pins
-# (the pin file's name) and design (the netlist's) with -v.
+# on a name that is no port bit, the reason, with status 1.  The
+# environment gives pins (the pin file's name) and design (the
+# netlist's), which -v would read with its escapes.
+BEGIN { pins = ENVIRON["pins"]; design = ENVIRON["design"] }
 FNR == NR { if ($1 == "bit") { port[$3] = 1; order[++bits] = $3 }; next }
 { sub(/#.*/, "") }
 $1 == "set_io" {

@@ -48,7 +48,8 @@ pll_settings() {
       design_yosys "$work/gate-plls.log" "proc; write_json $work/gate-plls.json" ||
         design_failed "$work/gate-plls.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
-      yosys -q -f rtlil -p "hierarchy -check; proc; write_json $work/gate-plls.json" "$in" >/dev/null 2>&1 ;;
+      yosys_file "$in"
+      yosys -q -f rtlil -p "hierarchy -check; proc; write_json $work/gate-plls.json" "$yosys_file" >/dev/null 2>&1 ;;
     configuration)
       yosys -q -f verilog -p "$ICE40_CELLS; hierarchy -check; proc; write_json $work/gate-plls.json" \
         "$work/wrapper.v" "$work/device.v" >/dev/null 2>&1 ;;
@@ -86,9 +87,10 @@ proof_sides() {
       design_yosys "$work/gate.log" "$_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" ||
         design_failed "$work/gate.log" "$in" "FAIL: $in could not be read" ;;
     netlist)
+      yosys_file "$in"
       yosys -q -l "$work/gate.log" -f rtlil \
         -p "read_verilog -overwrite $work/proof_models.v; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
-        "$in" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")" ;;
+        "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $in$(yosys_reason "$work/gate.log")" ;;
     configuration)
       yosys -q -l "$work/gate.log" -f verilog \
         -p "$proof_library; hierarchy -check; $_side; rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \

@@ -3,7 +3,8 @@
 #
 # A design is its top file and the other .v and .sv files of the top
 # file's folder that define modules it instantiates and does not define
-# itself (testbenches, *_tb.v and *_tb.sv, never).  A module whose name
+# itself (testbenches, *_tb.v and *_tb.sv, never), after those that define
+# the SystemVerilog packages its files name (pkg::WIDTH).  A module whose name
 # begins SB_ that no file defines is a cell of the iCE40: yosys then reads
 # the iCE40's cell library, and the cell stays in the netlist as it is,
 # its parameters with it.  yosys reads every file as SystemVerilog, with
@@ -69,33 +70,83 @@ set_top() {
 # iCE40's cells only those the design uses.  Its status is yosys's.
 design_yosys() {
   _log=$1 _script=$2
+  design_order
   set --
-  while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-files"
+  while IFS= read -r _file; do
+    yosys_file "$_file"
+    set -- "$@" "$yosys_file"
+  done <"$work/design-order"
   if [ -n "$top" ]; then _hierarchy="hierarchy -check -top $top$parameters"; else _hierarchy="hierarchy -check -auto-top"; fi
   yosys -q -l "$_log" -f "verilog -sv$defines" -p "${library:+$library; }$_hierarchy -purge_lib${_script:+; $_script}" "$@" \
     >/dev/null 2>&1
 }
 
+# The files of the design in the order yosys and Icarus Verilog read
+# them, into $work/design-order: the packages, then the top file and the
+# others.
+design_order() {
+  cat "$work/design-packages" "$work/design-files" >"$work/design-order" 2>/dev/null ||
+    cp "$work/design-files" "$work/design-order"
+}
+
+# design_packages FILE: the files beside that define the packages FILE
+# names, added to $work/design-packages (see find_design).
+design_packages() {
+  awk -f "$lib/module_names.awk" "$(operand "$1")" | sed -n 's/^::uses //p' >"$work/uses"
+  while IFS= read -r _package; do
+    _file=$(awk -v package="$_package" '$1 == "::package" && $2 == package { sub(/^[^ ]* [^ ]* /, ""); print; exit }' \
+      "$work/modules")
+    [ -n "$_file" ] && [ "$_file" != "$1" ] || continue
+    ! grep -qxF -e "$_file" "$work/design-packages" || continue
+    printf '%s\n' "$_file" >>"$work/design-packages"
+    say "reading $_file too, for the package $_package"
+  done <"$work/uses"
+}
+
+# not_design_file OUT...: ends the script where an OUT is a file of the
+# design, which it would replace.
+not_design_file() {
+  design_order
+  for _out; do
+    [ -n "$_out" ] && [ -e "$_out" ] || continue
+    while IFS= read -r _file; do
+      [ ! "$_out" -ef "$_file" ] || die "the output $_out is $_file, a file of the design; name another"
+    done <"$work/design-order"
+  done
+}
+
 # find_design SOURCE [VERDICT]: the files of the design whose top file is
-# SOURCE, into $work/design-files, SOURCE first; says which others it
+# SOURCE, into $work/design-files, SOURCE first, and the files of the
+# packages they use into $work/design-packages; says which others it
 # reads.  Sets $top when -t did not.  Dies with yosys's complaint and
 # VERDICT (as design_failed) when the design does not hold together.
 find_design() {
   _source=$1 _verdict=$2
-  case $_source in */*) _folder=${_source%/*}/ ;; *) _folder='' ;; esac
+  case $_source in
+    *"$nl"*) die "the name of $_source holds a line break, which no list of the design's files can hold" ;;
+    */*) _folder=${_source%/*}/ ;;
+    *) _folder='' ;;
+  esac
   : >"$work/modules"
   for _file in "$_folder"*.v "$_folder"*.sv; do
     [ -f "$_file" ] || continue
     case $_file in *_tb.v | *_tb.sv | *"$nl"*) continue ;; esac
     [ "${_file##*/}" != "${_source##*/}" ] || continue
-    awk -f "$lib/module_names.awk" "$_file" | while IFS= read -r _module; do
+    awk -f "$lib/module_names.awk" "$(operand "$_file")" | while IFS= read -r _module; do
+      case $_module in ::uses\ *) continue ;; esac
       printf '%s %s\n' "$_module" "$_file"
     done >>"$work/modules"
   done
   printf '%s\n' "$_source" >"$work/design-files"
+  : >"$work/design-packages"
+  design_packages "$_source"
   _probe=$work/find.log _parameters_set=''
   while :; do
     if design_yosys "$_probe" ""; then
+      # yosys takes a name of a package it has not read for a wire.
+      _package=$(sed -n "s/^.*: Warning: Identifier \`\\\\\{0,1\}\([A-Za-z_][A-Za-z0-9_\$]*\)::.*' is implicitly declared\.\$/\1/p" "$_probe" | head -n 1)
+      [ -z "$_package" ] ||
+        die "the package $_package, used by $_source, is defined in no .v or .sv file beside it"
       if [ -z "$top" ]; then
         top=$(sed -n 's/^Top module:  \\//p' "$_probe" | tail -n 1)
         [ -n "$top" ] || die "yosys found no top module in $_source"
@@ -116,17 +167,21 @@ find_design() {
       '')
         case $_missing in SB_*) [ -z "$library" ] && { library=$ICE40_CELLS; continue; } ;; esac
         design_failed "$_probe" "$_source" "$_verdict" ;;
-      *"$nl"*) die "the module $_missing is defined in more than one file beside $_source: $(echo "$_file" | sed -n 'H;${x;s/^\n//;s/\n/, /g;p;}')" ;;
+      *"$nl"*) die "the module $_missing is defined in more than one file beside $_source: $(printf "%s\n" "$_file" | sed -n 'H;${x;s/^\n//;s/\n/, /g;p;}')" ;;
     esac
     ! grep -qxF -e "$_file" "$work/design-files" || design_failed "$_probe" "$_source" "$_verdict"
-    printf '%s\n' "$_file" >>"$work/design-files"
+    if ! grep -qxF -e "$_file" "$work/design-packages"; then
+      printf '%s\n' "$_file" >>"$work/design-files"
+      design_packages "$_file"
+    fi
     say "reading $_file too, for the module $_missing"
   done
 }
 
 # The other files of the design, for a message: " (with a.v, b.v)".
 design_others() {
-  sed 1d "$work/design-files" | awk '{ list = list (NR > 1 ? ", " : "") $0 } END { if (NR) printf " (with %s)", list }'
+  { cat "$work/design-packages" 2>/dev/null; sed 1d "$work/design-files"; } |
+    awk '{ list = list (NR > 1 ? ", " : "") $0 } END { if (NR) printf " (with %s)", list }'
 }
 
 # The errors in a yosys LOG, said in the design's terms, then the verdict
@@ -135,14 +190,20 @@ design_others() {
 # is installed, finds those after it in the same file, up to ten in all.
 design_failed() {
   _failed=$2 _verdict=$3
-  awk -v source="$2" -v top="$top" -f "$lib/yosys_error.awk" "$1" >"$work/first-error"
-  sed '/^at /d' "$work/first-error" | while IFS= read -r _line; do say "$_line"; done
+  source=$2 top=$top awk -f "$lib/yosys_error.awk" "$1" >"$work/first-error"
   _at=$(sed -n 's/^at //p' "$work/first-error")
+  # yosys stops at a package import with a bare syntax error.
+  if [ -n "$_at" ] && sed -n "${_at##* }p" -- "${_at% *}" 2>/dev/null | grep -q '\(^\|[^A-Za-z0-9_$]\)import[[:space:]]'; then
+    say "${_at% *}:${_at##* }: yosys reads no package import (import pkg::*): name what the design takes from a package as pkg::NAME"
+    die "${_verdict:-synthesis of $_failed failed}"
+  fi
+  sed '/^at /d' "$work/first-error" | while IFS= read -r _line; do say "$_line"; done
   if [ -n "$_at" ] && command -v iverilog >/dev/null 2>&1; then
+    design_order
     set --
-    while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-files"
+    while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-order"
     iverilog -g2012 -t null $defines -o /dev/null "$@" >"$work/more-errors" 2>&1
-    awk -v file="${_at% *}" -v after="${_at##* }" -v more=$((MOST_ERRORS - 1)) -f "$lib/more_errors.awk" \
+    file=${_at% *} awk -v after="${_at##* }" -v more=$((MOST_ERRORS - 1)) -f "$lib/more_errors.awk" \
       "$work/more-errors" | while IFS= read -r _line; do say "$_line"; done
   fi
   die "${_verdict:-synthesis of $_failed failed}"

@@ -2,8 +2,9 @@
 # tool's own: the latches it infers (signal and source line), then each
 # Warning with the lines that explain it, its source line first where it
 # names one.  Its note that an asynchronous reset value is not constant
-# is left out (the caller says what that means: flowdata loads), and its note
-# on tri-state logic says what lgc makes of it.
+# is left out (the caller says what that means: flowdata loads), and so
+# is a loop of logic (lgc refuses it); its note on tri-state logic says
+# what lgc makes of it.
 function flush() {
   if (text == "") return
   where = ""
@@ -27,6 +28,10 @@ function flush() {
   next
 }
 /^Warning: Async reset value .* is not constant!$/ { flush(); next }
+# A loop of logic is lgc's refusal, not a warning.
+/^Warning: found logic loop in module / { flush(); skip = 1; next }
+skip && /^    / { next }
+{ skip = 0 }
 /^Warning: Yosys has only limited support for tri-state logic/ {
   flush()
   text = "a driver of high impedance (z): kept as a tristate buffer with its enable where it drives " \

@@ -1,6 +1,8 @@
 # Reads a yosys log and writes its first error in the design's terms, then
 # a line "at FILE LINE" when the error names a place in a source file.
-# Set source (the top file) and top (its module) with -v.
+# The environment gives source (the top file) and top (its module),
+# which -v would read with its escapes.
+BEGIN { source = ENVIRON["source"]; top = ENVIRON["top"] }
 /ERROR: / {
   line = $0
   if (line ~ /^ERROR: Module `.*' referenced in module `.*' in cell .* is not part of the design\.$/) {
