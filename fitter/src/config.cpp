@@ -62,6 +62,37 @@ std::string read_signature(const std::vector<bool>& fuses, const DeviceLayout& d
   return signature;
 }
 
+Enable enable_of_row(Row row) {
+  if (row == kTrueRow) return Enable::Always;
+  return row_is_false(row) ? Enable::Never : Enable::Row;
+}
+
+// An OLMC's rows, its output enable row first where it has one (as
+// ENABLE_ROW says), then its products, false where it has fewer.
+void write_cell(std::vector<bool>& fuses, const DeviceLayout& device, const OlmcLayout& cell,
+                const OlmcConfig& olmc, bool enable_row) {
+  int row = cell.first_row;
+  if (enable_row) {
+    Row enable = olmc.enable == Enable::Always ? kTrueRow
+                 : olmc.enable == Enable::Row  ? olmc.enable_row
+                                               : false_row(device);
+    set_row(fuses, device, row++, enable);
+  }
+  for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
+    set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
+}
+
+// The other way: the rows into OLMC, each read by READ.
+template <typename Read>
+void read_cell(OlmcConfig& olmc, const OlmcLayout& cell, bool enable_row, Read read) {
+  int row = cell.first_row;
+  if (enable_row) {
+    olmc.enable_row = read(row++);
+    olmc.enable = enable_of_row(olmc.enable_row);
+  }
+  for (; row < cell.first_row + cell.rows; ++row) olmc.products.push_back(read(row));
+}
+
 void encode_v8(const DeviceConfig& config, std::vector<bool>& fuses) {
   const DeviceLayout& device = config.layout();
   const V8Fuses& v8 = device.v8;
@@ -77,15 +108,7 @@ void encode_v8(const DeviceConfig& config, std::vector<bool>& fuses) {
                                            : config.mode == Mode::Complex || !olmc.registered;
     fuses[static_cast<std::size_t>(v8.ac1 + i)] = ac1;
     fuses[static_cast<std::size_t>(v8.xor_fuse + i)] = olmc.active_high;
-    int row = cell.first_row;
-    if (has_enable_row(config.mode, olmc.registered)) {
-      Row enable = olmc.enable == Enable::Always ? kTrueRow
-                   : olmc.enable == Enable::Row  ? olmc.enable_row
-                                                 : false_row(device);
-      set_row(fuses, device, row++, enable);
-    }
-    for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
-      set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
+    write_cell(fuses, device, cell, olmc, has_enable_row(config.mode, olmc.registered));
   }
   for (int row = 0; row < device.rows; ++row) fuses[static_cast<std::size_t>(v8.ptd + row)] = true;
 }
@@ -99,15 +122,7 @@ void encode_22v10(const DeviceConfig& config, std::vector<bool>& fuses) {
     const OlmcLayout& cell = device.olmcs[i];
     fuses[static_cast<std::size_t>(k22V10SelectFuse + 2 * i)] = olmc.active_high;
     fuses[static_cast<std::size_t>(k22V10SelectFuse + 2 * i + 1)] = !olmc.registered;
-    Row enable = olmc.enable == Enable::Always ? kTrueRow
-                 : olmc.enable == Enable::Row  ? olmc.enable_row
-                                               : false_row(device);
-    set_row(fuses, device, cell.first_row, enable);
-    for (int r = 1; r < cell.rows; ++r) {
-      std::size_t p = static_cast<std::size_t>(r - 1);
-      set_row(fuses, device, cell.first_row + r,
-              p < olmc.products.size() ? olmc.products[p] : false_row(device));
-    }
+    write_cell(fuses, device, cell, olmc, true);
   }
 }
 
@@ -126,11 +141,6 @@ Row read_v8_row(const std::vector<bool>& fuses, const DeviceLayout& device, int 
   return read_row(fuses, device, row);
 }
 
-Enable enable_of_row(Row row) {
-  if (row == kTrueRow) return Enable::Always;
-  return row_is_false(row) ? Enable::Never : Enable::Row;
-}
-
 OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, Mode mode,
                           int i) {
   const OlmcLayout& cell = device.olmcs[i];
@@ -138,17 +148,10 @@ OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& de
   OlmcConfig olmc;
   olmc.active_high = fuse(fuses, device.v8.xor_fuse + i);
   olmc.registered = mode == Mode::Registered && !ac1;
-  int row = cell.first_row;
-  if (mode == Mode::Simple) {
-    olmc.enable = ac1 ? Enable::Never : Enable::Always;
-  } else if (olmc.registered) {
-    olmc.enable = Enable::Pin;
-  } else {
-    olmc.enable_row = read_v8_row(fuses, device, row++);
-    olmc.enable = enable_of_row(olmc.enable_row);
-  }
-  for (; row < cell.first_row + cell.rows; ++row)
-    olmc.products.push_back(read_v8_row(fuses, device, row));
+  if (mode == Mode::Simple) olmc.enable = ac1 ? Enable::Never : Enable::Always;
+  if (olmc.registered) olmc.enable = Enable::Pin;
+  read_cell(olmc, cell, has_enable_row(mode, olmc.registered),
+            [&](int row) { return read_v8_row(fuses, device, row); });
   return olmc;
 }
 
@@ -163,33 +166,16 @@ OlmcConfig decode_pal_olmc(const std::vector<bool>& fuses, const DeviceLayout& d
   const OlmcLayout& cell = device.olmcs[i];
   OlmcConfig olmc;
   olmc.registered = pal_registered(device, i);
-  int row = cell.first_row;
-  if (olmc.registered) {
-    olmc.enable = Enable::Pin;
-  } else {
-    olmc.enable_row = read_row(fuses, device, row++);
-    olmc.enable = enable_of_row(olmc.enable_row);
-  }
-  for (; row < cell.first_row + cell.rows; ++row)
-    olmc.products.push_back(read_row(fuses, device, row));
+  if (olmc.registered) olmc.enable = Enable::Pin;
+  read_cell(olmc, cell, !olmc.registered, [&](int row) { return read_row(fuses, device, row); });
   return olmc;
 }
 
 void encode_pal(const DeviceConfig& config, std::vector<bool>& fuses) {
   const DeviceLayout& device = config.layout();
-  for (int i = 0; i < device.olmc_count; ++i) {
-    const OlmcConfig& olmc = config.olmcs[static_cast<std::size_t>(i)];
-    const OlmcLayout& cell = device.olmcs[i];
-    int row = cell.first_row;
-    if (!pal_registered(device, i)) {
-      Row enable = olmc.enable == Enable::Always ? kTrueRow
-                   : olmc.enable == Enable::Row  ? olmc.enable_row
-                                                 : false_row(device);
-      set_row(fuses, device, row++, enable);
-    }
-    for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
-      set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
-  }
+  for (int i = 0; i < device.olmc_count; ++i)
+    write_cell(fuses, device, device.olmcs[i], config.olmcs[static_cast<std::size_t>(i)],
+               !pal_registered(device, i));
 }
 
 OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, int i) {
@@ -197,10 +183,7 @@ OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout&
   OlmcConfig olmc;
   olmc.active_high = fuse(fuses, k22V10SelectFuse + 2 * i);
   olmc.registered = !fuse(fuses, k22V10SelectFuse + 2 * i + 1);
-  olmc.enable_row = read_row(fuses, device, cell.first_row);
-  olmc.enable = enable_of_row(olmc.enable_row);
-  for (int r = 1; r < cell.rows; ++r)
-    olmc.products.push_back(read_row(fuses, device, cell.first_row + r));
+  read_cell(olmc, cell, true, [&](int row) { return read_row(fuses, device, row); });
   return olmc;
 }
 
