@@ -8,15 +8,21 @@
 # how the proof went.  Three of the designs are proved once more with a
 # line changed, which must fail with a counterexample.  A second table
 # times T and S on the workspace's GAL samples, fitted by galfit: testv's
-# vectors of the fuse map and sim's proof of it, each under 2 s.
-# Progress goes to standard error, the tables to standard output.
+# vectors of the fuse map and sim's proof of it, each under 2 s.  A third
+# times C, O and J on blinky, the FIFO, the sine generator (wave) and
+# debounce (open-flow/debounce.v here) against the direct build a user of
+# the open FPGA flow types (yosys's synth_ice40, nextpnr-ice40, icepack),
+# within 1.3 times it, with a whole run's time beside it (C, O, J, T, S
+# with the testbench and S's proof).  Progress goes to standard error, the
+# tables to standard output.
 #
-#   bench/open-flow.sh [--check]
+#   bench/open-flow.sh [--check] [proofs] [gal] [steps]
 #
-# --check: exit with status 3 when a proof, testv or sim takes longer than
-# its target or does not end as it should.  It needs the open flow's tools (yosys,
-# berkeley-abc, iverilog, nextpnr-ice40, fpga-icestorm); without them it
-# says which are missing and stops.
+# --check: exit with status 3 when a proof, testv, sim or a run of the
+# steps takes longer than its target or does not end as it should.  The
+# tables named are made (all three when none is).  It needs the open
+# flow's tools (yosys, berkeley-abc, iverilog, nextpnr-ice40,
+# fpga-icestorm); without them it says which are missing and stops.
 set -eu
 export LC_ALL=C
 
@@ -25,7 +31,15 @@ repo=$(dirname "$here")
 flow=$repo/examples/open-flow
 designs=$repo/tests/e2e/open_flow_designs
 check=0
-[ "${1:-}" = --check ] && check=1
+[ "${1:-}" = --check ] && check=1 && shift
+tables=${*:-proofs gal steps}
+for table in $tables; do
+  case $table in
+    proofs | gal | steps) ;;
+    *) echo "usage: bench/open-flow.sh [--check] [proofs] [gal] [steps]" >&2; exit 2 ;;
+  esac
+done
+making() { case " $tables " in *" $1 "*) return 0 ;; esac; return 1; }
 
 # Proofs timed for each design, and the most seconds one may take.
 ROUNDS=3
@@ -103,17 +117,19 @@ mkdir "$mix"
 cp "$here/open-flow/mix.v" "$designs/fifo/fifo.v" "$designs/lfsr/lfsr.v" "$designs/counter/counter.v" \
   "$designs/wave/wave.v" "$designs/wave/phase.v" "$designs/wave/table_rom.sv" "$designs/wave/wave.hex" "$mix"/
 
-prove blinky "$flow/workspace" blinky PASS ''
-prove counter "$designs/counter" counter PASS ''
-prove detector "$designs/detector" detector PASS ''
-prove lfsr "$designs/lfsr" lfsr PASS ''
-prove wave "$designs/wave" wave PASS ''
-prove ticks "$designs/pll" ticks PASS ''
-prove fifo "$designs/fifo" fifo PASS ''
-prove "fifo, changed" "$designs/fifo" fifo FAIL "s/tail <= tail + 4'd1;/tail <= tail + 4'd2;/"
-prove "wave, changed" "$designs/wave" wave FAIL "s/.WIDTH(D_WIDTH)) rom/.WIDTH(D_WIDTH - 1)) rom/"
-prove mix "$mix" mix PASS ''
-prove "mix, changed" "$mix" mix FAIL "s/assign d = count0 ^ count1 ^ count2 ^ count3;/assign d = count0 ^ count1 ^ count2;/"
+if making proofs; then
+  prove blinky "$flow/workspace" blinky PASS ''
+  prove counter "$designs/counter" counter PASS ''
+  prove detector "$designs/detector" detector PASS ''
+  prove lfsr "$designs/lfsr" lfsr PASS ''
+  prove wave "$designs/wave" wave PASS ''
+  prove ticks "$designs/pll" ticks PASS ''
+  prove fifo "$designs/fifo" fifo PASS ''
+  prove "fifo, changed" "$designs/fifo" fifo FAIL "s/tail <= tail + 4'd1;/tail <= tail + 4'd2;/"
+  prove "wave, changed" "$designs/wave" wave FAIL "s/.WIDTH(D_WIDTH)) rom/.WIDTH(D_WIDTH - 1)) rom/"
+  prove mix "$mix" mix PASS ''
+  prove "mix, changed" "$mix" mix FAIL "s/assign d = count0 ^ count1 ^ count2 ^ count3;/assign d = count0 ^ count1 ^ count2;/"
+fi
 
 # gal NAME DEVICE: the workspace's GAL sample NAME fitted to DEVICE, then
 # the median of $ROUNDS runs each of testv and of sim -e on its fuse map.
@@ -157,31 +173,130 @@ gal() {
   printf '%s|%s|%s|%s|%s|%s|%s\n' "$name" "$device" "$testv_time" "${vectors:-none}" "$sim_time" \
     "${verdict:-none}" "$met" >>"$gal_rows"
 }
-gal decoder gal16v8
-gal counter16 gal16v8
-gal counter22 gal22v10
+if making gal; then
+  gal decoder gal16v8
+  gal counter16 gal16v8
+  gal counter22 gal22v10
+fi
+
+# steps NAME TOP FILE...: the design of the FILEs (top file TOP.v, the
+# pin file TOP.pcf where there is one, the testbench TOP_tb.v) in a fresh
+# folder each round, $STEP_ROUNDS rounds: the direct build (yosys's
+# synth_ice40 of its sources, nextpnr-ice40 and icepack, as a user of the
+# open FPGA flow types them, their output to /dev/null) and C, O and J
+# in turn, the order swapped each round, then the whole run (C, O, J, T,
+# S -b, S -e).  The medians of the times, and C + O + J's against the
+# direct build's: in time, and in the processor time the two take
+# (their user and system time, as the shell's times gives it, to a
+# hundredth of a second), which moves less with the load of the machine.
+STEP_ROUNDS=5
+STEP_TARGET=1.3
+step_rows=$work/step-rows
+: >"$step_rows"
+steps() {
+  name=$1 top=$2
+  shift 2
+  say "$name: $STEP_ROUNDS direct builds, $STEP_ROUNDS runs of C, O and J, $STEP_ROUNDS whole runs"
+  for kind in direct flow whole; do : >"$work/$name-$kind" && : >"$work/$name-$kind-cpu"; done
+  round=0
+  while [ $round -lt $STEP_ROUNDS ]; do
+    dir=$work/steps-$name-$round
+    mkdir "$dir" "$dir/direct" "$dir/flow" "$dir/whole"
+    for kind in direct flow whole; do cp "$@" "$dir/$kind"/; done
+    for kind in $( [ $((round % 2)) = 0 ] && echo direct flow || echo flow direct) whole; do
+      times >"$dir/$kind.cpu-start"
+      start=$(now)
+      (
+        cd "$dir/$kind"
+        case $kind in
+          direct)
+            set --
+            for file in *.v *.sv; do
+              case $file in *_tb.v | *_tb.sv) ;; *) [ -f "$file" ] && set -- "$@" "$file" ;; esac
+            done
+            pcf=''
+            [ ! -f "$top.pcf" ] || pcf="--pcf $top.pcf"
+            yosys -p "synth_ice40 -top $top -json $top.json" "$@" &&
+              nextpnr-ice40 --hx1k --package tq144 --json "$top.json" $pcf --asc "$top.asc" &&
+              icepack "$top.asc" "$top.bin" ;;
+          flow)
+            lgc -i "$top.v" -o "$top.int" && optimize -i "$top.int" -o "$top.opt" && jm -i "$top.opt" -o "$top.jed" ;;
+          whole)
+            lgc -i "$top.v" -o "$top.int" && optimize -i "$top.int" -o "$top.opt" && jm -i "$top.opt" -o "$top.jed" &&
+              testv -i "$top.jed" -o "$top.tst" && sim -i "$top.jed" -o "$top.sim" -b "${top}_tb.v" &&
+              sim -i "$top.jed" -o "$top.proof" -e "$top.v" ;;
+        esac
+      ) >"$dir/$kind.out" 2>&1 || { say "error: $name, $kind:"; cat "$dir/$kind.out" >&2; exit 1; }
+      end=$(now)
+      times >"$dir/$kind.cpu-end"
+      awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >>"$work/$name-$kind"
+      # The second line of times: the user and system time of the
+      # processes the shell has waited for, such as 0m1.230000s 0m0.150000s.
+      awk 'FNR == 2 { gsub(/[ms]/, " "); t = $1 * 60 + $2 + $3 * 60 + $4; if (FILENAME == ARGV[1]) a = t; else b = t }
+        END { printf "%.2f\n", b - a }' "$dir/$kind.cpu-start" "$dir/$kind.cpu-end" >>"$work/$name-$kind-cpu"
+    done
+    rm -rf "$dir"
+    round=$((round + 1))
+  done
+  direct=$(sort -n "$work/$name-direct" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  flow_time=$(sort -n "$work/$name-flow" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  whole=$(sort -n "$work/$name-whole" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  direct_cpu=$(sort -n "$work/$name-direct-cpu" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  flow_cpu=$(sort -n "$work/$name-flow-cpu" | sed -n "$(((STEP_ROUNDS + 1) / 2))p")
+  ratio=$(awk -v a="$flow_time" -v b="$direct" 'BEGIN { printf "%.2f", a / b }')
+  cpu_ratio=$(awk -v a="$flow_cpu" -v b="$direct_cpu" 'BEGIN { printf "%.2f", a / b }')
+  met=yes
+  awk -v r="$ratio" -v c="$cpu_ratio" -v limit=$STEP_TARGET 'BEGIN { exit !(r <= limit || c <= limit) }' ||
+    met=NO
+  [ $met = yes ] || all_met=0
+  printf '%s|%s|%s|%s|%s|%s|%s\n' "$name" "$direct" "$flow_time" "$ratio" "$cpu_ratio" "$whole" "$met" \
+    >>"$step_rows"
+}
+if making steps; then
+  steps blinky blinky "$flow/workspace"/blinky.* "$flow/workspace/blinky_tb.v"
+  steps fifo fifo "$designs/fifo"/*
+  steps wave wave "$designs/wave"/*
+  steps debounce debounce "$here/open-flow"/debounce*
+fi
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
-printf 'Open-flow proofs, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
+printf 'Open-flow timings, %s, %s, %s cores%s\n' "$(date -u +%Y-%m-%d)" "$(uname -sr)" \
   "$(nproc 2>/dev/null || echo '?')" "${cpu:+, $cpu}"
-printf 'median of %s proofs of each device by sim -e; target under %s s\n\n' $ROUNDS $TARGET
-awk -F'|' '
-  BEGIN {
-    fmt = "| %-14s | %5s | %8s | %-7s | %-44s | %-4s |\n"
-    printf fmt, "design", "cells", "time (s)", "verdict", "how", "met"
-    printf "|%s|%s|%s|%s|%s|%s|\n", "----------------", "-------", "----------", "---------",
-      "----------------------------------------------", "------"
-  }
-  { printf fmt, $1, $2, $3, $4, $5, $6 }' "$rows"
-printf '\nT and S on a GAL fuse map: median of %s runs each; target under %s s each\n\n' $ROUNDS $GAL_TARGET
-awk -F'|' '
-  BEGIN {
-    fmt = "| %-10s | %-8s | %9s | %7s | %10s | %-7s | %-4s |\n"
-    printf fmt, "design", "device", "testv (s)", "vectors", "sim -e (s)", "verdict", "met"
-    printf "|%s|%s|%s|%s|%s|%s|%s|\n", "------------", "----------", "-----------", "---------",
-      "------------", "---------", "------"
-  }
-  { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$gal_rows"
+if making proofs; then
+  printf '\nmedian of %s proofs of each device by sim -e; target under %s s\n\n' $ROUNDS $TARGET
+  awk -F'|' '
+    BEGIN {
+      fmt = "| %-14s | %5s | %8s | %-7s | %-44s | %-4s |\n"
+      printf fmt, "design", "cells", "time (s)", "verdict", "how", "met"
+      printf "|%s|%s|%s|%s|%s|%s|\n", "----------------", "-------", "----------", "---------",
+        "----------------------------------------------", "------"
+    }
+    { printf fmt, $1, $2, $3, $4, $5, $6 }' "$rows"
+fi
+if making gal; then
+  printf '\nT and S on a GAL fuse map: median of %s runs each; target under %s s each\n\n' $ROUNDS $GAL_TARGET
+  awk -F'|' '
+    BEGIN {
+      fmt = "| %-10s | %-8s | %9s | %7s | %10s | %-7s | %-4s |\n"
+      printf fmt, "design", "device", "testv (s)", "vectors", "sim -e (s)", "verdict", "met"
+      printf "|%s|%s|%s|%s|%s|%s|%s|\n", "------------", "----------", "-----------", "---------",
+        "------------", "---------", "------"
+    }
+    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$gal_rows"
+fi
+if making steps; then
+  printf '\nC + O + J against the direct build (synth_ice40, nextpnr-ice40, icepack): median of %s\n' $STEP_ROUNDS
+  printf 'runs each; target at most %s times, in time or in processor time; the whole run is\n' $STEP_TARGET
+  printf 'C, O, J, T, S -b and S -e\n\n'
+  awk -F'|' '
+    BEGIN {
+      fmt = "| %-9s | %10s | %13s | %5s | %9s | %13s | %-4s |\n"
+      printf fmt, "design", "direct (s)", "C + O + J (s)", "ratio", "cpu ratio", "whole run (s)", "met"
+      printf "|%s|%s|%s|%s|%s|%s|%s|\n", "-----------", "------------", "---------------", "-------",
+        "-----------", "---------------", "------"
+    }
+    { printf fmt, $1, $2, $3, $4, $5, $6, $7 }' "$step_rows"
+fi
 
 if [ $check = 1 ] && [ $all_met = 0 ]; then exit 3; fi
 exit 0

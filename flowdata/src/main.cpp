@@ -31,9 +31,12 @@ constexpr const char* kUsageText =
     "  registers NETLIST   what holds state, and the clocks\n"
     "  loads NETLIST       what the flip-flops with an asynchronous load mean\n"
     "  kept NETLIST        the iCE40 cells it declares\n"
+    "  memories NETLIST    how many memories it holds\n"
     "  plls SOURCE DESIGN  how the PLLs of two netlists differ\n"
     "  unoffset DESIGN NAMES\n"
     "                      DESIGN without the offsets of the wires NAMES gives (BIT NAME a line)\n"
+    "  unprefix PREFIX DESIGN\n"
+    "                      DESIGN with PREFIX.X named X where no other net or cell is\n"
     "Of nextpnr-ice40's results:\n"
     "  used REPORT         the logic cells, I/O cells and block RAM used\n"
     "  fmax REPORT         each clock's Fmax against its target\n"
@@ -79,6 +82,7 @@ const Question kQuestions[] = {
     {"loads", 1,
      [](const char* const* f) { return loads_answer(read_netlist_file(f[0]), source_text); }},
     {"kept", 1, [](const char* const* f) { return kept_answer(read_netlist_file(f[0])); }},
+    {"memories", 1, [](const char* const* f) { return memories_answer(read_netlist_file(f[0])); }},
     {"plls", 2,
      [](const char* const* f) {
        return plls_answer(read_netlist_file(f[0]), read_netlist_file(f[1]));
@@ -87,6 +91,8 @@ const Question kQuestions[] = {
      [](const char* const* f) {
        return json_text(without_offsets(read_json(f[0]), given_names(f[1])));
      }},
+    {"unprefix", 2,
+     [](const char* const* f) { return json_text(without_prefix(read_json(f[1]), f[0])); }},
     {"used", 1, [](const char* const* f) { return used_answer(read_json(f[0], true)); }},
     {"fmax", 1, [](const char* const* f) { return fmax_answer(read_json(f[0], true)); }},
     {"path", 1, [](const char* const* f) { return untimed_path_answer(read_json(f[0], true)); }},

@@ -227,6 +227,28 @@ JsonValue without_offsets(JsonValue document, const std::set<std::string>& given
   return document;
 }
 
+JsonValue without_prefix(JsonValue document, const std::string& prefix) {
+  const std::string start = prefix + ".";
+  for (auto& [name, value] : document.members) {
+    if (name != "modules") continue;
+    for (auto& [module_name, module] : value.members) {
+      for (auto& [part, entries] : module.members) {
+        if (part != "cells" && part != "netnames") continue;
+        std::set<std::string> taken;
+        for (const auto& entry : entries.members) {
+          if (entry.first.compare(0, start.size(), start) != 0) taken.insert(entry.first);
+        }
+        for (auto& entry : entries.members) {
+          if (entry.first.compare(0, start.size(), start) != 0) continue;
+          std::string bare = entry.first.substr(start.size());
+          if (!bare.empty() && taken.insert(bare).second) entry.first = bare;
+        }
+      }
+    }
+  }
+  return document;
+}
+
 std::string json_text(const JsonValue& value) {
   std::string out;
   write_value(out, value);

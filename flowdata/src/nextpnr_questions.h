@@ -38,6 +38,12 @@ std::string placed_answer(const Netlist& routed);
 // split into, which nextpnr-ice40 would otherwise index again.
 JsonValue without_offsets(JsonValue document, const std::set<std::string>& given);
 
+// The design DOCUMENT (yosys's JSON), flattened from a wrapper around an
+// instance named PREFIX, with the instance's nets and cells given back
+// their own names: PREFIX.count[0] as count[0], where no net (or cell) of
+// the module has that name already.
+JsonValue without_prefix(JsonValue document, const std::string& prefix);
+
 // VALUE as JSON text.
 std::string json_text(const JsonValue& value);
 

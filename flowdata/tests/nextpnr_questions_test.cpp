@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "refusal.h"
 
@@ -110,6 +111,24 @@ TEST(Given, OnlyTheNamedLoseTheirOffsets) {
   EXPECT_EQ(m.find("netnames")->find("s_neg_4")->find("offset"), nullptr);
   EXPECT_EQ(m.find("ports")->find("t")->find("offset")->number, -1);
   EXPECT_EQ(again.find("creator")->text, "Yosys \"0.23\"\n");
+}
+
+TEST(Unprefix, TheInstancesNamesGivenBackWhereFree) {
+  galfit::JsonValue design = galfit::parse_json(
+      "{\"modules\": {\"gate\": {\"ports\": {\"q\": {\"direction\": \"output\", \"bits\": [2]}},"
+      "\"cells\": {\"inner.ff\": {\"type\": \"$dff\"}, \"inner.q\": {\"type\": \"$not\"}},"
+      "\"netnames\": {\"q\": {\"bits\": [2]}, \"inner.q\": {\"bits\": [2]}, "
+      "\"inner.count[0]\": {\"bits\": [3]}, \"$flatten\\\\inner.\\\\x\": {\"bits\": [4]}, "
+      "\"inner.\": {\"bits\": [5]}, \"innerx\": {\"bits\": [6]}}}}}");
+  galfit::JsonValue named = galfit::parse_json(json_text(without_prefix(design, "inner")));
+  const galfit::JsonValue& gate = named.find("modules")->members[0].second;
+  std::vector<std::string> cells, nets;
+  for (const auto& [name, cell] : gate.find("cells")->members) cells.push_back(name);
+  for (const auto& [name, net] : gate.find("netnames")->members) nets.push_back(name);
+  // A cell and a net may share a name: each has its own.
+  EXPECT_EQ(cells, (std::vector<std::string>{"ff", "q"}));
+  EXPECT_EQ(nets, (std::vector<std::string>{"q", "inner.q", "count[0]", "$flatten\\inner.\\x",
+                                            "inner.", "innerx"}));
 }
 
 }  // namespace

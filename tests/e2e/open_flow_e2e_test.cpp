@@ -344,6 +344,100 @@ TEST_F(OpenFlowWithTools, SimulatorReportsAFailingTestbench) {
   }
 }
 
+// T and S read an iCE40 device back once a configuration: the reading is
+// kept beside it and taken while the configuration is unchanged, and one
+// made anew under the same name (here the wrong adder's) is read anew.
+TEST_F(OpenFlowWithTools, TheDeviceIsReadBackOnceAConfiguration) {
+  Workspace workspace;
+  copy_workspace(workspace);
+  workspace.write_file(
+      "wrong.v", read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_wrong_adder.v"));
+  // icebox_vlog first on PATH, counting its runs.
+  ASSERT_EQ(run_shell(workspace, "mkdir counted").status, 0);
+  workspace.write_file("counted/icebox_vlog",
+                       "#!/bin/sh\necho >>\"$READS\"\nexec \"$REAL\" \"$@\"\n");
+  auto counted = [&](const std::string& line) {
+    return run_shell(
+        workspace,
+        with_wrappers("REAL=$(command -v icebox_vlog); READS=" + workspace.file_path("reads") +
+                      "; export REAL READS; PATH=" + workspace.file_path("counted") + ":$PATH; " +
+                      line));
+  };
+  auto reads = [&] {
+    std::string lines = workspace.read_file("reads");
+    return std::count(lines.begin(), lines.end(), '\n');
+  };
+  ShellResult made = run_shell(
+      workspace,
+      with_wrappers("chmod +x counted/icebox_vlog && : >reads && "
+                    "lgc -i adder.v -o adder.int && optimize -i adder.int -o adder.opt &&"
+                    " jm -i adder.opt -o adder.jed && lgc -i wrong.v -o wrong.int && "
+                    "optimize -i wrong.int -o wrong.opt && jm -i wrong.opt -o wrong.jed"));
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  ShellResult kept = counted(
+      "testv -i adder.jed -o first.tst && sim -i adder.jed -o check.sim -b adder_tb.v && "
+      "sim -i adder.jed -o proof.sim -e adder.v && testv -i adder.jed -o second.tst");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(reads(), 1) << kept.err;
+  EXPECT_EQ(workspace.read_file("first.tst"), DEVICE_VECTOR_HEADER + adder_vectors());
+  EXPECT_EQ(workspace.read_file("second.tst"), workspace.read_file("first.tst"));
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: all 32 sums")) << kept.err;
+  EXPECT_TRUE(contains(kept.err, "sim: PASS: adder.jed behaves as adder.v")) << kept.err;
+
+  ShellResult anew = counted("cp wrong.jed adder.jed && testv -i adder.jed -o third.tst -b");
+  EXPECT_EQ(anew.status, 0) << anew.err;
+  EXPECT_EQ(reads(), 2) << anew.err;
+  std::string wrong = adder_vectors();
+  for (std::size_t at = 8; at < wrong.size(); at += 10) wrong[at] = wrong[at] == '0' ? '1' : '0';
+  EXPECT_EQ(workspace.read_file("third.tst"), wrong);
+}
+
+// jm runs two steps of synth_ice40 itself: the first, which reads the
+// iCE40's cells (but not their timing, which no step jm runs uses), and
+// the block RAM's (map_ram), so that yosys reads the RAM's map only where
+// a memory goes into block RAM.  They are those of the yosys installed.
+TEST_F(OpenFlowWithTools, JmsStepsOfSynthIce40AreYosyss) {
+  Workspace workspace;
+  ShellResult help = run_shell(workspace, "yosys -p 'help synth_ice40' >help.txt");
+  ASSERT_EQ(help.status, 0) << help.err;
+  std::string text = workspace.read_file("help.txt");
+  // The commands of the step LABEL, without what the help says of each.
+  auto step = [&](const std::string& label, const std::string& next) {
+    std::string::size_type from = text.find("\n    " + label + ":\n");
+    std::string::size_type to = text.find("\n    " + next + ":", from + 1);
+    std::vector<std::string> commands;
+    if (from == std::string::npos || to == std::string::npos) return commands;
+    std::istringstream lines(text.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);) {
+      line = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+      line = line.substr(0, line.find("    "));
+      if (!line.empty() && line != label + ":") commands.push_back(line);
+    }
+    return commands;
+  };
+  std::string script = read_text(EXAMPLE_DIR + "/lib/ice40.sh");
+  EXPECT_EQ(step("begin", "flatten"),
+            (std::vector<std::string>{"read_verilog -D ICE40_HX -lib -specify +/ice40/cells_sim.v",
+                                      "hierarchy -check -top <top>", "proc"}))
+      << text;
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; "
+                       "hierarchy -check -auto-top; proc'\n"));
+  std::vector<std::string> map_ram = step("map_ram", "map_ffram");
+  ASSERT_EQ(map_ram.size(), 3u) << text;
+  EXPECT_EQ(map_ram[0].rfind("memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt "
+                             "-no-auto-huge [",
+                             0),
+            0u)
+      << map_ram[0];
+  EXPECT_TRUE(contains(script,
+                       "\nICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib "
+                       "+/ice40/spram.txt -no-auto-huge'\n"));
+  EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + map_ram[1] + "'\n")) << map_ram[1];
+  EXPECT_EQ(map_ram[2], "ice40_braminit");
+}
+
 // The columns of the vectors follow the header's names: a design that is
 // not symmetric in its inputs shows any swap.  Verilog input is
 // synthesised first.
@@ -729,6 +823,7 @@ TEST_F(OpenFlowWithTools, SimulatorTakesTheFilesNamedLikeTheDesign) {
   EXPECT_TRUE(contains(both.err,
                        "sim: taking the testbench adder_tb.v and the source adder.v, named like "
                        "adder.int (-b and -e name others)\n"
+                       "sim: simulating adder.int with the testbench adder_tb.v (limit 60 s)\n"
                        "sim: PASS: all 32 sums of a + b + cin are right (simulated adder.int, "))
       << both.err;
   EXPECT_TRUE(contains(both.err, "\nsim: PASS: adder.int behaves as adder.v (")) << both.err;
@@ -782,26 +877,40 @@ TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
 }
 
 // A PLL is proved as a box, its settings compared: the design table's
-// PLL user against a copy whose feedback divider is another.  Without a
-// pin file nextpnr may put a port bit on the pad the PLL's clock comes
-// in through, which icebox_vlog does not read back: J says so.
+// PLL user against copies whose feedback divider is another, whose
+// feedback delay is set, and that bypass the PLL.  Without a pin file
+// nextpnr may put a port bit on the pad the PLL's clock comes in through,
+// which icebox_vlog does not read back: J says so.
 TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
   Workspace workspace;
   const std::string source =
       read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
   workspace.write_file("ticks.v", source);
   ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
-  std::string other = source;
-  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
-  workspace.write_file("other/ticks.v", other);
-  ShellResult proved =
-      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
-
-  EXPECT_EQ(proved.status, 1);
-  EXPECT_TRUE(contains(proved.err,
-                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
-                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
-      << proved.err;
+  struct Setting {
+    const char* line;
+    const char* changed;
+    const char* differs;
+  };
+  for (const Setting& s :
+       {Setting{".DIVF(7'b0111111)", ".DIVF(7'b0011111)",
+                "DIVF 63 in the source, 31 in the design"},
+        Setting{".FILTER_RANGE(3'b001)", ".FILTER_RANGE(3'b001), .FDA_FEEDBACK(4'b0011)",
+                "FDA_FEEDBACK 0 in the source, 3 in the design"},
+        Setting{".BYPASS(1'b0)", ".BYPASS(1'b1)", "BYPASS 0 in the source, 1 in the design"}}) {
+    std::string other = source;
+    ASSERT_NE(other.find(s.line), std::string::npos) << s.line;
+    other.replace(other.find(s.line), std::string(s.line).size(), s.changed);
+    workspace.write_file("other/ticks.v", other);
+    ShellResult proved =
+        run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+    EXPECT_EQ(proved.status, 1);
+    EXPECT_TRUE(contains(proved.err,
+                         "sim: FAIL: other/ticks.v does not behave as ticks.v: their "
+                         "PLLs differ: " +
+                             std::string(s.differs) + " (log in ticks.sim)\n"))
+        << proved.err;
+  }
 
   ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
                                                           "jm -i ticks.int -o ticks.jed"));
@@ -852,7 +961,8 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   EXPECT_TRUE(contains(stopped.err,
                        "sim: FAIL: timed out after 3 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
-                       "adder.v, the Verilog source; log in endless.sim)\n"))
+                       "adder.v, the Verilog source; log in endless.sim, waveform in "
+                       "endless.vcd)\n"))
       << stopped.err;
   EXPECT_TRUE(contains(workspace.read_file("endless.sim"), "\nPASS: started\n"));
 

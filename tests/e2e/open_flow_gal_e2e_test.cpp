@@ -254,6 +254,40 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
   EXPECT_TRUE(contains(broken.err, " (differs)\n")) << broken.err;
 }
 
+// A register that the source names twice, a port and the register behind
+// it with a start value of its own, fitted as a GAL16V8's registered
+// pins: against a copy that starts it elsewhere, the proof finds where
+// they part, the map's start values leaving the copy's own as it gives.
+TEST_F(OpenFlowWithTools, AGalRegistersOwnStartIsProved) {
+  ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
+  Workspace workspace;
+  workspace.write_file("counter16.pcf", read_text(WORKSPACE_DIR + "/counter16.pcf"));
+  const std::string source =
+      "module counter16 (input clk, input en, input clear, output [3:0] count, output carry);\n"
+      "  reg [3:0] c = 4'hf;\n"
+      "  always @(posedge clk)\n    if (clear) c <= 4'd0;\n    else if (en) c <= c + 4'd1;\n"
+      "  assign count = c;\n  assign carry = en & (&c);\nendmodule\n";
+  workspace.write_file("counter16.v", source);
+  std::string other = source;
+  other.replace(other.find("4'hf;"), 5, "4'he;");
+  workspace.write_file("other.v", other);
+  ShellResult proved = run_shell(
+      workspace, with_wrappers("lgc -i counter16.v -o counter16.int && "
+                               "optimize -i counter16.int -o counter16.opt && jm -i counter16.opt "
+                               "-o counter16.jed -d gal16v8 && sim -i counter16.jed -o same.sim -e "
+                               "counter16.v && sim -i counter16.jed -o other.sim -e other.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: counter16.jed behaves as counter16.v"))
+      << proved.err;
+  EXPECT_TRUE(contains(proved.err,
+                       "sim: FAIL: counter16.jed does not behave as other.v: their outputs "
+                       "differ in cycle 1 (log in other.sim"))
+      << proved.err;
+  EXPECT_TRUE(contains(line_with(proved.err, " (differs)"), "other.v: carry=0 count=1110;"))
+      << proved.err;
+}
+
 // The map of a design fitted to pins it names pN, its notes taken out and
 // its transmission checksum made anew: a map as another tool writes it,
 // whose ports are pN for every pin but power.
@@ -360,12 +394,17 @@ TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
             "jm: plain.jed is a PAL's fuse map: -e lists its equations, -d gal16v8 (gal20v8 for a "
             "PAL20) writes the GAL map that replaces it\n");
 
-  const std::string passed =
-      "behaves as dump.jed from any register state the two share, a bipolar PAL's registers "
-      "powering up undefined (the output enables and the outputs where enabled proved by ";
   ShellResult proved = run_shell(workspace, with_wrappers("sim -i new.jed -o new.sim -e dump.jed"));
   EXPECT_EQ(proved.status, 0) << proved.err;
-  EXPECT_TRUE(contains(proved.err, "sim: PASS: new.jed " + passed)) << proved.err;
+  const std::string passed = line_with(proved.err, "sim: PASS: ");
+  EXPECT_TRUE(contains(passed,
+                       "sim: PASS: new.jed behaves as dump.jed (the output enables and the "
+                       "outputs where enabled proved by "))
+      << proved.err;
+  EXPECT_TRUE(contains(passed,
+                       "; from any register state the two share, a bipolar PAL's registers "
+                       "powering up undefined; log in new.sim)"))
+      << proved.err;
   ShellResult via_note =
       run_shell(workspace, with_wrappers("sim -i plain_new.jed -o plain.sim -e plain.jed"));
   EXPECT_EQ(via_note.status, 0) << via_note.err;

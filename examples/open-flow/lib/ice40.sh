@@ -32,17 +32,24 @@ ice40_chipdb() {
 }
 
 # What holds state in the netlist: what the iCE40 cannot build is
-# refused, the latches are named in $latches.
+# refused, the latches are named in $latches, and $clocked is set where
+# flip-flops have a clock.
 ice40_registers() {
   netlist_registers "$in" "$work/registers"
-  _cell=$(sed -n 's/^cell //p' "$work/registers" | head -n 1)
+  # Read in one pass: the first cell of no known kind, whether a
+  # flip-flop has no clock, the loads and the latches, a line each.
+  awk '$1 == "cell" && cell == "" { cell = $2 }
+    $1 == "unclocked" { unclocked = 1 }
+    $1 == "load" { loads = loads (loads == "" ? "" : ", ") $2 }
+    $1 == "latch" { latches = latches (latches == "" ? "" : ", ") $2 }
+    $1 == "clock" { clocked = 1 }
+    END { print cell; print unclocked; print loads; print latches; print clocked }' \
+    "$work/registers" >"$work/state" || exit 1
+  { IFS= read -r _cell; read -r _unclocked; IFS= read -r _loads; IFS= read -r latches; read -r clocked; } <"$work/state"
   [ -z "$_cell" ] || die "$in holds a cell of type $_cell, which is no gate, flip-flop, latch, memory or cell of the iCE40"
-  ! grep -q '^unclocked ' "$work/registers" ||
-    die "$in has a flip-flop without a clock, which no device can build"
-  _loads=$(awk '$1 == "load" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$work/registers")
+  [ -z "$_unclocked" ] || die "$in has a flip-flop without a clock, which no device can build"
   [ -z "$_loads" ] ||
     die "$in has flip-flops with an asynchronous load of a value that is not constant ($_loads), which the iCE40 cannot build"
-  latches=$(awk '$1 == "latch" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$work/registers")
 }
 
 # nextpnr-ice40 cannot read a port bit whose index is below 0: such a
@@ -73,8 +80,8 @@ ice40_pin_file() {
   awk -f "$lib/given_pins.awk" "$work/given" "$pins" >"$work/pins.pcf"
 }
 
-# yosys's failure inside synth_ice40: an assertion or a crash is yosys's
-# own fault, said as such; anything else is the design's.
+# yosys's failure inside synth_ice40 (its status $1): an assertion or a
+# crash is yosys's own fault, said as such; anything else is the design's.
 ice40_synthesis_failed() {
   _reason=$(sed -n '/ERROR: /{s/^.*ERROR: //;p;q;}' "$work/synth.log")
   case $_reason in
@@ -86,20 +93,58 @@ ice40_synthesis_failed() {
   die "synthesis of $in for the iCE40 failed"
 }
 
+# Two steps of synth_ice40 as yosys 0.23 has them, which jm runs itself.
+# Its first (begin) reads the iCE40's cells, as a library, and then the
+# timing of each (specify blocks), which only a timing-driven mapping of
+# yosys's own reads: without it the rest takes a tenth of a second less.
+# Its step of the block RAM (map_ram): memory_libmap chooses the memories
+# that go into block RAM, which the map makes cells of the iCE40, and
+# ice40_braminit gives them their contents.
+ICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; hierarchy -check -auto-top; proc'
+ICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt -no-auto-huge'
+ICE40_MAP_RAMS='techmap -map +/ice40/brams_map.v -map +/ice40/spram_map.v'
+
 # Synthesis for the iCE40 into $work/design.json: the netlist goes to
 # yosys as a file argument, not inside its script, so no file name is
 # read as a yosys command.  Every flip-flop starts at 0, as the iCE40's
 # do (one the netlist starts at 1 is inverted round).  The iCE40 has no
-# latches: yosys builds each one as a loop of logic cells.
+# latches: yosys builds each one as a loop of logic cells.  The map of
+# the block RAM takes yosys a sixth of a second to read: a netlist
+# without memories passes it by, and one whose memories are all read
+# alone (tables) has the synthesis stop where memory_libmap has chosen
+# where they go, to go on in a second run of yosys with the map only
+# where one went into block RAM.  A memory that is written mostly goes
+# there: such a netlist has synth_ice40 whole.
 ice40_synthesise() {
   {
     echo "hierarchy -auto-top"
     echo "zinit -all $FLIP_FLOPS"
     cat "$work/split.ys"
-    echo "synth_ice40 -json $work/design.json"
+    echo "$ICE40_BEGIN"
   } >"$work/synth.ys"
+  _memories=$("$flowdata" memories "$work/netlist.json") || die "could not read the netlist $in"
+  _rest="ice40_braminit; synth_ice40 -run map_ffram: -json $work/design.json"
+  case $_memories in
+    "0 0") echo "synth_ice40 -run flatten:map_ram; $_rest" >>"$work/synth.ys" ;;
+    *" 0")
+      {
+        echo "synth_ice40 -run flatten:map_ram"
+        echo "$ICE40_CHOOSE_RAMS"
+        echo "tee -q -o $work/rams select -count t:\$__ICE40_RAM4K_ t:\$__ICE40_SPRAM_"
+        echo "write_rtlil $work/chosen.il"
+      } >>"$work/synth.ys" ;;
+    *) echo "synth_ice40 -run flatten: -json $work/design.json" >>"$work/synth.ys" ;;
+  esac
   yosys_file "$in"
   yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$yosys_file" >/dev/null 2>&1 || ice40_synthesis_failed $?
+  if [ -f "$work/chosen.il" ]; then
+    [ "$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/rams")" = 0 ] || _rest="$ICE40_MAP_RAMS; $_rest"
+    # The second run's log goes on from the first's.
+    yosys -q -l "$work/mapped.log" -f rtlil -p "$_rest" "$work/chosen.il" >/dev/null 2>&1
+    _status=$?
+    cat "$work/mapped.log" >>"$work/synth.log" 2>/dev/null
+    [ $_status -eq 0 ] || ice40_synthesis_failed $_status
+  fi
   [ -s "$work/given" ] || return 0
   "$flowdata" unoffset "$work/design.json" "$work/given" >"$work/given.json" 2>"$work/flowdata.err" &&
     mv -f "$work/given.json" "$work/design.json" ||
@@ -143,9 +188,9 @@ ice40_cells_used() {
 # lines to the section after it, read once), into $work/pins-table, and
 # how many there are into $package_pins.
 ice40_pin_table() {
-  awk '/^\.pins tq144/ { on = 1; print; next } on && /^\./ { exit } on' "$chipdb" >"$work/pins-table" ||
+  package_pins=$(awk -v table="$work/pins-table" '/^\.pins tq144/ { on = 1; print > table; next }
+    on && /^\./ { exit } on { print > table; if (NF) pins++ } END { print pins + 0 }' "$chipdb") ||
     die "could not read the chip database $chipdb"
-  package_pins=$(($(grep -c . "$work/pins-table") - 1))
 }
 
 # Placing and routing with nextpnr-ice40, latches' loops left out of the
@@ -278,7 +323,7 @@ ice40_chosen_pins() {
 ice40_timing() {
   "$flowdata" fmax "$work/report.json" >"$work/fmax" 2>"$work/flowdata.err" ||
     die "could not read nextpnr-ice40's report: $(cat "$work/flowdata.err")"
-  if grep -q '^clock ' "$work/registers"; then
+  if [ -n "$clocked" ]; then
     while read -r _clock _fmax _verdict _target; do
       [ "$_verdict" = PASS ] ||
         die "the clock $_clock reaches $_fmax MHz, short of the target $_target MHz (-f): lower the target or shorten the logic between its flip-flops"
@@ -312,16 +357,15 @@ ice40_pack() {
     echo "ports with their ranges, each port bit with its direction and package"
     echo "pin, its clocks and latches, the design's names of the flip-flops of"
     echo "its logic cells (x y cell name) and of its PLL and RAM (type name x y):"
-    cat "$work/record"
-    grep -e '^clock ' -e '^latch ' "$work/registers"
-    grep -e '^flop ' -e '^box ' "$work/routed"
-    awk '/^\.comment/ { skip = 1; next } /^\./ { skip = 0 } !skip' "$work/placed.asc"
+    awk 'FILENAME == ARGV[2] && !/^(clock|latch) / || FILENAME == ARGV[3] && !/^(flop|box) / { next }
+      FILENAME == ARGV[4] && /^\.comment/ { skip = 1; next } /^\./ { skip = 0 } !skip' \
+      "$work/record" "$work/registers" "$work/routed" "$work/placed.asc"
   } >"$work/config.asc" || exit 1
   icepack "$work/config.asc" "$work/image.bin" 2>"$work/pack.err" ||
     die "icepack could not pack the configuration of $in: $(tail -n 1 "$work/pack.err")"
   icepack -u "$work/image.bin" "$work/config.txt" 2>"$work/pack.err" ||
     die "icepack could not read back the binary image of $in: $(tail -n 1 "$work/pack.err")"
-  if ! grep -q '^clock ' "$work/registers" && [ -z "$latches" ]; then
+  if [ -z "$clocked" ] && [ -z "$latches" ]; then
     _delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
     [ -n "$_delay" ] || die "icetime could not time the configuration of $in"
     say "longest path $_delay, by icetime"
@@ -364,7 +408,7 @@ device_map() {
   else
     output_file "$pins_chosen" "$in" "the netlist (-i)"
   fi
-  top=$(sed -n 's/^top //p' "$work/ports")
+  read -r _word top <"$work/ports"
   ice40_registers
   ice40_given_names
   say "mapping $in onto the iCE40 HX1K with yosys, nextpnr-ice40 and icepack (limit $limit s)"

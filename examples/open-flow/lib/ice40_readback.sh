@@ -41,7 +41,9 @@ ice40_read_back() {
   [ ! -s "$2/bad-record" ] || die "$1 carries a record of its design that is not jm's: $(cat "$2/bad-record")"
   grep -q '^top ' "$2/ports" && grep -q '^bit output ' "$2/ports" ||
     die "$1 carries no record of its ports; make it with jm"
-  icebox_vlog -s -d tq144 -n ice40_device -p "$2/pins.pcf" "$1" >"$2/plain.v" 2>"$2/vlog.err" ||
+  # The reading takes icebox_vlog most of a second: it is kept for the
+  # next step while the configuration stays as it is.
+  kept_read "$1" "$2/plain.v" icebox_vlog -s -d tq144 -n ice40_device -p "$2/pins.pcf" "$1" 2>"$2/vlog.err" ||
     die "icebox_vlog could not read $1 back: $(tail -n 1 "$2/vlog.err")"
   awk -f "$lib/ice40_names.awk" "$2/names" "$2/plain.v" "$2/plain.v" >"$2/device.v" ||
     die "could not name the flip-flops of $1"

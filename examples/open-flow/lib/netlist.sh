@@ -29,7 +29,7 @@ netlist_check() {
 netlist_json() {
   [ "$1" != "${_json_of:-}" ] || return 0
   find_flowdata
-  rm -f "$work/netlist.json" "$work/flat.json"
+  [ -z "${_json_of:-}" ] || rm -f "$work/netlist.json" "$work/flat.json"
   yosys_file "$1"
   yosys -q -l "$work/flat.log" -f rtlil \
     -p "write_json $work/netlist.json; hierarchy -auto-top; flatten; memory_map; opt_clean; write_json $work/flat.json" \

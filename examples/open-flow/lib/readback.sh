@@ -24,3 +24,27 @@ read_back() {
     die "$1 is neither an iCE40 configuration nor a GAL fuse map"
   fi
 }
+
+# kept_read CONFIG OUT COMMAND...: what COMMAND, which reads CONFIG back,
+# writes to standard output, into OUT; its status is COMMAND's.  The
+# reading is kept beside CONFIG (.NAME.readback), to be taken by the next
+# step that reads the same CONFIG back in place of COMMAND: its first line
+# names the SHA-256 of CONFIG and the program that read it, and a kept
+# reading is taken only where both are as they are now.  Where the folder
+# cannot be written, nothing is kept.
+kept_read() {
+  _config=$1 _out=$2
+  shift 2
+  case $_config in */*) _kept=${_config%/*}/.${_config##*/}.readback ;; *) _kept=.$_config.readback ;; esac
+  _sum=$(sha256sum <"$_config") || return 1
+  _reader=$(command -v "$1") && _reader="$_reader $(stat -L -c '%s %Y' "$_reader")" || return 1
+  _key="read back by druv's open flow: sha256 ${_sum%% *}; $_reader"
+  if [ -f "$_kept" ] && IFS= read -r _line <"$_kept" && [ "$_line" = "$_key" ]; then
+    sed 1d "$_kept" >"$_out" && return 0
+  fi
+  "$@" >"$_out" || return
+  _fresh=$(mktemp "$_kept.XXXXXX" 2>/dev/null) || return 0
+  { printf '%s\n' "$_key" && cat "$_out"; } >"$_fresh" 2>/dev/null && mv -f "$_fresh" "$_kept" 2>/dev/null ||
+    rm -f "$_fresh"
+  return 0
+}

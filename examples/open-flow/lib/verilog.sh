@@ -180,8 +180,15 @@ find_design() {
 
 # The other files of the design, for a message: " (with a.v, b.v)".
 design_others() {
-  { cat "$work/design-packages" 2>/dev/null; sed 1d "$work/design-files"; } |
-    awk '{ list = list (NR > 1 ? ", " : "") $0 } END { if (NR) printf " (with %s)", list }'
+  _others=''
+  if [ -f "$work/design-packages" ]; then
+    while IFS= read -r _file; do _others="${_others:+$_others, }$_file"; done <"$work/design-packages"
+  fi
+  {
+    IFS= read -r _file
+    while IFS= read -r _file; do _others="${_others:+$_others, }$_file"; done
+  } <"$work/design-files"
+  [ -z "$_others" ] || printf ' (with %s)' "$_others"
 }
 
 # The errors in a yosys LOG, said in the design's terms, then the verdict
