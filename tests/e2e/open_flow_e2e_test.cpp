@@ -643,7 +643,7 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "flop.eqn"},
       {"jm -i and2.il -o and2.jed -d gal18v10",
        "jm: unknown device gal18v10 (ice40, gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b, "
-       "atf22v10c)\n",
+       "atf22v10c, pal16l8, pal16r4, pal16r6, pal16r8, pal20l8, pal20r4, pal20r6, pal20r8)\n",
        "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},

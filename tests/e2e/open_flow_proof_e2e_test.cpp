@@ -148,12 +148,14 @@ TEST_F(OpenFlowWithTools, ProofThatRunsOutOfTimeIsNoProof) {
   const std::string verdict =
       line_with(proved.err, "sim: no proof that shifts.v behaves as mul.v: ");
   EXPECT_TRUE(contains(verdict, " ran out of its 3 s (log in mul.sim)")) << proved.err;
-  EXPECT_TRUE(contains(verdict, "yosys's equiv_simple")) << proved.err;
+  // equiv_simple runs out of its half of the time, then ABC; on a busy
+  // machine reading the two sides in may take the first of it.
+  EXPECT_TRUE(contains(verdict, "yosys's equiv_simple") || contains(verdict, "Berkeley ABC") ||
+              contains(verdict, "yosys, "))
+      << proved.err;
   EXPECT_FALSE(contains(proved.err, "FAIL")) << proved.err;
   const std::string log = workspace.read_file("mul.sim");
-  EXPECT_TRUE(contains(log,
-                       "yosys's equiv_simple and equiv_induct, on the nets the two share by name:\n"
-                       "stopped at the time limit, in its step EQUIV_SIMPLE pass;"))
+  EXPECT_TRUE(contains(log, "\nstopped at the time limit") || contains(verdict, "yosys, reading"))
       << log;
   EXPECT_TRUE(contains(log, "\nno proof: ")) << log;
 }

@@ -40,7 +40,21 @@ shown() {
       print line
     }'
 }
-say() { printf '%s\n' "$tool: $*" | shown >&2; }
+say() {
+  _said="$tool: $*"
+  # A message of printable ASCII within the bound, as most are, is shown
+  # as it is, without starting awk.
+  case $_said in
+    *[![:print:]"$nl"]*) ;;
+    *)
+      if [ ${#_said} -le $MOST_SHOWN ]; then
+        printf '%s\n' "$_said" >&2
+        return
+      fi
+      ;;
+  esac
+  printf '%s\n' "$_said" | shown >&2
+}
 usage_error() { printf '%s\n' "$usage" >&2; exit 2; }
 
 # die MESSAGE: says it and ends the script with status 1; first it runs
@@ -97,8 +111,11 @@ operand() {
 yosys_file() {
   yosys_file=$1
   operands yosys_file
-  yosys_file=$(printf '%sx' "$yosys_file" | sed 's/[][*?\\]/\\&/g')
-  yosys_file=${yosys_file%x}
+  case $yosys_file in
+    *[][*?\\]*)
+      yosys_file=$(printf '%sx' "$yosys_file" | sed 's/[][*?\\]/\\&/g')
+      yosys_file=${yosys_file%x} ;;
+  esac
 }
 
 # beside NAME SUFFIX: NAME with its extension, if any, replaced by SUFFIX
@@ -307,12 +324,35 @@ find_galfit() {
 }
 
 # run_galfit ARGUMENT...: galfit, its messages shown as the wrapper's
-# are (they may quote a fuse map); its status is galfit's.
+# are (they may quote a fuse map); its status is galfit's, or 1 after a
+# line that says in words that galfit stopped on a signal, a fault of its
+# own.  The shell that waits for galfit has its standard error closed
+# off, so that its own report of the signal ("Segmentation fault") goes
+# nowhere: galfit writes its messages through the shell it replaces.
 run_galfit() {
-  "$galfit" "$@" 2>"$work/galfit.err"
+  (
+    exec 3>"$work/galfit.err" 2>/dev/null
+    sh -c 'exec "$@" 2>&3 3>&-' galfit "$galfit" "$@"
+    exit $?
+  )
   _status=$?
   head -n 20 "$work/galfit.err" | shown >&2
+  [ "$_status" -le 128 ] || { galfit_stopped "$_status"; return 1; }
   return $_status
+}
+
+# The line for a galfit that ended with STATUS, 128 and a signal.
+galfit_stopped() {
+  case $(kill -l "$(($1 - 128))" 2>/dev/null) in
+    SEGV) _how="a segmentation fault" ;;
+    ABRT) _how="an abort" ;;
+    BUS) _how="a bus error" ;;
+    FPE) _how="an arithmetic fault" ;;
+    ILL) _how="an illegal instruction" ;;
+    KILL) _how="being killed" ;;
+    *) _how="signal $(($1 - 128))" ;;
+  esac
+  say "galfit, the GAL fitter, stopped on $_how (status $1), a fault of its own and not of the input; please report it, with the input"
 }
 
 # flowdata, which answers what the steps ask of yosys's netlists and of

@@ -10,7 +10,9 @@
 # value.  Each pin is compared as prove.sh compares it: whether it is
 # driven (the source must drive a pin where and when the map does) and
 # its level where it is, one step a clock cycle of pin 1.  A difference
-# comes back as the inputs and outputs of each cycle up to it.
+# comes back as the inputs and outputs of each cycle up to it.  The source
+# may be a fuse map too, the dump of the PAL that $in replaces, say: then
+# the two are compared from any state of their registers that they share.
 
 # yosys commands that give each source register without an initial value
 # the power-up value of the REGISTER notes of $in, one a wire.  The notes
@@ -60,9 +62,44 @@ gal_sides() {
     >/dev/null 2>&1 || die "yosys could not read galfit's model of $in$(yosys_reason "$work/gate.log")"
 }
 
+# The two sides when the source is a fuse map: galfit's model of each,
+# each flip-flop made an input (its state) and outputs (its next state, its
+# clock), so that the two are compared from any state of their registers
+# that they share, paired by pin: a bipolar PAL's registers power up
+# undefined.  A source map that does not say which PAL it is is read as
+# the PAL that $in says it replaces.  Sets $map_start, what the verdict
+# says of the start.
+gal_map_sides() {
+  run_galfit model -i "$source" -o "$work/source.v" -T sim 2>"$work/source.err" || {
+    _pal=$(tr -d '\r' <"$in" | sed -n 's/^N REPLACES \(PAL[0-9LR]*\)\*$/\1/p' | head -n 1)
+    [ -n "$_pal" ] && run_galfit model -i "$source" -o "$work/source.v" -d "$_pal" -T sim 2>"$work/source.err"
+  } || { cat "$work/source.err" >&2; exit 1; }
+  _theirs=$(echo $(sed -n 's/^  reg q\([0-9]*\)[ ;].*/\1/p' "$work/source.v" | sort -n))
+  _ours=$(echo $(sed -n 's/^  reg q\([0-9]*\)[ ;].*/\1/p' "$work/gal.v" | sort -n))
+  if [ "$_theirs" != "$_ours" ]; then
+    verdict "FAIL: $in and $source have their registers on different pins (${_ours:-none}; ${_theirs:-none}): a proof from a state they share pairs them by pin"
+    return 1
+  fi
+  cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
+  _free="opt_clean; expose -evert-dff; opt_clean"
+  for _side_of in "$work/source.v:gold:$source" "$work/gal.v:gate:$in"; do
+    _model=${_side_of%%:*} _rest=${_side_of#*:}
+    _name=${_rest%%:*} _of=${_rest#*:}
+    yosys -q -l "$work/$_name.log" -p "read_verilog $_model; hierarchy -auto-top; $(proof_side "$_free"); rename -top $_name; hierarchy -top $_name -purge_lib; write_rtlil $work/$_name.il" \
+      >/dev/null 2>&1 || die "yosys could not read galfit's model of $_of$(yosys_reason "$work/$_name.log")"
+  done
+  map_start="; from any register state the two share"
+  ! grep -q '^// Verilog model of the PAL' "$work/source.v" "$work/gal.v" ||
+    map_start="$map_start, a bipolar PAL's registers powering up undefined"
+}
+
 gal_prove() {
-  ran_out='' plls=''
-  gal_sides
+  ran_out='' plls='' map_start=''
+  if is_fuse_map "$source"; then
+    gal_map_sides || return
+  else
+    gal_sides
+  fi
   proof_clocks
   _boxes=$(boxes)
   if [ -n "$_boxes" ]; then
@@ -72,5 +109,6 @@ gal_prove() {
   # A registered GAL16V8 or GAL20V8 design without an enable of its own.
   held=$(tr -d '\r' <"$in" | sed -n 's/^N PIN \([0-9]*\) (OE held low)\*$/\1/p' | head -n 1)
   [ -z "$held" ] || held="; pin $held held low, as the registered outputs' enable"
+  held=$held$map_start
   miter
 }

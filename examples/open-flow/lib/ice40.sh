@@ -32,8 +32,9 @@ ice40_chipdb() {
 }
 
 # What holds state in the netlist: what the iCE40 cannot build is
-# refused, the latches are named in $latches, and $clocked is set where
-# flip-flops have a clock.
+# refused, the latches are named in $latches, $clocked is set where
+# flip-flops have a clock, and $pll_pads holds the sites of the pads its
+# PLLs take (see ice40_pll_pads).
 ice40_registers() {
   netlist_registers "$in" "$work/registers"
   # Read in one pass: the first cell of no known kind, whether a
@@ -43,9 +44,20 @@ ice40_registers() {
     $1 == "load" { loads = loads (loads == "" ? "" : ", ") $2 }
     $1 == "latch" { latches = latches (latches == "" ? "" : ", ") $2 }
     $1 == "clock" { clocked = 1 }
-    END { print cell; print unclocked; print loads; print latches; print clocked }' \
-    "$work/registers" >"$work/state" || exit 1
-  { IFS= read -r _cell; read -r _unclocked; IFS= read -r _loads; IFS= read -r latches; read -r clocked; } <"$work/state"
+    $1 == "box" && $2 ~ /^SB_PLL40_(CORE|2F_CORE)$/ { one = 1 }
+    $1 == "box" && $2 ~ /^SB_PLL40_2/ { two = 1 }
+    END {
+      print cell; print unclocked; print loads; print latches; print clocked
+      printf "%s%s\n", (one ? "6/0/1 " : ""), (two ? "7/0/0" : "")
+    }' "$work/registers" >"$work/state" || exit 1
+  {
+    IFS= read -r _cell
+    read -r _unclocked
+    IFS= read -r _loads
+    IFS= read -r latches
+    read -r clocked
+    read -r pll_pads
+  } <"$work/state"
   [ -z "$_cell" ] || die "$in holds a cell of type $_cell, which is no gate, flip-flop, latch, memory or cell of the iCE40"
   [ -z "$_unclocked" ] || die "$in has a flip-flop without a clock, which no device can build"
   [ -z "$_loads" ] ||
@@ -119,7 +131,7 @@ ice40_synthesise() {
   {
     echo "hierarchy -auto-top"
     echo "zinit -all $FLIP_FLOPS"
-    cat "$work/split.ys"
+    while IFS= read -r _line; do printf '%s\n' "$_line"; done <"$work/split.ys"
     echo "$ICE40_BEGIN"
   } >"$work/synth.ys"
   _memories=$("$flowdata" memories "$work/netlist.json") || die "could not read the netlist $in"
@@ -242,11 +254,7 @@ ice40_place() {
 # (6/0/1) where the PLL takes its clock from the logic, the second's
 # (7/0/0) for a PLL of two outputs; a PLL that takes its clock from a pad
 # reads it there.
-ice40_pll_pads() {
-  awk '$1 == "box" && $2 ~ /^SB_PLL40_(CORE|2F_CORE)$/ { a = 1 }
-    $1 == "box" && $2 ~ /^SB_PLL40_2/ { b = 1 }
-    END { printf "%s%s", (a ? "6/0/1 " : ""), (b ? "7/0/0" : "") }' "$work/registers"
-}
+ice40_pll_pads() { printf '%s' "$pll_pads"; }
 
 # Where each port bit went ($work/record), and the design's names of the
 # flip-flops and of its PLL and RAM ($work/routed), for reading the

@@ -282,6 +282,10 @@ EOF
 # stops itself a second before the limit, to say how far it got.  Gives
 # the verdict.
 miter() {
+  if time_is_up; then
+    no_proof "${ran_out:-yosys} ran out of its $limit s"
+    return
+  fi
   run_limited "$(time_left)" yosys -q -l "$work/aig.log" -f rtlil -p "
     $prepare
     miter -equiv -flatten gold gate miter
@@ -434,6 +438,10 @@ prove() {
   _boxes=$(boxes)
   if [ -n "$_boxes" ]; then
     no_proof "the proof has no model of $_boxes"
+    return
+  fi
+  if time_is_up; then
+    no_proof "yosys, reading the two sides, ran out of its $limit s"
     return
   fi
   # A memory of the source that the device keeps in block RAM has no
