@@ -952,8 +952,10 @@ TEST_F(OpenFlowWithTools, VectorsReachTheCountersStates) {
 TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   Workspace workspace;
   copy_workspace(workspace);
+  // It runs for ever, and changes nothing a waveform would hold: its
+  // waveform stays small, however far the simulation gets in 3 s.
   workspace.write_file("endless_tb.v",
-                       "module endless_tb;\n  reg clk = 0;\n  always #5 clk = ~clk;\n"
+                       "module endless_tb;\n  reg idle = 0;\n  always #5 idle = 0;\n"
                        "  initial #20 $display(\"PASS: started\");\nendmodule\n");
   ShellResult stopped =
       run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 3"));
