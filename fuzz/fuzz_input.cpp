@@ -19,7 +19,56 @@ bool terminated(const char* text, std::size_t size) {
   return std::memchr(text, '\0', size) != nullptr;
 }
 
+constexpr std::uint8_t EVENT_MARK = 0xFF;
+constexpr int MOST_COLUMNS = 160;
+constexpr int MOST_ROWS = 50;
+constexpr int INTERRUPT = 2;
+constexpr int CONTINUED = 18;
+constexpr int TERMINAL_STOP = 20;
+
 }  // namespace
+
+std::vector<druv::Event> terminal_script(const std::uint8_t* data, std::size_t size) {
+  std::vector<druv::Event> events;
+  std::string bytes;
+  auto flush_bytes = [&events, &bytes] {
+    if (!bytes.empty()) events.push_back(druv::typed(bytes));
+    bytes.clear();
+  };
+  for (std::size_t at = 0; at < size; ++at) {
+    if (data[at] != EVENT_MARK || at + 1 == size) {
+      bytes += static_cast<char>(data[at]);
+      continue;
+    }
+    std::uint8_t event = data[++at];
+    if (event == EVENT_MARK) {
+      bytes += static_cast<char>(EVENT_MARK);
+      continue;
+    }
+    flush_bytes();
+    switch (event) {
+      case 'S': events.push_back(druv::silence()); break;
+      case 'L': events.push_back(druv::later()); break;
+      case 'A': events.push_back(druv::answer()); break;
+      case 'C': events.push_back(druv::signal(CONTINUED, druv::SignalAction::CONTINUE)); break;
+      case 'I': events.push_back(druv::signal(INTERRUPT, druv::SignalAction::END)); break;
+      case 'Z':
+        events.push_back(druv::signal(TERMINAL_STOP, druv::SignalAction::STOP,
+                                      "^Z\r\n[1]+  Stopped\r\n$ fg\r\n"));
+        break;
+      case 'W':
+        if (at + 2 < size) {
+          events.push_back(
+              druv::resized(1 + data[at + 1] % MOST_COLUMNS, 1 + data[at + 2] % MOST_ROWS));
+          at += 2;
+        }
+        break;
+      default: break;
+    }
+  }
+  flush_bytes();
+  return events;
+}
 
 FuzzInput parse_fuzz_input(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/scripted_terminal.h"
 #include "fake_platform.h"
+#include "machine.h"
 
 namespace druv_fuzz {
 
@@ -29,6 +31,13 @@ struct FuzzInput {
 };
 
 FuzzInput parse_fuzz_input(const std::uint8_t* data, std::size_t size);
+
+// What a terminal sends, for the line editor's targets: bytes, in which
+// 0xFF and a letter is an event instead: S a silence, L a pause, A the
+// answer to the question asked, W and two bytes a resize to that many
+// columns and rows, C a SIGCONT, Z a stop and fg, I a SIGINT; 0xFF 0xFF is
+// the byte 0xFF.  Anything else after 0xFF is nothing.
+std::vector<druv::Event> terminal_script(const std::uint8_t* data, std::size_t size);
 
 // Puts the files of INPUT into FAKE; later files of one name win.
 void install_files(druv::FakePlatform& fake, const FuzzInput& input);

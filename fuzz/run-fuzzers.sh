@@ -9,7 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"options_reader help_viewer main_menu history_file druv_check"}
+targets=${*:-"options_reader help_viewer main_menu history_file druv_check edit_keys line_editor galfit_jedec galfit_json galfit_pin_file galfit_vectors galfit_notes"}
 build=${DRUV_FUZZ_BUILD_DIR:-build-fuzz}
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -29,7 +29,10 @@ for target in $targets; do
   artifacts="$build/fuzz-artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
   cp fuzz/corpus/"$target"/* "$corpus"/
-  "$build/fuzz/${target}_fuzzer" "$corpus" -dict=fuzz/druv.dict -max_total_time="$seconds" \
+  # galfit's targets take words of its own inputs.
+  dict=fuzz/druv.dict
+  case $target in galfit_*) dict=fuzz/galfit.dict ;; esac
+  "$build/fuzz/${target}_fuzzer" "$corpus" -dict="$dict" -max_total_time="$seconds" \
     -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$build/fuzz-$target.log" 2>&1 &
   pids="$pids $!"

@@ -64,10 +64,11 @@ A second DRUV workspace, in which the five tool names are shell scripts
 around free tools: yosys synthesises Verilog, Berkeley ABC optimises the
 netlist, nextpnr places and routes it on an iCE40 HX1K, icestorm writes
 and reads back the configuration, and Icarus Verilog runs a testbench
-against any step. For the GAL16V8 and GAL22V10 (and the ATF16V8B and
-ATF22V10C), galfit, the GAL fitter this package holds, writes the JEDEC
-fuse map a device programmer takes, lists its equations, adds test
-vectors to it and models it for the testbench and the proof. The scripts
+against any step. For the GAL16V8, GAL20V8 and GAL22V10 (and the
+ATF16V8B, ATF20V8B and ATF22V10C), galfit, the GAL fitter this package
+holds, writes the JEDEC fuse map a device programmer takes, lists its
+equations, adds test vectors to it and models it for the testbench and
+the proof, and re-fits a bipolar PAL's map into the GAL that replaces it. The scripts
 read what yosys and nextpnr write through flowdata, a reader of their
 JSON that this package holds too. run.sh starts DRUV on a fresh copy of
 the workspace.")

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/console_input.h"
+#include "editor/line_editor.h"
 #include "menu/main_loop.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -62,6 +63,28 @@ struct Answer {
 };
 constexpr Answer ANSWERS[] = {{"--help", USAGE}, {"--version", VERSION}};
 
+// The line editor at the terminal of standard input and standard error,
+// or null when they are none or it is turned off: console input then
+// reads the console's bytes as they come.
+druv::LineReader* terminal_line_editor(druv::Platform& platform, druv::FileSystem& files) {
+  druv::Terminal* terminal = platform.terminal();
+  if (terminal == nullptr) return nullptr;
+  static druv::LineEditor editor(
+      *terminal,
+      druv::EditorServices{files, platform.history_file(), platform.environment_value("HOME")});
+  return &editor;
+}
+
+// The machine: the platform's services and its file system in use for
+// the design's routines, and the console's lines from its editor.
+void wire_machine() {
+  druv::Platform& platform = druv::system_platform();
+  druv::FileSystem& files = druv::system_file_system();
+  druv::set_platform(&platform);
+  druv::set_file_system(&files);
+  druv::read_lines_with(terminal_line_editor(platform, files));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +96,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  druv::install_machine(&druv::system_platform(), &druv::system_file_system());
+  wire_machine();
   druv::run_main_loop();
 }

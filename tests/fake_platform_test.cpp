@@ -1,6 +1,7 @@
 #include "fake_platform_test.h"
 
 #include "console/console_input.h"
+#include "machine.h"
 #include "state/shell_state.h"
 
 namespace druv {

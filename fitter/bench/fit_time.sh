@@ -1,7 +1,12 @@
 #!/bin/sh
-# Times galfit fitting a full GAL22V10 design (full22.v: every pin, all ten
-# OLMCs) from its netlist: the median of 21 runs of the whole program,
-# yosys's front end included, and of the front end alone.
+# Times galfit: fitting a full GAL22V10 design (full22.v: every pin, all
+# ten OLMCs) and a full GAL20V8 design (full20.v: every pin, all eight,
+# its top bits through another output's feedback) from their netlists,
+# the median of 21 runs of the whole program, yosys's front end included,
+# and of the front end alone, their difference galfit's own time; and
+# re-fitting a PAL20R8's dump (pal20r8.jed, every row a product) into the
+# GAL20V8, which takes no front end.  galfit's own time is to stay under
+# 100 ms for each.
 #
 #   fitter/bench/fit_time.sh [GALFIT]
 #
@@ -10,10 +15,10 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 galfit=${1:-$here/../../build/fitter/galfit}
 [ -x "$galfit" ] || { echo "fit_time.sh: no galfit at $galfit; build it first" >&2; exit 1; }
+case $galfit in /*) ;; *) galfit=$PWD/$galfit ;; esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/galfit-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-yosys -q -p "read_verilog -sv $here/full22.v; tribuf; synth -flatten -top full22; write_rtlil full22.opt" 2>/dev/null
 
 # The median, in milliseconds, of 21 runs of the command given.
 median_ms() {
@@ -25,6 +30,17 @@ median_ms() {
   done | sort -n | sed -n 11p | awk '{ printf "%.1f", $1 / 1000 }'
 }
 
-"$galfit" fit -i full22.opt -o full22.jed -d gal22v10
-echo "galfit fit, full22 into a GAL22V10: $(median_ms "$galfit" fit -i full22.opt -o full22.jed -d gal22v10) ms"
-echo "  of which yosys's front end alone:  $(median_ms yosys -q -f rtlil -s "$here/../frontend.ys" full22.opt) ms"
+# NAME DEVICE: the fit of NAME.v into DEVICE, and the front end alone.
+fit_times() {
+  yosys -q -p "read_verilog -sv $here/$1.v; tribuf; synth -flatten -top $1; write_rtlil $1.opt" 2>/dev/null
+  "$galfit" fit -i "$1.opt" -o "$1.jed" -d "$2" 2>/dev/null
+  whole=$(median_ms "$galfit" fit -i "$1.opt" -o "$1.jed" -d "$2")
+  front=$(median_ms yosys -q -f rtlil -s "$here/../frontend.ys" "$1.opt")
+  echo "galfit fit, $1 into a $2: $whole ms"
+  echo "  of which yosys's front end alone: $front ms; galfit's own: $(echo "$whole $front" | awk '{ printf "%.1f", $1 - $2 }') ms"
+}
+
+fit_times full22 gal22v10
+fit_times full20 gal20v8
+"$galfit" refit -i "$here/pal20r8.jed" -o refit.jed 2>/dev/null
+echo "galfit refit, pal20r8.jed into a GAL20V8: $(median_ms "$galfit" refit -i "$here/pal20r8.jed" -o refit.jed) ms"

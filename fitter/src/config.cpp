@@ -50,7 +50,8 @@ void write_signature(std::vector<bool>& fuses, const DeviceLayout& device,
 
 std::string read_signature(const std::vector<bool>& fuses, const DeviceLayout& device) {
   std::string signature;
-  if (device.signature_fuse + 8 * kSignatureBytes > static_cast<int>(fuses.size()))
+  if (device.signature_fuse < 0 ||
+      device.signature_fuse + 8 * kSignatureBytes > static_cast<int>(fuses.size()))
     return signature;
   for (int b = 0; b < kSignatureBytes; ++b) {
     unsigned byte = 0;
@@ -59,6 +60,37 @@ std::string read_signature(const std::vector<bool>& fuses, const DeviceLayout& d
     signature += static_cast<char>(byte);
   }
   return signature;
+}
+
+Enable enable_of_row(Row row) {
+  if (row == kTrueRow) return Enable::Always;
+  return row_is_false(row) ? Enable::Never : Enable::Row;
+}
+
+// An OLMC's rows, its output enable row first where it has one (as
+// ENABLE_ROW says), then its products, false where it has fewer.
+void write_cell(std::vector<bool>& fuses, const DeviceLayout& device, const OlmcLayout& cell,
+                const OlmcConfig& olmc, bool enable_row) {
+  int row = cell.first_row;
+  if (enable_row) {
+    Row enable = olmc.enable == Enable::Always ? kTrueRow
+                 : olmc.enable == Enable::Row  ? olmc.enable_row
+                                               : false_row(device);
+    set_row(fuses, device, row++, enable);
+  }
+  for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
+    set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
+}
+
+// The other way: the rows into OLMC, each read by READ.
+template <typename Read>
+void read_cell(OlmcConfig& olmc, const OlmcLayout& cell, bool enable_row, Read read) {
+  int row = cell.first_row;
+  if (enable_row) {
+    olmc.enable_row = read(row++);
+    olmc.enable = enable_of_row(olmc.enable_row);
+  }
+  for (; row < cell.first_row + cell.rows; ++row) olmc.products.push_back(read(row));
 }
 
 void encode_v8(const DeviceConfig& config, std::vector<bool>& fuses) {
@@ -76,15 +108,7 @@ void encode_v8(const DeviceConfig& config, std::vector<bool>& fuses) {
                                            : config.mode == Mode::Complex || !olmc.registered;
     fuses[static_cast<std::size_t>(v8.ac1 + i)] = ac1;
     fuses[static_cast<std::size_t>(v8.xor_fuse + i)] = olmc.active_high;
-    int row = cell.first_row;
-    if (has_enable_row(config.mode, olmc.registered)) {
-      Row enable = olmc.enable == Enable::Always ? kTrueRow
-                   : olmc.enable == Enable::Row  ? olmc.enable_row
-                                                 : false_row(device);
-      set_row(fuses, device, row++, enable);
-    }
-    for (std::size_t p = 0; row < cell.first_row + cell.rows; ++row, ++p)
-      set_row(fuses, device, row, p < olmc.products.size() ? olmc.products[p] : false_row(device));
+    write_cell(fuses, device, cell, olmc, has_enable_row(config.mode, olmc.registered));
   }
   for (int row = 0; row < device.rows; ++row) fuses[static_cast<std::size_t>(v8.ptd + row)] = true;
 }
@@ -98,15 +122,7 @@ void encode_22v10(const DeviceConfig& config, std::vector<bool>& fuses) {
     const OlmcLayout& cell = device.olmcs[i];
     fuses[static_cast<std::size_t>(k22V10SelectFuse + 2 * i)] = olmc.active_high;
     fuses[static_cast<std::size_t>(k22V10SelectFuse + 2 * i + 1)] = !olmc.registered;
-    Row enable = olmc.enable == Enable::Always ? kTrueRow
-                 : olmc.enable == Enable::Row  ? olmc.enable_row
-                                               : false_row(device);
-    set_row(fuses, device, cell.first_row, enable);
-    for (int r = 1; r < cell.rows; ++r) {
-      std::size_t p = static_cast<std::size_t>(r - 1);
-      set_row(fuses, device, cell.first_row + r,
-              p < olmc.products.size() ? olmc.products[p] : false_row(device));
-    }
+    write_cell(fuses, device, cell, olmc, true);
   }
 }
 
@@ -125,11 +141,6 @@ Row read_v8_row(const std::vector<bool>& fuses, const DeviceLayout& device, int 
   return read_row(fuses, device, row);
 }
 
-Enable enable_of_row(Row row) {
-  if (row == kTrueRow) return Enable::Always;
-  return row_is_false(row) ? Enable::Never : Enable::Row;
-}
-
 OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, Mode mode,
                           int i) {
   const OlmcLayout& cell = device.olmcs[i];
@@ -137,18 +148,34 @@ OlmcConfig decode_v8_olmc(const std::vector<bool>& fuses, const DeviceLayout& de
   OlmcConfig olmc;
   olmc.active_high = fuse(fuses, device.v8.xor_fuse + i);
   olmc.registered = mode == Mode::Registered && !ac1;
-  int row = cell.first_row;
-  if (mode == Mode::Simple) {
-    olmc.enable = ac1 ? Enable::Never : Enable::Always;
-  } else if (olmc.registered) {
-    olmc.enable = Enable::Pin;
-  } else {
-    olmc.enable_row = read_v8_row(fuses, device, row++);
-    olmc.enable = enable_of_row(olmc.enable_row);
-  }
-  for (; row < cell.first_row + cell.rows; ++row)
-    olmc.products.push_back(read_v8_row(fuses, device, row));
+  if (mode == Mode::Simple) olmc.enable = ac1 ? Enable::Never : Enable::Always;
+  if (olmc.registered) olmc.enable = Enable::Pin;
+  read_cell(olmc, cell, has_enable_row(mode, olmc.registered),
+            [&](int row) { return read_v8_row(fuses, device, row); });
   return olmc;
+}
+
+bool pal_registered(const DeviceLayout& device, int olmc) {
+  return (device.pal_registered >> olmc) & 1;
+}
+
+// A PAL's cells: a registered one has eight products, enabled by its
+// enable pin; a combinational one an output enable row and seven; every
+// output active low.
+OlmcConfig decode_pal_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, int i) {
+  const OlmcLayout& cell = device.olmcs[i];
+  OlmcConfig olmc;
+  olmc.registered = pal_registered(device, i);
+  if (olmc.registered) olmc.enable = Enable::Pin;
+  read_cell(olmc, cell, !olmc.registered, [&](int row) { return read_row(fuses, device, row); });
+  return olmc;
+}
+
+void encode_pal(const DeviceConfig& config, std::vector<bool>& fuses) {
+  const DeviceLayout& device = config.layout();
+  for (int i = 0; i < device.olmc_count; ++i)
+    write_cell(fuses, device, device.olmcs[i], config.olmcs[static_cast<std::size_t>(i)],
+               !pal_registered(device, i));
 }
 
 OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout& device, int i) {
@@ -156,10 +183,7 @@ OlmcConfig decode_22v10_olmc(const std::vector<bool>& fuses, const DeviceLayout&
   OlmcConfig olmc;
   olmc.active_high = fuse(fuses, k22V10SelectFuse + 2 * i);
   olmc.registered = !fuse(fuses, k22V10SelectFuse + 2 * i + 1);
-  olmc.enable_row = read_row(fuses, device, cell.first_row);
-  olmc.enable = enable_of_row(olmc.enable_row);
-  for (int r = 1; r < cell.rows; ++r)
-    olmc.products.push_back(read_row(fuses, device, cell.first_row + r));
+  read_cell(olmc, cell, true, [&](int row) { return read_row(fuses, device, row); });
   return olmc;
 }
 
@@ -169,12 +193,18 @@ DeviceConfig DeviceConfig::blank(DeviceKind kind, Mode mode) {
   DeviceConfig config;
   config.kind = kind;
   const DeviceLayout& device = layout_of(kind);
-  config.mode = device.family == Family::V10 ? Mode::Only : mode;
+  config.mode = device.family == Family::V10   ? Mode::Only
+                : device.family == Family::Pal ? device.pal_mode
+                                               : mode;
   config.olmcs.resize(static_cast<std::size_t>(device.olmc_count));
   for (int i = 0; i < device.olmc_count; ++i) {
-    int rows = product_rows(device, config.mode, i, false);
-    config.olmcs[static_cast<std::size_t>(i)].products.assign(static_cast<std::size_t>(rows),
-                                                              false_row(device));
+    OlmcConfig& olmc = config.olmcs[static_cast<std::size_t>(i)];
+    if (device.family == Family::Pal && pal_registered(device, i)) {
+      olmc.registered = true;
+      olmc.enable = Enable::Pin;
+    }
+    int rows = product_rows(device, config.mode, i, olmc.registered);
+    olmc.products.assign(static_cast<std::size_t>(rows), false_row(device));
   }
   config.reset = false_row(device);
   config.preset = false_row(device);
@@ -201,9 +231,11 @@ std::vector<bool> encode_fuses(const DeviceConfig& config) {
   std::vector<bool> fuses(static_cast<std::size_t>(device.fuses), false);
   if (device.family == Family::V8)
     encode_v8(config, fuses);
+  else if (device.family == Family::Pal)
+    encode_pal(config, fuses);
   else
     encode_22v10(config, fuses);
-  write_signature(fuses, device, config.signature);
+  if (device.signature_fuse >= 0) write_signature(fuses, device, config.signature);
   return fuses;
 }
 
@@ -217,6 +249,10 @@ DeviceConfig decode_fuses(DeviceKind kind, const std::vector<bool>& fuses) {
     config.mode = decode_v8_mode(fuses, device);
     for (int i = 0; i < device.olmc_count; ++i)
       config.olmcs.push_back(decode_v8_olmc(fuses, device, config.mode, i));
+  } else if (device.family == Family::Pal) {
+    config.mode = device.pal_mode;
+    for (int i = 0; i < device.olmc_count; ++i)
+      config.olmcs.push_back(decode_pal_olmc(fuses, device, i));
   } else {
     config.mode = Mode::Only;
     config.reset = read_row(fuses, device, k22V10ResetRow);

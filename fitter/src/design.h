@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "logic.h"
-#include "netlist.h"
 #include "notes.h"
 
 namespace galfit {
@@ -84,9 +83,5 @@ struct Design {
   std::vector<Output> outputs;
   int clock = -1;  // the input signal that clocks every register
 };
-
-// Throws Refusal for what no GAL can build: latches, memories, other
-// devices' primitives, two clocks, a clock made by logic, loops.
-Design extract_design(const Netlist& netlist);
 
 }  // namespace galfit

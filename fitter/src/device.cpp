@@ -39,6 +39,33 @@ constexpr int k20V8Registered[k24Pins + 1] = {  // pins 1 and 13: the clock and 
 constexpr int k22V10Columns[k24Pins + 1] = {-1, 0,  4,  8,  12, 16, 20, 24, 28, 32, 36, 40, -1,
                                             42, 38, 34, 30, 26, 22, 18, 14, 10, 6,  2,  -1};
 
+// A PAL16 (or, WIDE, a PAL20) as the GAL that replaces it lays it out.
+constexpr DeviceLayout pal(DeviceKind kind, const char* name, bool wide, Mode mode,
+                           unsigned registered) {
+  DeviceLayout d{kind,
+                 Family::Pal,
+                 name,
+                 wide ? k24Pins : k16Pins,
+                 wide ? 2560 : 2048,
+                 wide ? 40 : 32,
+                 64,
+                 wide ? 12 : 10,
+                 wide ? 24 : 20,
+                 wide ? k20V8Olmcs : k16V8Olmcs,
+                 8,
+                 -1,
+                 {nullptr, nullptr, nullptr, nullptr},
+                 mode == Mode::Registered ? (wide ? 13 : 11) : 0,
+                 {},
+                 mode,
+                 registered,
+                 wide ? DeviceKind::Gal20V8 : DeviceKind::Gal16V8};
+  d.columns_of_pins[static_cast<int>(mode)] = mode == Mode::Complex
+                                                  ? (wide ? k20V8Complex : k16V8Complex)
+                                                  : (wide ? k20V8Registered : k16V8Registered);
+  return d;
+}
+
 constexpr DeviceLayout kDevices[] = {
     {DeviceKind::Gal16V8,
      Family::V8,
@@ -53,8 +80,11 @@ constexpr DeviceLayout kDevices[] = {
      8,
      2056,  // the signature's first fuse
      {k16V8Simple, k16V8Complex, k16V8Registered, nullptr},
-     11,                               // the registered outputs' enable
-     {2048, 2120, 2128, 2192, 2193}},  // XOR, AC1, PTD, SYN, AC0
+     11,                              // the registered outputs' enable
+     {2048, 2120, 2128, 2192, 2193},  // XOR, AC1, PTD, SYN, AC0
+     Mode::Only,
+     0,
+     DeviceKind::Gal16V8},
     {DeviceKind::Gal20V8,
      Family::V8,
      "GAL20V8",
@@ -69,7 +99,10 @@ constexpr DeviceLayout kDevices[] = {
      2568,
      {k20V8Simple, k20V8Complex, k20V8Registered, nullptr},
      13,
-     {2560, 2632, 2640, 2704, 2705}},
+     {2560, 2632, 2640, 2704, 2705},
+     Mode::Only,
+     0,
+     DeviceKind::Gal20V8},
     {DeviceKind::Gal22V10,
      Family::V10,
      "GAL22V10",
@@ -84,29 +117,43 @@ constexpr DeviceLayout kDevices[] = {
      5828,
      {nullptr, nullptr, nullptr, k22V10Columns},
      0,
-     {}},
+     {},
+     Mode::Only,
+     0,
+     DeviceKind::Gal22V10},
+    // The PALs: their OLMCs', columns and registered pins as the GAL in
+    // the mode that emulates them has them (the L8s' as complex mode's,
+    // the others' as registered mode's); no control fuse, no signature.
+    pal(DeviceKind::Pal16L8, "PAL16L8", false, Mode::Complex, 0x00),
+    pal(DeviceKind::Pal16R4, "PAL16R4", false, Mode::Registered, 0x3C),  // pins 14 to 17
+    pal(DeviceKind::Pal16R6, "PAL16R6", false, Mode::Registered, 0x7E),  // pins 13 to 18
+    pal(DeviceKind::Pal16R8, "PAL16R8", false, Mode::Registered, 0xFF),
+    pal(DeviceKind::Pal20L8, "PAL20L8", true, Mode::Complex, 0x00),
+    pal(DeviceKind::Pal20R4, "PAL20R4", true, Mode::Registered, 0x3C),  // pins 17 to 20
+    pal(DeviceKind::Pal20R6, "PAL20R6", true, Mode::Registered, 0x7E),  // pins 16 to 21
+    pal(DeviceKind::Pal20R8, "PAL20R8", true, Mode::Registered, 0xFF),
 };
 
 struct DeviceName {
   const char* name;
   DeviceKind kind;
 };
+// The GALs a netlist is fitted to.
 constexpr DeviceName kDeviceNames[] = {
     {"gal16v8", DeviceKind::Gal16V8},   {"gal20v8", DeviceKind::Gal20V8},
     {"gal22v10", DeviceKind::Gal22V10}, {"atf16v8b", DeviceKind::Gal16V8},
     {"atf20v8b", DeviceKind::Gal20V8},  {"atf22v10c", DeviceKind::Gal22V10}};
 
-struct FuseCount {
-  int fuses;
-  DeviceKind kind;
-};
 // The GAL22V10's map without its signature has 5828 fuses.
-constexpr FuseCount kFuseCounts[] = {{2194, DeviceKind::Gal16V8},
-                                     {2706, DeviceKind::Gal20V8},
-                                     {5892, DeviceKind::Gal22V10},
-                                     {5828, DeviceKind::Gal22V10}};
+constexpr int k22V10ShortFuses = 5828;
 
 constexpr const char* kModeNames[] = {"simple", "complex", "registered", ""};
+
+std::string lower_case(const std::string& text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
 
 // "A, B or C" of the N texts TEXT(i).
 template <typename Text>
@@ -125,26 +172,49 @@ const DeviceLayout& layout_of(DeviceKind kind) {
   return kDevices[0];
 }
 
-bool device_of_fuse_count(int fuses, DeviceKind& kind) {
-  for (const FuseCount& f : kFuseCounts) {
-    if (f.fuses == fuses) {
-      kind = f.kind;
-      return true;
-    }
+std::vector<DeviceKind> devices_of_fuse_count(int fuses) {
+  std::vector<DeviceKind> kinds;
+  for (const DeviceLayout& d : kDevices) {
+    if (d.fuses == fuses) kinds.push_back(d.kind);
   }
-  return false;
+  if (fuses == k22V10ShortFuses) kinds.push_back(DeviceKind::Gal22V10);
+  return kinds;
 }
 
 bool device_of_name(const std::string& name, DeviceKind& kind) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = lower_case(name);
   for (const DeviceName& d : kDeviceNames) {
     if (lower == d.name) {
       kind = d.kind;
       return true;
     }
   }
+  for (const DeviceLayout& d : kDevices) {
+    if (d.family == Family::Pal && lower == lower_case(d.name)) {
+      kind = d.kind;
+      return true;
+    }
+  }
   return false;
+}
+
+bool pal_named_in(const std::string& text, const std::vector<DeviceKind>& candidates,
+                  DeviceKind& kind) {
+  std::string lower = lower_case(text);
+  int found = 0;
+  for (DeviceKind candidate : candidates) {
+    const DeviceLayout& d = layout_of(candidate);
+    std::string name = lower_case(d.name);
+    for (std::size_t at = lower.find(name); at != std::string::npos;
+         at = lower.find(name, at + 1)) {
+      std::size_t end = at + name.size();
+      if (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end]))) continue;
+      if (found == 0 || kind != candidate) ++found;
+      kind = candidate;
+      break;
+    }
+  }
+  return found == 1;
 }
 
 std::string device_names() {
@@ -153,9 +223,9 @@ std::string device_names() {
 }
 
 std::string fuse_counts() {
-  return listed(std::size(kDevices), [](std::size_t i) {
-    return std::string(kDevices[i].name) + " (QF" + std::to_string(kDevices[i].fuses) + ")";
-  });
+  const char* const counts[] = {"GAL16V8 (QF2194)", "GAL20V8 (QF2706)", "GAL22V10 (QF5892)",
+                                "PAL16 (QF2048)", "PAL20 (QF2560)"};
+  return listed(std::size(counts), [&counts](std::size_t i) { return std::string(counts[i]); });
 }
 
 int column_of_pin(const DeviceLayout& device, Mode mode, int pin) {

@@ -3,15 +3,30 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace galfit {
 
-enum class DeviceKind { Gal16V8, Gal20V8, Gal22V10 };
+enum class DeviceKind {
+  Gal16V8,
+  Gal20V8,
+  Gal22V10,
+  // The bipolar PALs that GALs replace, read from their fuse maps.
+  Pal16L8,
+  Pal16R4,
+  Pal16R6,
+  Pal16R8,
+  Pal20L8,
+  Pal20R4,
+  Pal20R6,
+  Pal20R8,
+};
 
 // How a device's output cells are set: the GAL16V8 and GAL20V8 have three
 // modes and an XOR and an AC1 fuse a cell; the GAL22V10 an S0 and an S1
-// fuse a cell and the AR and SP rows.
-enum class Family { V8, V10 };
+// fuse a cell and the AR and SP rows; a PAL's cells are as its type makes
+// them, with no control fuse.
+enum class Family { V8, V10, Pal };
 
 // The V8 family's three modes; the GAL22V10 has one.
 enum class Mode { Simple, Complex, Registered, Only };
@@ -53,6 +68,12 @@ struct DeviceLayout {
   const int* columns_of_pins[kModes];
   int enable_pin;  // low enables the registered outputs (the V8 family's registered mode)
   V8Fuses v8;      // the V8 family's
+  // A PAL's: its one mode (complex for an L8, registered for an R4, R6 or
+  // R8), which of its OLMCs are registered (bit i for OLMC i) and the GAL
+  // that replaces it.
+  Mode pal_mode;
+  unsigned pal_registered;
+  DeviceKind replaced_by;
 };
 
 constexpr int kClockPin = 1;
@@ -64,11 +85,17 @@ constexpr int k22V10ResetRow = 0;       // AR: asynchronous reset
 constexpr int k22V10PresetRow = 131;    // SP: synchronous preset
 
 const DeviceLayout& layout_of(DeviceKind kind);
-// The device a fuse count belongs to; false for none.
-bool device_of_fuse_count(int fuses, DeviceKind& kind);
-// "gal16v8", "atf16v8b", "gal20v8", "atf20v8b", "gal22v10", "atf22v10c"
-// (any case); false for none.
+// The devices whose maps have FUSES fuses: one, the PALs of a family,
+// or none.
+std::vector<DeviceKind> devices_of_fuse_count(int fuses);
+// "gal16v8", "atf16v8b", "gal20v8", "atf20v8b", "gal22v10", "atf22v10c",
+// "pal16r4" and the other PALs (any case); false for none.
 bool device_of_name(const std::string& name, DeviceKind& kind);
+// The PAL named in TEXT (its name anywhere in it, any case, as a part
+// number such as TIBPAL16R4-15 holds it), among CANDIDATES; false for
+// none, or for more than one.
+bool pal_named_in(const std::string& text, const std::vector<DeviceKind>& candidates,
+                  DeviceKind& kind);
 // The names device_of_name takes, for messages: "gal16v8, gal20v8, ...".
 std::string device_names();
 // The fuse counts of the devices, for messages: "GAL16V8 (QF2194), ... or

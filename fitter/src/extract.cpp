@@ -1,10 +1,11 @@
+#include "extract.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
 
-#include "design.h"
 #include "refusal.h"
 
 namespace galfit {
@@ -407,64 +408,135 @@ class Extractor {
   // The function of NET over the signals it reads.
   Function function_of(NetId net, const std::string& what) {
     std::set<int> support;
-    std::map<NetId, bool> visiting;
-    collect_support(net, support, visiting, what);
+    std::unordered_map<NetId, int> uses;
+    collect_support(net, support, uses, what);
     std::vector<int> signals(support.begin(), support.end());
     if (static_cast<int>(signals.size()) > kMaxVariables)
       throw Refusal(what + " reads " + std::to_string(signals.size()) +
                     " signals; a GAL's array reads 22 at most");
     std::map<int, int> variable;
     for (std::size_t i = 0; i < signals.size(); ++i) variable[signals[i]] = static_cast<int>(i);
-    std::unordered_map<NetId, TruthTable> memo;
-    TruthTable table = evaluate(net, variable, static_cast<int>(signals.size()), memo);
+    TruthTable table = evaluate(net, variable, static_cast<int>(signals.size()), uses);
     return Function::reduced(signals, table);
   }
 
-  void collect_support(NetId net, std::set<int>& support, std::map<NetId, bool>& visiting,
-                       const std::string& what) {
-    if (net < 2) return;
-    auto signal = signal_.find(net);
-    if (signal != signal_.end()) {
-      support.insert(signal->second);
-      return;
-    }
-    auto state = visiting.find(net);
-    if (state != visiting.end()) {
-      if (state->second)
-        throw Refusal("the logic of " + what + " is a loop through " + name_of(net) +
-                      " (a latch made of gates?); a GAL cannot build it");
-      return;
-    }
+  // The gate driving NET, or nullptr for a signal, a constant or a net
+  // nothing drives.
+  const Cell* gate_driving(NetId net, const std::string& what) {
+    if (net < 2 || signal_.count(net)) return nullptr;
     auto driver = driver_.find(net);
-    if (driver == driver_.end()) return;
-    const CellInfo& info = info_[driver->second];
-    if (info.role != Role::Gate)
+    if (driver == driver_.end()) return nullptr;
+    if (info_[driver->second].role != Role::Gate)
       throw Refusal(what + " reads " + name_of(net) + ", a tristate signal inside the design");
-    visiting[net] = true;
-    for (const char* input : info.gate->inputs) {
-      if (input) collect_support(n_.cells[driver->second].net(input), support, visiting, what);
-    }
-    visiting[net] = false;
+    return &n_.cells[driver->second];
   }
 
-  // Undriven nets and x read as 0.
-  TruthTable evaluate(NetId net, const std::map<int, int>& variable, int n,
-                      std::unordered_map<NetId, TruthTable>& memo) {
-    if (net < 2) return TruthTable(n, net == kNet1);
-    auto signal = signal_.find(net);
-    if (signal != signal_.end()) return TruthTable::variable(n, variable.at(signal->second));
-    auto done = memo.find(net);
-    if (done != memo.end()) return done->second;
-    auto driver = driver_.find(net);
-    if (driver == driver_.end()) return TruthTable(n, false);
-    const Cell& cell = n_.cells[driver->second];
-    const GateKind& gate = *info_[driver->second].gate;
-    TruthTable in[4];
-    for (int k = 0; k < 4 && gate.inputs[k]; ++k)
-      in[k] = evaluate(cell.net(gate.inputs[k]), variable, n, memo);
-    TruthTable out = gate.compute(in);
-    memo.emplace(net, out);
-    return out;
+  const GateKind& kind_of(const Cell& cell) {
+    return *info_[static_cast<std::size_t>(&cell - n_.cells.data())].gate;
+  }
+
+  // The signals the logic of ROOT reads, and how many gates of that logic
+  // read each net.  Depth first, with a stack of its own: a chain of gates
+  // as long as the netlist's never reaches the program's stack.
+  void collect_support(NetId root, std::set<int>& support, std::unordered_map<NetId, int>& uses,
+                       const std::string& what) {
+    struct Step {
+      NetId net;
+      const Cell* gate;
+      int next_input;
+    };
+    std::unordered_map<NetId, bool> on_path;  // true while its inputs are being read
+    std::vector<Step> stack;
+    auto visit = [&](NetId net) {
+      auto signal = signal_.find(net);
+      if (net >= 2 && signal != signal_.end()) support.insert(signal->second);
+      auto state = on_path.find(net);
+      if (state != on_path.end()) {
+        if (state->second)
+          throw Refusal("the logic of " + what + " is a loop through " + name_of(net) +
+                        " (a latch made of gates?); a GAL cannot build it");
+        return;
+      }
+      const Cell* gate = gate_driving(net, what);
+      if (!gate) return;
+      on_path[net] = true;
+      stack.push_back({net, gate, 0});
+    };
+    visit(root);
+    while (!stack.empty()) {
+      Step& step = stack.back();
+      const GateKind& kind = kind_of(*step.gate);
+      if (step.next_input < 4 && kind.inputs[step.next_input]) {
+        NetId input = step.gate->net(kind.inputs[step.next_input++]);
+        ++uses[input];
+        visit(input);
+        continue;
+      }
+      on_path[step.net] = false;
+      stack.pop_back();
+    }
+  }
+
+  // The table of ROOT, each gate's worked out once its inputs' are, with a
+  // stack of its own; a gate's table goes once every gate that reads it
+  // has read it (USES, from collect_support).  Undriven nets and x read
+  // as 0.
+  TruthTable evaluate(NetId root, const std::map<int, int>& variable, int n,
+                      std::unordered_map<NetId, int>& uses) {
+    std::unordered_map<NetId, TruthTable> done;
+    auto leaf = [&](NetId net, TruthTable& table) {
+      if (net < 2) {
+        table = TruthTable(n, net == kNet1);
+        return true;
+      }
+      auto signal = signal_.find(net);
+      if (signal != signal_.end()) {
+        table = TruthTable::variable(n, variable.at(signal->second));
+        return true;
+      }
+      if (driver_.find(net) == driver_.end()) {
+        table = TruthTable(n, false);
+        return true;
+      }
+      return false;
+    };
+    TruthTable result;
+    if (leaf(root, result)) return result;
+    std::vector<NetId> stack = {root};
+    while (!stack.empty()) {
+      NetId net = stack.back();
+      if (done.count(net)) {
+        stack.pop_back();
+        continue;
+      }
+      const Cell& cell = n_.cells[driver_.at(net)];
+      const GateKind& gate = kind_of(cell);
+      bool ready = true;
+      for (int k = 0; k < 4 && gate.inputs[k]; ++k) {
+        NetId input = cell.net(gate.inputs[k]);
+        TruthTable table;
+        if (done.count(input) || leaf(input, table)) continue;
+        stack.push_back(input);
+        ready = false;
+      }
+      if (!ready) continue;
+      TruthTable in[4];
+      for (int k = 0; k < 4 && gate.inputs[k]; ++k) {
+        NetId input = cell.net(gate.inputs[k]);
+        auto found = done.find(input);
+        if (found != done.end())
+          in[k] = found->second;
+        else
+          leaf(input, in[k]);
+      }
+      for (int k = 0; k < 4 && gate.inputs[k]; ++k) {
+        NetId input = cell.net(gate.inputs[k]);
+        if (done.count(input) && --uses[input] == 0) done.erase(input);
+      }
+      done.emplace(net, gate.compute(in));
+      stack.pop_back();
+    }
+    return done.at(root);
   }
 
   const Netlist& n_;

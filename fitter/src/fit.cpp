@@ -5,6 +5,7 @@
 
 #include "feedback.h"
 #include "fit_plan.h"
+#include "place.h"
 #include "refusal.h"
 
 namespace galfit {
@@ -480,19 +481,6 @@ bool Need::takes_inverted() const {
   if (!may_as_is) return true;
   if (!may_invert) return false;
   return covers.inverted.size() < covers.as_is.size();
-}
-
-std::string products_refusal(const Need& need, const std::string& where) {
-  std::string as_is = std::to_string(need.covers.as_is.size());
-  std::string inverted = std::to_string(need.covers.inverted.size());
-  std::string line = need.name + " needs " + as_is + " products (" + inverted + " inverted)";
-  if (!need.fixed_by.empty() && !need.may_invert)
-    line = need.name + " needs " + as_is + " products (" + inverted + " inverted, which " +
-           need.fixed_by + " rules out)";
-  if (!need.fixed_by.empty() && !need.may_as_is)
-    line = need.name + " needs " + inverted + " products inverted (" + as_is + " as it is, which " +
-           need.fixed_by + " rules out)";
-  return line + "; " + where;
 }
 
 FitResult fit_design(const Design& design, const FitOptions& given) {

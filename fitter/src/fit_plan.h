@@ -79,14 +79,4 @@ const PinRequest* request_for(const FitOptions& options, const std::string& name
 // The fewest products of COVERS in the polarities NEED may take.
 int fewest_products(const Covers& covers, const Need& need);
 
-// Places every input and output: the pin file's choices, then the rest.
-void place_pins(const Design& design, const FitOptions& options, Plan& plan);
-
-// Checks the pin file's lines that hold whatever the mode, and drops
-// those marked -nowarn that name no port bit.
-void check_pin_file(const Design& design, FitOptions& options);
-
-// "NAME needs N products (M inverted)..." for a need that does not fit.
-std::string products_refusal(const Need& need, const std::string& where);
-
 }  // namespace galfit

@@ -1,5 +1,7 @@
 #include "fuse_map.h"
 
+#include <algorithm>
+
 #include "refusal.h"
 
 namespace galfit {
@@ -38,15 +40,48 @@ std::string jedec_of_fit(const FitResult& fit, const std::string& tool) {
   return write_jedec(encode_fuses(fit.config), text);
 }
 
-FuseMap read_fuse_map(const std::string& text, const std::string& path) {
+std::string names_of(const std::vector<DeviceKind>& kinds) {
+  std::string names;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    names += std::string(i == 0                  ? ""
+                         : i + 1 == kinds.size() ? " or "
+                                                 : ", ") +
+             layout_of(kinds[i]).name;
+  return names;
+}
+
+namespace {
+
+// The one device of the map's fuse count, ASKED (-d) or named in it.
+DeviceKind device_of_map(const JedecFile& file, const std::string& asked) {
+  std::string qf = "its QF" + std::to_string(file.fuse_count);
+  std::vector<DeviceKind> kinds = devices_of_fuse_count(file.fuse_count);
+  if (kinds.empty()) throw Refusal(qf + " is no map of a " + fuse_counts());
+  DeviceKind kind = kinds.front();
+  if (!asked.empty()) {
+    if (!device_of_name(asked, kind) || std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+      throw Refusal(qf + " is the map of a " + names_of(kinds) + ", not of a " +
+                    (device_of_name(asked, kind) ? layout_of(kind).name : asked));
+    return kind;
+  }
+  if (kinds.size() == 1) return kind;
+  std::string text = file.header;
+  for (const std::string& note : file.notes) text += "\n" + note;
+  if (!pal_named_in(text, kinds, kind))
+    throw Refusal("it is the map of a " + names_of(kinds) + " (QF" +
+                  std::to_string(file.fuse_count) + ") and names none of them");
+  return kind;
+}
+
+}  // namespace
+
+FuseMap read_fuse_map(const std::string& text, const std::string& path,
+                      const std::string& device_name) {
   FuseMap map;
   map.text = text;
   try {
     map.file = read_jedec(text);
-    DeviceKind kind;
-    if (!device_of_fuse_count(map.file.fuse_count, kind))
-      throw Refusal("its QF" + std::to_string(map.file.fuse_count) + " is no map of a " +
-                    fuse_counts());
+    DeviceKind kind = device_of_map(map.file, device_name);
     const DeviceLayout& device = layout_of(kind);
     if (map.file.pin_count && map.file.pin_count != device.pins)
       throw Refusal("its QP" + std::to_string(map.file.pin_count) + " does not match the " +

@@ -32,23 +32,25 @@ struct Layout {
   std::string header;
 };
 
+// Each byte of the text is looked at a bounded number of times: the ETX
+// is found once, not again for each field.
 Layout split_fields(const std::string& text) {
   Layout layout;
   layout.stx = text.find(kStx);
   std::size_t at = layout.stx == std::string::npos ? 0 : layout.stx + 1;
   std::size_t header_end = text.find(kFieldEnd, at);
   std::size_t etx = text.find(kEtx, at);
-  if (header_end == std::string::npos || (etx != std::string::npos && etx < header_end))
+  if (etx == std::string::npos) etx = text.size();
+  if (header_end == std::string::npos || etx < header_end)
     throw Refusal("it holds no fields (no '*' after its header)");
   layout.header = text.substr(at, header_end - at);
   at = header_end + 1;
   layout.fields_start = at;
   for (;;) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    if (at >= text.size() || text[at] == kEtx) break;
+    while (at < etx && is_blank(text[at])) ++at;
+    if (at >= etx) break;
     std::size_t end = text.find(kFieldEnd, at);
-    std::size_t stop = text.find(kEtx, at);
-    if (end == std::string::npos || (stop != std::string::npos && stop < end))
+    if (end == std::string::npos || etx < end)
       throw Refusal("a field that does not end with '*' (" + text.substr(at, 12) + ")");
     layout.fields.push_back({text.substr(at, end - at), at, end + 1});
     at = end + 1;
@@ -128,13 +130,26 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
+// A V field's pin characters: what follows its number, blanks left out.
+std::string vector_pins(const std::string& field) {
+  std::size_t at = 1;
+  long number = 0;
+  parse_number(field, at, number);
+  std::string pins;
+  for (; at < field.size(); ++at) {
+    if (!is_blank(field[at])) pins += field[at];
+  }
+  return pins;
+}
+
 void read_field(const std::string& text, Reading& r) {
   switch (text[0]) {
     case 'N': r.file.notes.push_back(trimmed(text.substr(1))); break;
     case 'Q': read_q_field(text, r); break;
     case 'L': read_l_field(text, r); break;
     case 'F': r.default_state = trimmed(text.substr(1)) == "1"; break;
-    case 'V': r.file.vectors.push_back(trimmed(text.substr(1))); break;
+    case 'V': r.file.vectors.push_back(vector_pins(text)); break;
+    case 'G': r.file.security = trimmed(text.substr(1)) == "1"; break;
     case 'C':
       if (!parse_hex4(text.substr(1), r.checksum))
         throw Refusal("its fuse checksum field C" + text.substr(1) + " is not four hex digits");

@@ -17,6 +17,7 @@ struct JedecFile {
   std::vector<bool> fuses;           // fuse_count of them
   std::vector<std::string> notes;    // the N fields' text
   std::vector<std::string> vectors;  // the V fields' pin characters, in order
+  bool security = false;             // G1: the security fuse set
 };
 
 // What a written file holds beside its fuses.

@@ -1,5 +1,6 @@
 #include "json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@ namespace {
 // Nesting deeper than any netlist needs is refused, so that hostile input
 // cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
+constexpr std::size_t kMostDigits = 18;
 
 class JsonParser {
  public:
@@ -25,8 +27,19 @@ class JsonParser {
   }
 
  private:
+  // Where a fault is: the line and column (each from 1, a column a byte)
+  // of AT_.
   [[noreturn]] void fail(const std::string& what) const {
-    throw Refusal("the netlist's JSON is malformed at byte " + std::to_string(at_) + ": " + what);
+    std::size_t end = std::min(at_, text_.size());
+    std::size_t line = 1, line_start = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        line_start = i + 1;
+      }
+    }
+    throw Refusal("the netlist's JSON is malformed at line " + std::to_string(line) + ", column " +
+                  std::to_string(end - line_start + 1) + ": " + what);
   }
 
   void skip_blanks() {
@@ -102,15 +115,22 @@ class JsonParser {
     }
   }
 
+  // A whole number: an optional minus, then at most 18 digits, so that
+  // its value is one a long long holds.
   long long parse_number() {
-    std::size_t start = at_;
-    if (text_[at_] == '-') ++at_;
-    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
-    if (at_ == start || at_ - start > 18) fail("a number out of range");
+    bool negative = text_[at_] == '-';
+    if (negative) ++at_;
+    std::size_t first = at_;
+    long long value = 0;
+    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+      if (at_ - first == kMostDigits) fail("a number out of range");
+      value = value * 10 + (text_[at_++] - '0');
+    }
+    if (at_ == first) fail("a minus sign without a number");
     if (!fractions_ && at_ < text_.size() &&
         (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E'))
       fail("a number that is not a whole number");
-    return std::stoll(text_.substr(start, at_ - start));
+    return negative ? -value : value;
   }
 
   // The fraction and exponent after a number's whole part, if any, and
@@ -166,7 +186,9 @@ class JsonParser {
     for (int i = 0; i < 4; ++i, ++at_) {
       if (at_ >= text_.size() || !std::isxdigit(static_cast<unsigned char>(text_[at_])))
         fail("a \\u escape without four hex digits");
-      code = code * 16 + std::stoul(std::string(1, text_[at_]), nullptr, 16);
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[at_])));
+      code = code * 16 + static_cast<unsigned>(
+                             std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
     }
     return code < 0x80 ? static_cast<char>(code) : '?';
   }

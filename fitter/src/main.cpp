@@ -1,10 +1,12 @@
-// galfit: the GAL16V8, GAL20V8 and GAL22V10 fitter and its fuse-map tools.
+// galfit: the GAL16V8, GAL20V8 and GAL22V10 fitter and its fuse-map tools,
+// which read the maps of the PALs that GALs replace too.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "design.h"
+#include "extract.h"
 #include "files.h"
 #include "fit.h"
 #include "frontend.h"
@@ -14,6 +16,7 @@
 #include "model.h"
 #include "netlist.h"
 #include "pin_file.h"
+#include "refit.h"
 #include "refusal.h"
 #include "vectors.h"
 
@@ -26,11 +29,14 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "usage: galfit fit -i NETLIST -o MAP.jed -d DEVICE [-p PINS] [-T TOOL]\n"
     "       galfit list -i NETLIST -o LISTING -d DEVICE [-p PINS] [-T TOOL]\n"
-    "       galfit list -i MAP.jed -o LISTING [-T TOOL]\n"
-    "       galfit model -i MAP.jed -o MODEL.v [-T TOOL]\n"
-    "       galfit vectors -i MAP.jed -v TABLE -o MAP.jed [-T TOOL]\n"
-    "DEVICE is gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b or atf22v10c; PINS holds set_io\n"
-    "NAME PIN lines.\n";
+    "       galfit list -i MAP.jed -o LISTING [-d DEVICE] [-T TOOL]\n"
+    "       galfit model -i MAP.jed -o MODEL.v [-d DEVICE] [-T TOOL]\n"
+    "       galfit vectors -i MAP.jed -v TABLE -o MAP.jed [-d DEVICE] [-T TOOL]\n"
+    "       galfit refit -i PAL.jed -o GAL.jed [-d DEVICE] [-T TOOL]\n"
+    "DEVICE is gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b or atf22v10c for a netlist; a\n"
+    "map's own device, or a PAL's (pal16l8, pal16r4, pal16r6, pal16r8, pal20l8, pal20r4,\n"
+    "pal20r6, pal20r8), for a map that does not say which it is; refit writes the GAL map\n"
+    "that replaces a PAL's.  PINS holds set_io NAME PIN lines.\n";
 
 struct Arguments {
   std::string command;
@@ -64,6 +70,11 @@ FitResult fit_netlist(const Arguments& a) {
   FitOptions options;
   if (!device_of_name(a.device, options.device))
     throw Refusal("no such device " + a.device + ": say " + device_names());
+  const DeviceLayout& device = layout_of(options.device);
+  if (device.family == Family::Pal)
+    throw Refusal(std::string("the ") + device.name +
+                  " is a bipolar PAL, programmed once: fit the design into the " +
+                  layout_of(device.replaced_by).name + " that replaces it");
   Design design = load_design(a.input);
   if (!a.pins.empty()) {
     options.pin_file = a.pins;
@@ -72,8 +83,18 @@ FitResult fit_netlist(const Arguments& a) {
   return fit_design(design, options);
 }
 
-FuseMap load_map(const std::string& path) {
-  return read_fuse_map(read_file(path, "the fuse map"), path);
+// The map at PATH, of the device -d names where its fuse count leaves a
+// choice.
+FuseMap load_map(const std::string& path, const std::string& device) {
+  if (!device.empty()) {
+    DeviceKind kind;
+    if (!device_of_name(device, kind)) throw Refusal("no such device " + device);
+  }
+  return read_fuse_map(read_file(path, "the fuse map"), path, device);
+}
+
+bool is_netlist(const std::string& path) {
+  return !netlist_format(read_file(path, "the netlist")).empty();
 }
 
 void say_all(const Arguments& a, const std::vector<std::string>& lines) {
@@ -91,7 +112,7 @@ int fit_command(const Arguments& a) {
 // From a netlist (with -d) the listing is of the fuse map its fit makes,
 // read back exactly as any other map.
 int list_command(const Arguments& a) {
-  if (!a.device.empty()) {
+  if (!a.device.empty() && is_netlist(a.input)) {
     FitResult fit = fit_netlist(a);
     FuseMap map = read_fuse_map(jedec_of_fit(fit, version_line()), a.input);
     write_file_whole(a.output, listing_text(map.config, map.notes, a.input));
@@ -99,20 +120,20 @@ int list_command(const Arguments& a) {
     return 0;
   }
   if (!a.pins.empty()) throw Refusal("-p places a netlist's pins; a fuse map has its own");
-  FuseMap map = load_map(a.input);
+  FuseMap map = load_map(a.input, a.device);
   write_file_whole(a.output, listing_text(map.config, map.notes, a.input));
   return 0;
 }
 
 int model_command(const Arguments& a) {
-  FuseMap map = load_map(a.input);
+  FuseMap map = load_map(a.input, a.device);
   write_file_whole(a.output, model_text(map.config, map.notes, a.input, version_line()));
   return 0;
 }
 
 int vectors_command(const Arguments& a) {
   if (a.table.empty()) throw Refusal("say which table of vectors to add with -v");
-  FuseMap map = load_map(a.input);
+  FuseMap map = load_map(a.input, a.device);
   std::vector<std::string> vectors =
       read_vector_table(read_file(a.table, "the vector table"), a.table, map.config.layout().pins);
   check_vectors(map.config, map.notes, vectors);
@@ -121,11 +142,30 @@ int vectors_command(const Arguments& a) {
   return 0;
 }
 
+// A PAL's map into the GAL that replaces it.  -d names the PAL, where the
+// map does not, or the GAL, which must be the one that replaces it.
+int refit_command(const Arguments& a) {
+  std::string pal;
+  DeviceKind kind;
+  if (!a.device.empty()) {
+    if (!device_of_name(a.device, kind)) throw Refusal("no such device " + a.device);
+    if (layout_of(kind).family == Family::Pal) pal = a.device;
+  }
+  FuseMap map = load_map(a.input, pal);
+  const DeviceLayout& from = map.config.layout();
+  if (!a.device.empty() && pal.empty() && from.family == Family::Pal && kind != from.replaced_by)
+    throw Refusal(std::string("the GAL that replaces a ") + from.name + " is the " +
+                  layout_of(from.replaced_by).name + ", not the " + layout_of(kind).name);
+  Refit refit = refit_pal(map, a.input, version_line());
+  write_file_whole(a.output, refit.text);
+  say_all(a, refit.messages);
+  return 0;
+}
+
 constexpr Command kCommands[] = {
-    {"fit", "jm", "iodpT", fit_command},
-    {"list", "jm", "iodpT", list_command},
-    {"model", "sim", "ioT", model_command},
-    {"vectors", "testv", "iovT", vectors_command},
+    {"fit", "jm", "iodpT", fit_command},     {"list", "jm", "iodpT", list_command},
+    {"model", "sim", "iodT", model_command}, {"vectors", "testv", "iovdT", vectors_command},
+    {"refit", "jm", "iodT", refit_command},
 };
 
 const Command* find_command(const std::string& name) {

@@ -62,7 +62,10 @@ class Modeller {
     out_ += "// Verilog model of the " + std::string(device_.name) + " fuse map " +
             printable(source) + ", written by " + tool + ".\n";
     out_ += "// The AND array, the output cells and their flip-flops as the device has them;\n";
-    out_ += "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
+    out_ += device_.family == Family::Pal
+                ? "// every flip-flop takes pin 1's rising edge and powers up undefined, as a\n"
+                  "// bipolar PAL's do.\n"
+                : "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
     if (device_.family == Family::V8)
       out_ += std::string("// ") + mode_name(config_.mode) + " mode.\n";
   }
@@ -138,9 +141,12 @@ class Modeller {
     bool any = false;
     for (int i = 0; i < device_.olmc_count; ++i) {
       if (!config_.olmcs[static_cast<std::size_t>(i)].registered) continue;
-      if (!any) out_ += "\n  // The flip-flops, cleared at power-up.\n";
+      bool undefined = device_.family == Family::Pal;
+      if (!any)
+        out_ += undefined ? "\n  // The flip-flops, undefined at power-up.\n"
+                          : "\n  // The flip-flops, cleared at power-up.\n";
       any = true;
-      out_ += "  reg " + flip_flop(device_.olmcs[i].pin) + " = 1'b0;\n";
+      out_ += "  reg " + flip_flop(device_.olmcs[i].pin) + (undefined ? "" : " = 1'b0") + ";\n";
     }
     out_ += "\n";
   }

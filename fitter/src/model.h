@@ -1,7 +1,7 @@
 // A Verilog model of a fuse map that behaves as the device: the AND
 // array, each OLMC's polarity, register, feedback and output enable, the
-// shared AR and SP rows, every flip-flop cleared at power-up, one clock
-// on pin 1.  Its ports are the design's (from the name notes), or pN for
+// shared AR and SP rows, every flip-flop cleared at power-up (a PAL's
+// undefined), one clock on pin 1.  Its ports are the design's (from the name notes), or pN for
 // every pin but power without them.
 #pragma once
 

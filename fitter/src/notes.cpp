@@ -63,12 +63,23 @@ void read_port(const std::vector<std::string>& w, DesignNotes& notes) {
   if (is_plain_name(port.name)) notes.ports.push_back(port);
 }
 
+// A name as another tool's note gives it, fit to be shown: each control
+// character (an escape sequence's start, say) a '?', so that a listing
+// shows it and sends no terminal anything.
+std::string shown(std::string text) {
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return text;
+}
+
 void read_pin(const std::vector<std::string>& w, DesignNotes& notes) {
   int pin = 0;
   if (w.size() < 3 || !parse_int(w[1], pin)) return;
   std::string name = w[2];
   for (std::size_t i = 3; i < w.size(); ++i) name += " " + w[i];
-  notes.pins[pin] = name;
+  notes.pins[pin] = shown(name);
 }
 
 // REGISTER name ON PIN n [INVERTED] STARTS v
@@ -78,9 +89,28 @@ void read_register(const std::vector<std::string>& w, DesignNotes& notes) {
   if (n < 7 || n > 8 || w[2] != "ON" || w[3] != kPin || w[n - 2] != "STARTS") return;
   if (!parse_int(w[4], reg.pin) || !parse_int(w[n - 1], reg.start)) return;
   if (n == 8 && w[5] != "INVERTED") return;
-  reg.name = w[1];
+  reg.name = shown(w[1]);
   reg.inverted = n == 8;
   notes.registers.push_back(reg);
+}
+
+// "name[3]" into "name" and 3, or "name" into itself and no index.
+bool split_bit_name(const std::string& bit, std::string& base, bool& indexed, int& index) {
+  std::size_t open = bit.find('[');
+  indexed = open != std::string::npos;
+  base = bit.substr(0, open);
+  if (!indexed) return true;
+  if (bit.back() != ']') return false;
+  std::string digits = bit.substr(open + 1, bit.size() - open - 2);
+  return parse_int(digits, index) && std::to_string(index) == digits;
+}
+
+// Whether BIT names a bit of PORT, as port_bit_names would name it.
+bool is_bit_of(const PortNote& port, const std::string& base, bool indexed, int index) {
+  if (port.name != base || indexed != port.shape.is_vector()) return false;
+  if (!indexed) return true;
+  int low = port.shape.offset, high = port.shape.offset + port.shape.width - 1;
+  return index >= low && index <= high;
 }
 
 }  // namespace
@@ -88,10 +118,12 @@ void read_register(const std::vector<std::string>& w, DesignNotes& notes) {
 std::string DesignNotes::port_bit_on(int pin) const {
   auto found = pins.find(pin);
   if (found == pins.end()) return "";
+  std::string base;
+  bool indexed = false;
+  int index = 0;
+  if (!split_bit_name(found->second, base, indexed, index)) return "";
   for (const PortNote& port : ports) {
-    for (const std::string& bit : port_bit_names(port)) {
-      if (bit == found->second) return bit;
-    }
+    if (is_bit_of(port, base, indexed, index)) return found->second;
   }
   return "";
 }

@@ -1,10 +1,8 @@
-// Placing a plan's signals and output cells on pins: the pin file's
-// choices first, then the rest by bipartite matching, each in its order of
-// preference (big functions to the OLMCs with most rows).
+#include "place.h"
+
 #include <algorithm>
 #include <set>
 
-#include "fit_plan.h"
 #include "refusal.h"
 
 namespace galfit {
@@ -21,6 +19,20 @@ struct Item {
   std::vector<int> choices;  // pins, best first
   int pin = 0;
 };
+
+// "NAME needs N products (M inverted); WHERE" for a need that fits no cell.
+std::string products_refusal(const Need& need, const std::string& where) {
+  std::string as_is = std::to_string(need.covers.as_is.size());
+  std::string inverted = std::to_string(need.covers.inverted.size());
+  std::string line = need.name + " needs " + as_is + " products (" + inverted + " inverted)";
+  if (!need.fixed_by.empty() && !need.may_invert)
+    line = need.name + " needs " + as_is + " products (" + inverted + " inverted, which " +
+           need.fixed_by + " rules out)";
+  if (!need.fixed_by.empty() && !need.may_as_is)
+    line = need.name + " needs " + inverted + " products inverted (" + as_is + " as it is, which " +
+           need.fixed_by + " rules out)";
+  return line + "; " + where;
+}
 
 std::string where_in(const Plan& plan) {
   std::string where = std::string("the ") + layout_of(plan.device).name;

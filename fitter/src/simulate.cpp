@@ -31,7 +31,8 @@ Level driven_level(Stimulus s) {
 
 DeviceSimulator::DeviceSimulator(const DeviceConfig& config)
     : config_(config),
-      q_(config.olmcs.size(), Level::Low),
+      // A bipolar PAL's flip-flops power up undefined; a GAL's cleared.
+      q_(config.olmcs.size(), config.layout().family == Family::Pal ? Level::Unknown : Level::Low),
       level_(static_cast<std::size_t>(config.layout().pins + 1), Level::Float) {}
 
 Level DeviceSimulator::column_level(int column) const {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace flowdata {
 
@@ -263,40 +264,79 @@ long leading_number(const std::string& text) {
 }
 
 // The PLL settings compared, each with the value the cell library gives
-// it where a design leaves it out.
+// it where a design leaves it out: every parameter the device's bits
+// hold (EXTERNAL_DIVIDE_FACTOR, a note for the tools, is none of them),
+// then BYPASS, which sends the input clock straight out, compared where
+// it is tied to a constant on both sides.
 struct Setting {
   const char* name;
   const char* otherwise;
 };
 constexpr Setting kPllSettings[] = {{"FEEDBACK_PATH", "SIMPLE"},
+                                    {"DELAY_ADJUSTMENT_MODE_FEEDBACK", "FIXED"},
+                                    {"DELAY_ADJUSTMENT_MODE_RELATIVE", "FIXED"},
+                                    {"SHIFTREG_DIV_MODE", "0"},
+                                    {"FDA_FEEDBACK", "0"},
+                                    {"FDA_RELATIVE", "0"},
                                     {"PLLOUT_SELECT", "GENCLK"},
+                                    {"PLLOUT_SELECT_PORTA", "GENCLK"},
+                                    {"PLLOUT_SELECT_PORTB", "GENCLK"},
                                     {"DIVR", "0"},
                                     {"DIVF", "0"},
                                     {"DIVQ", "0"},
-                                    {"FILTER_RANGE", "0"}};
+                                    {"FILTER_RANGE", "0"},
+                                    {"ENABLE_ICEGATE", "0"},
+                                    {"ENABLE_ICEGATE_PORTA", "0"},
+                                    {"ENABLE_ICEGATE_PORTB", "0"},
+                                    {"TEST_MODE", "0"},
+                                    {"BYPASS", "0"}};
 
-struct Plls {
-  int count = 0;
-  std::string names;
+// A PLL's kind and settings; a setting driven by a signal, not a
+// constant, is "" and compared with nothing.
+struct Pll {
+  std::string type;
   std::map<std::string, std::string> settings;
 };
+
+struct Plls {
+  std::string names;
+  std::vector<Pll> each;
+};
+
+// The constant on PORT of CELL, as a number, or "" where a signal drives
+// it; OTHERWISE where nothing does.
+std::string tied_to(const Cell& cell, const std::string& port, const std::string& otherwise) {
+  const std::vector<Bit>* bits = cell.connection(port);
+  if (!bits || bits->empty()) return otherwise;
+  long long value = 0;
+  for (std::size_t k = bits->size(); k-- > 0;) {
+    const Bit& bit = (*bits)[k];
+    if (bit.is_net() || (bit.constant != '0' && bit.constant != '1')) return "";
+    value = value * 2 + (bit.constant - '0');
+  }
+  return std::to_string(value);
+}
 
 Plls plls_of(const Netlist& netlist) {
   Plls plls;
   for (const Module& module : netlist.modules) {
     for (const Cell& cell : module.cells) {
       if (!starts_with(cell.type, "SB_PLL40_")) continue;
-      ++plls.count;
       plls.names += (plls.names.empty() ? "" : ", ") + cell.name;
+      Pll pll;
+      pll.type = cell.type;
       for (const Setting& setting : kPllSettings) {
         const JsonValue* value = cell.parameter(setting.name);
         std::string text = setting.otherwise;
         if (value) {
           ParameterValue v = parameter_value(*value);
           text = v.is_number ? std::to_string(v.number) : v.text;
+        } else if (cell.connection(setting.name)) {
+          text = tied_to(cell, setting.name, setting.otherwise);
         }
-        plls.settings[setting.name] = text;
+        pll.settings[setting.name] = text;
       }
+      plls.each.push_back(pll);
     }
   }
   return plls;
@@ -360,16 +400,20 @@ std::string plls_answer(const Netlist& source, const Netlist& design) {
   Plls gold = plls_of(source), gate = plls_of(design);
   std::string out;
   if (!gold.names.empty()) out += "plls " + gold.names + "\n";
-  if (gold.count != gate.count) {
-    return out + "differ " + std::to_string(gold.count) + " PLLs in the source, " +
-           std::to_string(gate.count) + " in the design\n";
+  if (gold.each.size() != gate.each.size()) {
+    return out + "differ " + std::to_string(gold.each.size()) + " PLLs in the source, " +
+           std::to_string(gate.each.size()) + " in the design\n";
   }
   std::string differ;
-  for (const Setting& setting : kPllSettings) {
-    const std::string &a = gold.settings[setting.name], &b = gate.settings[setting.name];
-    if (a == b) continue;
-    differ += (differ.empty() ? "" : "; ") + std::string(setting.name) + " " + a +
-              " in the source, " + b + " in the design";
+  auto add = [&differ](const std::string& what) { differ += (differ.empty() ? "" : "; ") + what; };
+  for (std::size_t n = 0; n < gold.each.size(); ++n) {
+    Pll &a = gold.each[n], &b = gate.each[n];
+    if (a.type != b.type) add(a.type + " in the source, " + b.type + " in the design");
+    for (const Setting& setting : kPllSettings) {
+      const std::string &x = a.settings[setting.name], &y = b.settings[setting.name];
+      if (x == y || x.empty() || y.empty()) continue;
+      add(std::string(setting.name) + " " + x + " in the source, " + y + " in the design");
+    }
   }
   if (!differ.empty()) out += "differ " + differ + "\n";
   return out;

@@ -39,9 +39,11 @@ using SourceReader = std::function<std::string(const std::string& path)>;
 std::string loads_answer(const Netlist& netlist, const SourceReader& read_source);
 
 // The PLLs of the source and of the design: "plls NAMES" (the source's),
-// then where they differ "differ WHAT": how many each has, or each
-// setting in which they differ with its value in each.  A setting one
-// leaves out has the value of the iCE40's cell library.
+// then where they differ "differ WHAT": how many each has, or for each
+// PLL in turn its kind and each setting in which they differ with its
+// value in each.  The settings are every parameter the device's bits
+// hold and BYPASS where it is tied to a constant; a setting one leaves
+// out has the value of the iCE40's cell library.
 std::string plls_answer(const Netlist& source, const Netlist& design);
 
 // How many memories the netlist holds (cells $mem, $mem_v2 and the

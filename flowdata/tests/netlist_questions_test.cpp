@@ -204,6 +204,21 @@ TEST(Plls, TheSettingsThatDifferWithTheLibrarysValuesForThoseLeftOut) {
   EXPECT_EQ(plls_answer(of(source + "," + pll("b", "")), of(source)),
             "plls pll, b\ndiffer 2 PLLs in the source, 1 in the design\n");
   EXPECT_EQ(plls_answer(of(""), of("")), "");
+  // A delay of the feedback, the other kind of PLL, and one bypassed; a
+  // BYPASS that a signal drives is not compared.
+  EXPECT_EQ(plls_answer(of(source), of(pll("p", "\"DIVF\": \"11\", \"FDA_FEEDBACK\": \"0011\""))),
+            "plls pll\ndiffer FDA_FEEDBACK 0 in the source, 3 in the design\n");
+  EXPECT_EQ(plls_answer(of(source),
+                        of(cell("p", "SB_PLL40_PAD", "\"PACKAGEPIN\": [2]", "\"DIVF\": \"11\""))),
+            "plls pll\ndiffer SB_PLL40_CORE in the source, SB_PLL40_PAD in the design\n");
+  auto bypassed = [](const std::string& bit) {
+    return cell("p", "SB_PLL40_CORE", "\"REFERENCECLK\": [2], \"BYPASS\": [" + bit + "]",
+                "\"DIVF\": \"11\"");
+  };
+  EXPECT_EQ(plls_answer(of(source), of(bypassed("\"1\""))),
+            "plls pll\ndiffer BYPASS 0 in the source, 1 in the design\n");
+  EXPECT_EQ(plls_answer(of(source), of(bypassed("\"0\""))), "plls pll\n");
+  EXPECT_EQ(plls_answer(of(source), of(bypassed("7"))), "plls pll\n");
 }
 
 TEST(Memories, CountedInEveryModuleAndThoseWritten) {

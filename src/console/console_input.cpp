@@ -2,8 +2,6 @@
 
 #include "base/bounded_string.h"
 #include "console/console_output.h"
-#include "editor/line_editor.h"
-#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace druv {
@@ -46,45 +44,28 @@ class ConsoleSource : public ByteSource {
 };
 
 // What has been read of standard input, as a DOS text stream, and the
-// reader of whole lines there, looked for at the first line unless one
-// was installed.
+// reader of whole lines there, if there is one.
 struct ConsoleInput {
   ConsoleSource source;
   TextStream stream{&source};
   LineReader* reader = nullptr;
-  bool reader_looked_for = false;
   OutputBuffer::UnfinishedLine prompt = {};  // the prompt's text, for the reader to draw
 
-  // Forgets all that was read; INSTALLED gives the lines from now on, or
-  // the terminal's editor when it is null.
-  void reset(LineReader* installed) {
+  // Forgets all that was read; READER gives the lines from now on.
+  void reset(LineReader* given) {
     source.reset();
     stream = TextStream(&source);
-    reader = installed;
-    reader_looked_for = installed != nullptr;
+    reader = given;
   }
 };
 
 ConsoleInput input;
 
-// The editor of the platform's terminal, or null when it has none.
-LineReader* terminal_line_editor() {
-  Terminal* terminal = platform().terminal();
-  if (terminal == nullptr) return nullptr;
-  static LineEditor editor(*terminal, EditorServices{file_system(), platform().history_file(),
-                                                     platform().environment_value("HOME")});
-  return &editor;
-}
-
 // The first character of a line of KIND, of which LIMIT characters are
-// kept; at a terminal the editor reads the whole line first.  A prompt
-// that meets the end of input ends the program: no line can come any more.
+// kept; a line reader reads the whole line first.  A prompt that meets
+// the end of input ends the program: no line can come any more.
 int read_first_char(LineKind kind, int limit) {
   ConsoleInput& in = input;
-  if (!in.reader_looked_for) {
-    in.reader = terminal_line_editor();
-    in.reader_looked_for = true;
-  }
   LineReader* reader = in.reader;
   if (reader != nullptr && !in.source.line_pending()) {
     LinePrompt prompt = take_prompt(in.prompt);
@@ -110,11 +91,7 @@ int read_next_char() {
 
 }  // namespace
 
-void install_machine(Platform* platform, FileSystem* files, LineReader* reader) {
-  set_platform(platform);
-  set_file_system(files);
-  input.reset(reader);
-}
+void read_lines_with(LineReader* reader) { input.reset(reader); }
 
 int read_command_key() {
   int c = lower_case(read_first_char(LineKind::KEY, LINE_LENGTH));

@@ -10,9 +10,6 @@
 
 namespace druv {
 
-class Platform;
-class FileSystem;
-
 // Line length that every caller of read_line passes; buffers hold one more.
 constexpr int LINE_LENGTH = 80;
 
@@ -48,11 +45,11 @@ LineRead read_line(char (&buffer)[N], int size, ReadMode mode, LineKind kind = L
   return read_line_into(buffer, size < room ? size : room, mode, kind);
 }
 
-// Puts PLATFORM and FILES in use, and READER to give whole lines (null:
-// the line editor of the platform's terminal, when it has one), and
-// forgets all that was read of standard input.  main() installs the
-// machine's; a test, its doubles.  Null for all takes them out of use.
-void install_machine(Platform* platform, FileSystem* files, LineReader* reader = nullptr);
+// Puts READER to give whole lines from now on, as DRUV's line editor does
+// at a terminal (null: the platform's console bytes, read as they come),
+// and forgets all that was read of standard input.  main() hands over the
+// machine's; a test, its double.
+void read_lines_with(LineReader* reader);
 
 // Drops the rest of the line unless C, just read, is its newline.
 void flush_line(int c);

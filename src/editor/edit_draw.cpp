@@ -106,12 +106,15 @@ void go_to_start(ScreenWriter& out, const Drawing& drawing, ScreenSpot start) {
 }
 
 // Erases the rows the last drawing wrote, from the start of the prompt's
-// tail on; the cursor stays there.
+// tail on; the cursor stays there.  A line feed goes down to each, so that
+// one the terminal no longer has below (laid out again, its empty rows
+// dropped) is made anew, where a cursor move would stop at the last row
+// and the way back up would go past the start.
 void erase_drawn(ScreenWriter& out, const Drawing& drawing, ScreenSpot start) {
   if (drawing.last_row < 0) return;
   out.write(ERASE_RIGHT);
   for (int row = start.row + 1; row <= drawing.last_row; ++row) {
-    move(out, CURSOR_DOWN, 1);
+    out.write(LINE_FEED);
     out.write(ERASE_ROW);
   }
   if (drawing.last_row > start.row) {
@@ -142,7 +145,7 @@ bool write_whole(ScreenWriter& out, const DrawnLine& line) {
     out.write(bytes, length);
   });
   bool at_margin = layout.written().column >= width_of(line);
-  if (at_margin) out.write(WRAP_TO_NEXT_ROW);
+  if (at_margin) out.write(NEXT_ROW);
   return at_margin;
 }
 
@@ -245,11 +248,18 @@ void move_below(ScreenWriter& out, const DrawnLine& line, int, Drawing& drawing)
   drawing = Drawing{};
 }
 
+void start_below(ScreenWriter& out, const DrawnLine& line, std::size_t at, Drawing& drawing) {
+  for (int row = cursor_spot(line, at).row; row < end_of(line).row; ++row) out.write(LINE_FEED);
+  out.write(NEXT_ROW);
+  drawing = Drawing{};
+}
+
 ScreenSpot reflowed_cursor(const Drawing& drawing, const DrawnLine& shown, std::size_t at) {
-  if (at < shown.length || drawing.filled) return spot_of(shown, at);
+  if (at < shown.length) return spot_of(shown, at);
   Layout layout(shown);
   layout.walk(shown.length, ignore);
   ScreenSpot end = layout.written();
+  if (drawing.filled) return {end.row + 1, 0};
   if (end.column >= width_of(shown)) end.column = width_of(shown) - 1;
   return end;
 }

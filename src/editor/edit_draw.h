@@ -46,9 +46,9 @@ ScreenSpot spot_of(const DrawnLine& line, std::size_t at);
 
 // Where the cursor stands once the prompt and the line are drawn: just
 // after their end, or, when they end at the right margin, at the start of
-// the next row, where the next character goes.  The drawing writes a blank
-// there to take the cursor out of the last column, where it would wait
-// to wrap over the last character.
+// the next row, where the next character goes.  The drawing writes a line
+// end there to take the cursor out of the last column, where it would
+// wait to wrap over the last character; the row below is the drawing's.
 ScreenSpot end_of(const DrawnLine& line);
 
 // What is on the screen of the line's drawing, so that the next one
@@ -58,7 +58,7 @@ struct Drawing {
   int last_row = -1;    // the last row drawn; -1 before the first drawing
   bool tall = false;    // taller than the window: it fills the window
   int top_row = 0;      // tall: the row at the top of the window
-  bool filled = false;  // it ended at the right margin: the blank after it is on the screen
+  bool filled = false;  // it ended at the right margin: the cursor's row after it is its own
 };
 
 // Draws LINE and puts the cursor at byte AT, in a window of WINDOW_ROWS.
@@ -73,10 +73,18 @@ void move_below(ScreenWriter& out, const DrawnLine& line, int window_rows, Drawi
 // rows of SHOWN, with the cursor at byte AT, at SHOWN's new width.
 void reflow(Drawing& drawing, const DrawnLine& shown, std::size_t at, int window_rows);
 
+// A drawing whose rows are no longer known, as one that filled a window
+// that has changed size, which may now show rows from before it: the
+// cursor, at byte AT, goes down past the end of LINE as it is laid out now
+// and to the start of a new row, where the next drawing starts.  What was
+// there is left as it is.
+void start_below(ScreenWriter& out, const DrawnLine& line, std::size_t at, Drawing& drawing);
+
 // Where the cursor at byte AT of SHOWN stands once the terminal has laid
 // out again the rows of DRAWING at SHOWN's width: a cursor after the end
-// stands on the blank after a line that ended at the margin, else just
-// after the line, waiting to wrap if that is the margin.
+// stands at the start of the row below a line that ended at the margin
+// (a line end parts them), else just after the line, waiting to wrap if
+// that is the margin.
 ScreenSpot reflowed_cursor(const Drawing& drawing, const DrawnLine& shown, std::size_t at);
 
 // Writes the LENGTH bytes of TEXT as the line shows them; their columns.

@@ -50,6 +50,7 @@ LineReadResult LineEditor::read_line(const LinePrompt& prompt, LineKind kind, in
   start(prompt, kind, limit);
   begin();
   start_column_ = prompt.column >= 0 ? prompt.column : find_column();
+  size_ = terminal_.size();  // the window may have changed size while its answer was awaited
   draw();
   out_.flush();
   Step step = edit(kind);
@@ -229,9 +230,9 @@ void LineEditor::take_signal(int number, SignalAction action) {
       // Continued: the shell has written below the line, and the window
       // may have changed size while DRUV was stopped.
       begin();
-      size_ = terminal_.size();
       drawing_ = Drawing{};
       start_column_ = find_column();
+      size_ = terminal_.size();
       draw();
       return;
     case SignalAction::CONTINUE:
@@ -256,11 +257,19 @@ void LineEditor::deliver_held_signal() {
 }
 
 // The terminal has laid out again the rows it shows for its new width:
-// where they and the cursor are now follows from what was drawn.
+// where they and the cursor are now follows from what was drawn.  A
+// drawing that filled the window, or fills it now, is not followed: the
+// rows around it are not known, and it starts again below them.
 void LineEditor::take_new_size() {
   size_ = terminal_.size();
-  if (start_column_ > 0) find_start_again();
-  reflow(drawing_, shown(), shown_cursor_, size_.rows);
+  if (!drawing_.tall) {
+    if (start_column_ > 0) find_start_again();
+    reflow(drawing_, shown(), shown_cursor_, size_.rows);
+  }
+  if (drawing_.tall) {
+    start_below(out_, shown(), shown_cursor_, drawing_);
+    start_column_ = 0;
+  }
   dirty_ = true;
 }
 
@@ -352,7 +361,10 @@ void LineEditor::move_below_line() {
 
 void LineEditor::begin() { terminal_.begin_editing(); }
 
+// What was drawn goes out before an answer is waited for: the window may
+// change size meanwhile.
 void LineEditor::end() {
+  out_.flush();
   settle();
   out_.flush();
   terminal_.end_editing();

@@ -40,7 +40,7 @@ struct EditorServices {
   const char* home;      // the home folder that "~/" stands for in an R line, or null
 };
 
-class LineEditor : public LineReader {
+class LineEditor final : public LineReader {
  public:
   LineEditor(Terminal& terminal, const EditorServices& services);
   LineEditor(const LineEditor&) = delete;

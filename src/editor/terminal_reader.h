@@ -180,8 +180,9 @@ class TerminalReader {
       TokenKind kind;
       std::uint16_t length;
     };
-    unsigned char bytes_[ROOM] = {};
-    Entry entries_[ROOM] = {};
+    // Written before they are read: pages a reader of few tokens never touches.
+    unsigned char bytes_[ROOM];
+    Entry entries_[ROOM];
     std::size_t first_ = 0;
     std::size_t last_ = 0;
     std::size_t bytes_taken_ = 0;  // of the entries before first_
@@ -197,7 +198,7 @@ class TerminalReader {
 
   Terminal& terminal_;
   TokenSplitter splitter_;
-  unsigned char buffer_[ROOM] = {};  // read, from start_ to end_ not yet a token
+  unsigned char buffer_[ROOM];  // read, from start_ to end_ not yet a token; written before read
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   Queue queue_;

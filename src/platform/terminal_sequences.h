@@ -22,9 +22,8 @@ constexpr char CURSOR_TO[] = "\x1b[%d;%dH";
 constexpr char WINDOW_TOP[] = "\x1b[H";
 constexpr char LINE_START[] = "\r";
 constexpr char NEXT_ROW[] = "\r\n";
-// After a character in a row's last column the cursor waits there to
-// wrap: a blank takes it to the next row, and a CR to that row's start.
-constexpr char WRAP_TO_NEXT_ROW[] = " \r";
+// Down a row; at the last the window scrolls up, so that the row is there.
+constexpr char LINE_FEED[] = "\n";
 
 constexpr char BELL[] = "\a";
 

@@ -3,11 +3,13 @@
 // files, a parameter and a define, a latch, SystemVerilog, a FIFO whose
 // memory becomes block RAM, a ROM read with $readmemh from three files,
 // ports numbered upwards and below 0, a PLL of the iCE40, its block RAM
-// and I/O cells instantiated by hand), each in
-// tests/e2e/open_flow_designs/ with its testbench: through DRUV's menus
-// from source to a device whose read-back passes the testbench and is
-// proved to behave as the source; then a copy with one line changed,
-// through the wrappers, fails both.
+// and I/O cells instantiated by hand, an open-drain pin read back, a
+// generate loop), each in tests/e2e/open_flow_designs/ with its
+// testbench: through DRUV's menus from source to a device whose read-back
+// passes the testbench and is proved to behave as the source, the
+// testbench's run kept as a waveform; then a copy with one line changed,
+// through the wrappers, fails both, the proof with a counterexample kept
+// as a waveform too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,17 +26,19 @@ const std::string DESIGNS_DIR = std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_
 
 struct Design {
   const char* folder;
-  const char* top;          // the top file is TOP.v, its testbench TOP_tb.v
-  const char* options;      // option menu answers for C and S, such as "p\nW=8\n"
-  const char* flags;        // the same as the wrappers' flags
-  const char* passed;       // what the testbench prints on PASS
-  const char* said;         // what lgc says of the design, if anything
-  const char* mutant_file;  // the file of the one-line change
-  const char* line;         // its line as written
-  const char* changed;      // and as changed
-  bool latch;               // the device holds a latch: the proof is of the .opt
-  const char* also;         // what else the run says, if anything
-  bool every_step;          // the netlists are checked both ways too
+  const char* top;                // the top file is TOP.v, its testbench TOP_tb.v
+  const char* options;            // option menu answers for C and S, such as "p\nW=8\n"
+  const char* flags;              // the same as the wrappers' flags
+  const char* passed;             // what the testbench prints on PASS
+  const char* said;               // what lgc says of the design, if anything
+  const char* mutant_file;        // the file of the one-line change
+  const char* line;               // its line as written
+  const char* changed;            // and as changed
+  bool latch;                     // the device holds a latch: the proof is of the .opt
+  const char* also;               // what else the run says, if anything
+  bool every_step;                // the netlists are checked both ways too
+  const char* differs = nullptr;  // what the broken proof's differing line shows
+  bool inout = false;             // an inout port, which test vectors cannot drive
 };
 
 const Design DESIGNS[] = {
@@ -86,6 +90,13 @@ const Design DESIGNS[] = {
      "; the PLL pll taken as a box that passes its input clock through, its settings the same in "
      "both; log in ticks.sim)\n",
      false},
+    // The proof once took a pin that floats for one driven low, and a bit
+    // nothing drives for any value the other side gives.
+    {"i2c", "i2c", "", "", "PASS: 4 bytes on the bus, acknowledged but the third", "", "i2c.v",
+     "assign SDA = sda ? 1'bz : 1'b0;", "assign SDA = sda ? 1'bz : 1'bz;", false, nullptr, false,
+     " SDA=z", true},
+    {"graycode", "graycode", "", "", "PASS: 20 Gray codes in a row", "", "graycode.v",
+     "for (i = 0; i < 3;", "for (i = 1; i < 3;", false, nullptr, false, "z (differs)"},
 };
 
 // Names the design in test names and messages.
@@ -144,10 +155,32 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
   EXPECT_TRUE(contains(result.err, design.said)) << result.err;
   const std::string also = design.also == nullptr ? "" : design.also;
   EXPECT_TRUE(contains(result.err + workspace.read_file(top + ".tst"), also)) << result.err;
+  // Each step that may take long says what it does and its limit first.
+  // The testbench's run is kept as a waveform: the device read back
+  // (inner) inside the design's own ports, as the testbench's dut.
+  EXPECT_LT(result.err.find("sim: simulating " + top + ".jed with the testbench " + top +
+                            "_tb.v (limit 60 s)\n"),
+            result.err.find("(simulated " + top + ".jed"))
+      << result.err;
+  EXPECT_TRUE(contains(line_with(result.err, "(simulated " + top + ".jed"),
+                       "; log in " + top + ".sim, waveform in " + top + ".vcd)"))
+      << result.err;
+  const std::string waveform = workspace.read_file(top + ".vcd");
+  EXPECT_TRUE(contains(waveform, "$scope module dut $end") &&
+              contains(waveform, "$scope module inner $end"))
+      << waveform.substr(0, 800);
+  EXPECT_LT(result.err.find("sim: proving " + top + ".jed behaves as " + top + ".v (limit 60 s)\n"),
+            result.err.find("sim: PASS: " + top + ".jed behaves as "))
+      << result.err;
+  if (!design.inout) {
+    EXPECT_LT(result.err.find("testv: simulating " + top + ".jed "),
+              result.err.find("testv: vectors of " + top + ".jed written to"))
+        << result.err;
+  }
   if (design.latch) {
     EXPECT_TRUE(contains(result.err, "jm: the iCE40 has no latches: q kept as a loop"));
     EXPECT_TRUE(contains(result.err,
-                         "sim: FAIL: no proof of hold.jed: the device builds the "
+                         "sim: no proof of hold.jed: the device builds the "
                          "latch q as a loop of logic cells"))
         << result.err;
     EXPECT_TRUE(contains(result.err, "sim: PASS: hold.opt behaves as hold.v (proved by yosys"))
@@ -169,10 +202,15 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
 
   // The device's vectors are those of the source's netlist, clock cycle by
   // clock cycle from power-up.
-  ShellResult vectors =
-      run_shell(workspace, with_wrappers("testv -b -i " + top + ".v -o source.tst " + flags));
-  ASSERT_EQ(vectors.status, 0) << vectors.err;
-  EXPECT_EQ(without_comments(workspace.read_file(top + ".tst")), workspace.read_file("source.tst"));
+  if (design.inout) {
+    EXPECT_TRUE(contains(result.err, "testv: " + top + ".jed: has an inout port")) << result.err;
+  } else {
+    ShellResult vectors =
+        run_shell(workspace, with_wrappers("testv -b -i " + top + ".v -o source.tst " + flags));
+    ASSERT_EQ(vectors.status, 0) << vectors.err;
+    EXPECT_EQ(without_comments(workspace.read_file(top + ".tst")),
+              workspace.read_file("source.tst"));
+  }
 
   // The netlists, as the testbench and the proof see them.
   if (design.every_step) {
@@ -213,6 +251,19 @@ TEST_P(OpenFlowDesign, ReachesAProvedDeviceAndItsMutantFails) {
                                         ".v: their outputs differ"))
       << checked.err;
   EXPECT_TRUE(contains(checked.err, " (differs)\n")) << checked.err;
+  if (design.differs != nullptr) {
+    EXPECT_TRUE(contains(line_with(checked.err, " (differs)"), design.differs)) << checked.err;
+  }
+  // The counterexample as a waveform: the inputs, then each file's pins.
+  EXPECT_TRUE(contains(line_with(checked.err, "their outputs differ"),
+                       "(log in proof.sim, the counterexample's waveform in "
+                       "proof_counterexample.vcd); counterexample:"))
+      << checked.err;
+  const std::string counterexample = workspace.read_file("proof_counterexample.vcd");
+  EXPECT_TRUE(contains(counterexample, "$scope module inputs $end") &&
+              contains(counterexample, "$scope module source $end") &&
+              contains(counterexample, "$scope module design $end"))
+      << counterexample.substr(0, 800);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFlowDesign, ::testing::ValuesIn(DESIGNS),

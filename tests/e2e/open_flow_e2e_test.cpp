@@ -643,7 +643,7 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
        "flop.eqn"},
       {"jm -i and2.il -o and2.jed -d gal18v10",
        "jm: unknown device gal18v10 (ice40, gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b, "
-       "atf22v10c)\n",
+       "atf22v10c, pal16l8, pal16r4, pal16r6, pal16r8, pal20l8, pal20r4, pal20r6, pal20r8)\n",
        "and2.jed"},
       {"jm -i and2.il -o and2.jed",
        "jm: the pin file and2.pcf names carry (line 3), which is no port of and2.il\n", "and2.jed"},
@@ -823,6 +823,7 @@ TEST_F(OpenFlowWithTools, SimulatorTakesTheFilesNamedLikeTheDesign) {
   EXPECT_TRUE(contains(both.err,
                        "sim: taking the testbench adder_tb.v and the source adder.v, named like "
                        "adder.int (-b and -e name others)\n"
+                       "sim: simulating adder.int with the testbench adder_tb.v (limit 60 s)\n"
                        "sim: PASS: all 32 sums of a + b + cin are right (simulated adder.int, "))
       << both.err;
   EXPECT_TRUE(contains(both.err, "\nsim: PASS: adder.int behaves as adder.v (")) << both.err;
@@ -876,26 +877,40 @@ TEST_F(OpenFlowWithTools, WrongResetsAndYosysFaultsAreSaidPlainly) {
 }
 
 // A PLL is proved as a box, its settings compared: the design table's
-// PLL user against a copy whose feedback divider is another.  Without a
-// pin file nextpnr may put a port bit on the pad the PLL's clock comes
-// in through, which icebox_vlog does not read back: J says so.
+// PLL user against copies whose feedback divider is another, whose
+// feedback delay is set, and that bypass the PLL.  Without a pin file
+// nextpnr may put a port bit on the pad the PLL's clock comes in through,
+// which icebox_vlog does not read back: J says so.
 TEST_F(OpenFlowWithTools, APllsSettingsAreComparedAndItsPadIsSaid) {
   Workspace workspace;
   const std::string source =
       read_text(std::string(DRUV_SOURCE_DIR) + "/tests/e2e/open_flow_designs/pll/ticks.v");
   workspace.write_file("ticks.v", source);
   ASSERT_EQ(run_shell(workspace, "mkdir other").status, 0);
-  std::string other = source;
-  other.replace(other.find(".DIVF(7'b0111111)"), 17, ".DIVF(7'b0011111)");
-  workspace.write_file("other/ticks.v", other);
-  ShellResult proved =
-      run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
-
-  EXPECT_EQ(proved.status, 1);
-  EXPECT_TRUE(contains(proved.err,
-                       "sim: FAIL: other/ticks.v does not behave as ticks.v: their PLLs differ: "
-                       "DIVF 63 in the source, 31 in the design (log in ticks.sim)\n"))
-      << proved.err;
+  struct Setting {
+    const char* line;
+    const char* changed;
+    const char* differs;
+  };
+  for (const Setting& s :
+       {Setting{".DIVF(7'b0111111)", ".DIVF(7'b0011111)",
+                "DIVF 63 in the source, 31 in the design"},
+        Setting{".FILTER_RANGE(3'b001)", ".FILTER_RANGE(3'b001), .FDA_FEEDBACK(4'b0011)",
+                "FDA_FEEDBACK 0 in the source, 3 in the design"},
+        Setting{".BYPASS(1'b0)", ".BYPASS(1'b1)", "BYPASS 0 in the source, 1 in the design"}}) {
+    std::string other = source;
+    ASSERT_NE(other.find(s.line), std::string::npos) << s.line;
+    other.replace(other.find(s.line), std::string(s.line).size(), s.changed);
+    workspace.write_file("other/ticks.v", other);
+    ShellResult proved =
+        run_shell(workspace, with_wrappers("sim -i other/ticks.v -o ticks.sim -e ticks.v"));
+    EXPECT_EQ(proved.status, 1);
+    EXPECT_TRUE(contains(proved.err,
+                         "sim: FAIL: other/ticks.v does not behave as ticks.v: their "
+                         "PLLs differ: " +
+                             std::string(s.differs) + " (log in ticks.sim)\n"))
+        << proved.err;
+  }
 
   ShellResult mapped = run_shell(workspace, with_wrappers("lgc -i ticks.v -o ticks.int && "
                                                           "jm -i ticks.int -o ticks.jed"));
@@ -937,8 +952,10 @@ TEST_F(OpenFlowWithTools, VectorsReachTheCountersStates) {
 TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   Workspace workspace;
   copy_workspace(workspace);
+  // It runs for ever, and changes nothing a waveform would hold: its
+  // waveform stays small, however far the simulation gets in 3 s.
   workspace.write_file("endless_tb.v",
-                       "module endless_tb;\n  reg clk = 0;\n  always #5 clk = ~clk;\n"
+                       "module endless_tb;\n  reg idle = 0;\n  always #5 idle = 0;\n"
                        "  initial #20 $display(\"PASS: started\");\nendmodule\n");
   ShellResult stopped =
       run_shell(workspace, with_wrappers("sim -i adder.v -o endless.sim -b endless_tb.v -t 3"));
@@ -946,7 +963,8 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   EXPECT_TRUE(contains(stopped.err,
                        "sim: FAIL: timed out after 3 s, the testbench having "
                        "printed \"PASS: started\" (end it with $finish) (simulated "
-                       "adder.v, the Verilog source; log in endless.sim)\n"))
+                       "adder.v, the Verilog source; log in endless.sim, waveform in "
+                       "endless.vcd)\n"))
       << stopped.err;
   EXPECT_TRUE(contains(workspace.read_file("endless.sim"), "\nPASS: started\n"));
 

@@ -20,6 +20,7 @@
 #include "jedutil_reading.h"
 #include "open_flow_support.h"
 #include "own_jedec.h"
+#include "pal_dumps.h"
 #include "proof.h"
 #include "support.h"
 
@@ -253,6 +254,40 @@ TEST_P(OpenFlowGal, MenusMakeAFuseMapThatJedutilReadsAsTheSource) {
   EXPECT_TRUE(contains(broken.err, " (differs)\n")) << broken.err;
 }
 
+// A register that the source names twice, a port and the register behind
+// it with a start value of its own, fitted as a GAL16V8's registered
+// pins: against a copy that starts it elsewhere, the proof finds where
+// they part, the map's start values leaving the copy's own as it gives.
+TEST_F(OpenFlowWithTools, AGalRegistersOwnStartIsProved) {
+  ::setenv("DRUV_GALFIT", DRUV_GALFIT_BINARY, 1);
+  Workspace workspace;
+  workspace.write_file("counter16.pcf", read_text(WORKSPACE_DIR + "/counter16.pcf"));
+  const std::string source =
+      "module counter16 (input clk, input en, input clear, output [3:0] count, output carry);\n"
+      "  reg [3:0] c = 4'hf;\n"
+      "  always @(posedge clk)\n    if (clear) c <= 4'd0;\n    else if (en) c <= c + 4'd1;\n"
+      "  assign count = c;\n  assign carry = en & (&c);\nendmodule\n";
+  workspace.write_file("counter16.v", source);
+  std::string other = source;
+  other.replace(other.find("4'hf;"), 5, "4'he;");
+  workspace.write_file("other.v", other);
+  ShellResult proved = run_shell(
+      workspace, with_wrappers("lgc -i counter16.v -o counter16.int && "
+                               "optimize -i counter16.int -o counter16.opt && jm -i counter16.opt "
+                               "-o counter16.jed -d gal16v8 && sim -i counter16.jed -o same.sim -e "
+                               "counter16.v && sim -i counter16.jed -o other.sim -e other.v"));
+
+  EXPECT_EQ(proved.status, 1);
+  EXPECT_TRUE(contains(proved.err, "sim: PASS: counter16.jed behaves as counter16.v"))
+      << proved.err;
+  EXPECT_TRUE(contains(proved.err,
+                       "sim: FAIL: counter16.jed does not behave as other.v: their outputs "
+                       "differ in cycle 1 (log in other.sim"))
+      << proved.err;
+  EXPECT_TRUE(contains(line_with(proved.err, " (differs)"), "other.v: carry=0 count=1110;"))
+      << proved.err;
+}
+
 // The map of a design fitted to pins it names pN, its notes taken out and
 // its transmission checksum made anew: a map as another tool writes it,
 // whose ports are pN for every pin but power.
@@ -325,6 +360,91 @@ TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i decode.jed -o decode.tst"));
   EXPECT_EQ(vectors.status, 0) << vectors.err;
   EXPECT_TRUE(contains(vectors.err, "testv: 16 vectors; ")) << vectors.err;
+}
+
+// A PAL16R4's dump through jm, sim and testv: listed, re-fitted into the
+// GAL16V8 that replaces it, proved to behave as it from any register state
+// the two share (a dump that does not say which PAL it is read as the one
+// the re-fit map replaces); a dump with one fuse changed fails the proof.
+TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
+  Workspace workspace;
+  const galfit_test::PalType& r4 = galfit_test::kPalTypes[1];
+  galfit_test::Dump dump = galfit_test::random_dump(r4, 11);
+  workspace.write_file("dump.jed",
+                       galfit_test::write_own_jedec(dump.fuses, "Device: PAL16R4", 20, 32));
+  workspace.write_file("plain.jed", galfit_test::write_own_jedec(dump.fuses, "a dump", 20, 32));
+  std::vector<int> changed = dump.fuses;
+  changed[static_cast<std::size_t>(dump.probe)] = 1;
+  workspace.write_file("changed.jed", galfit_test::write_own_jedec(changed, "a dump", 20, 32));
+
+  ShellResult listed = run_shell(workspace, with_wrappers("jm -i dump.jed -o dump.lst -e"));
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_TRUE(
+      contains(workspace.read_file("dump.lst"), "Equations of the fuse map dump.jed: PAL16R4\n"));
+  ShellResult refit = run_shell(workspace, with_wrappers("jm -i dump.jed -o new.jed -d gal16v8"));
+  EXPECT_EQ(refit.status, 0) << refit.err;
+  EXPECT_TRUE(
+      contains(refit.err, "jm: the GAL16V8 fuse map that replaces dump.jed written to new.jed\n"))
+      << refit.err;
+  ShellResult plain =
+      run_shell(workspace, with_wrappers("jm -i plain.jed -o plain_new.jed -d pal16r4"));
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  ShellResult asked = run_shell(workspace, with_wrappers("jm -i plain.jed -o none.jed"));
+  EXPECT_EQ(asked.err,
+            "jm: plain.jed is a PAL's fuse map: -e lists its equations, -d gal16v8 (gal20v8 for a "
+            "PAL20) writes the GAL map that replaces it\n");
+
+  ShellResult proved = run_shell(workspace, with_wrappers("sim -i new.jed -o new.sim -e dump.jed"));
+  EXPECT_EQ(proved.status, 0) << proved.err;
+  const std::string passed = line_with(proved.err, "sim: PASS: ");
+  EXPECT_TRUE(contains(passed,
+                       "sim: PASS: new.jed behaves as dump.jed (the output enables and the "
+                       "outputs where enabled proved by "))
+      << proved.err;
+  EXPECT_TRUE(contains(passed,
+                       "; from any register state the two share, a bipolar PAL's registers "
+                       "powering up undefined; log in new.sim)"))
+      << proved.err;
+  ShellResult via_note =
+      run_shell(workspace, with_wrappers("sim -i plain_new.jed -o plain.sim -e plain.jed"));
+  EXPECT_EQ(via_note.status, 0) << via_note.err;
+  ShellResult broken =
+      run_shell(workspace, with_wrappers("sim -i plain_new.jed -o broken.sim -e changed.jed"));
+  EXPECT_EQ(broken.status, 1) << broken.err;
+  EXPECT_TRUE(contains(broken.err, "sim: FAIL: plain_new.jed does not behave as changed.jed: "))
+      << broken.err;
+
+  ShellResult vectors = run_shell(
+      workspace,
+      with_wrappers("testv -i dump.jed -o dump.tst && testv -i dump.jed -o vectors.jed -j"));
+  EXPECT_EQ(vectors.status, 0) << vectors.err;
+  galfit_test::OwnJedec with = galfit_test::read_own_jedec(workspace.read_file("vectors.jed"));
+  EXPECT_EQ(with.fuses, dump.fuses);
+  EXPECT_FALSE(with.vectors.empty());
+  EXPECT_EQ(with.written_file_sum, with.counted_file_sum);
+}
+
+// A galfit that dies of a signal is said by the wrapper that ran it, in
+// words, as a fault of galfit's own.
+TEST_F(GalTools, ACrashOfGalfitIsSaidInWords) {
+  Workspace workspace;
+  workspace.write_file("map.jed", read_text(std::string(DRUV_SOURCE_DIR) +
+                                            "/fitter/tests/fixtures/registered16.jed"));
+  workspace.write_file("crash", "#!/bin/sh\nkill -SEGV $$\n");
+  ShellResult made = run_shell(workspace, "chmod +x crash");
+  ASSERT_EQ(made.status, 0);
+  const std::string said =
+      ": galfit, the GAL fitter, stopped on a segmentation fault (status 139), a fault of its own "
+      "and not of the input; please report it, with the input\n";
+  for (const char* tool : {"jm", "testv", "sim"}) {
+    std::string line = std::string("DRUV_GALFIT=./crash ") + tool + " -i map.jed -o out" +
+                       (std::string(tool) == "jm"    ? " -e"
+                        : std::string(tool) == "sim" ? " -e map.jed"
+                                                     : "");
+    ShellResult run = run_shell(workspace, with_wrappers(line));
+    EXPECT_EQ(run.status, 1) << tool;
+    EXPECT_EQ(run.err, tool + said) << tool;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFlowGal, ::testing::ValuesIn(DESIGNS),

@@ -46,7 +46,7 @@ TEST(EditDrawTest, RedrawErasesWhatWasDrawnAndPutsTheCursorBack) {
        {"abc", "defghij", 0, 4},
        three_rows_at_end,
        7,
-       "\x1b[2A\r\x1b[K\x1b[1B\x1b[2K\x1b[1B\x1b[2K\x1b[2A\rabcdefghij",
+       "\x1b[2A\r\x1b[K\n\x1b[2K\n\x1b[2K\x1b[2A\rabcdefghij",
        2},
       {"three rows, cursor on the first",
        {"abc", "defghij", 0, 4},
@@ -54,10 +54,10 @@ TEST(EditDrawTest, RedrawErasesWhatWasDrawnAndPutsTheCursorBack) {
        0,
        "\rabcdefghij\x1b[2A\r\x1b[3C",
        0},
-      // A full last row: a blank takes the cursor to the next row's start,
-      // where the next character goes.
-      {"a full row", {"ab", "cd", 0, 4}, first, 2, "\rabcd \r", 1},
-      {"a full row, cursor inside", {"ab", "cd", 0, 4}, first, 1, "\rabcd \r\x1b[1A\r\x1b[3C", 0},
+      // A full last row: a line end takes the cursor to the next row's
+      // start, where the next character goes.
+      {"a full row", {"ab", "cd", 0, 4}, first, 2, "\rabcd\r\n", 1},
+      {"a full row, cursor inside", {"ab", "cd", 0, 4}, first, 1, "\rabcd\r\n\x1b[1A\r\x1b[3C", 0},
       // A wide character that does not fit starts the next row.
       {"a wide character at the edge",
        {"abc", "\xe4\xb8\x80", 0, 4},
@@ -149,8 +149,8 @@ TEST(EditDrawTest, AReflowFindsTheCursorAtTheNewWidth) {
   Drawing narrowed{0, 0, false, 0};
   reflow(narrowed, drawn({"abc", "defghij", 0, 2}), 0, 3);
   EXPECT_TRUE(narrowed.tall);  // five rows in a window of three
-  // A cursor after the end waits to wrap at a new margin, or stands on the
-  // blank after a line that ended at the old one.
+  // A cursor after the end waits to wrap at a new margin, or stands at the
+  // start of the row after a line that ended at the old one.
   Drawing unfilled{0, 0, false, 0, false};
   reflow(unfilled, drawn({"abc", "def", 0, 3}), 3, 25);
   EXPECT_EQ(unfilled.cursor_row, 1);
@@ -158,6 +158,8 @@ TEST(EditDrawTest, AReflowFindsTheCursorAtTheNewWidth) {
   reflow(filled, drawn({"abc", "def", 0, 3}), 3, 25);
   EXPECT_EQ(filled.cursor_row, 2);
   EXPECT_EQ(filled.last_row, 2);
+  reflow(filled, drawn({"abc", "def", 0, 8}), 3, 25);
+  EXPECT_EQ(filled.cursor_row, 1);
 }
 
 }  // namespace

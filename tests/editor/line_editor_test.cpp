@@ -386,6 +386,24 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
           std::string(20, 'x')}}},
        {"> Q" + std::string(17, 'x'), std::string(20, 'x'), std::string(20, 'x'),
         std::string(20, 'x')}},
+      {"a resize while the terminal is asked where the prompt starts after a stop: drawn at the "
+       "new size, the rows above kept",
+       20,
+       2,
+       {{"",
+         "> ",
+         LineKind::COMMAND,
+         {typed(long_line), signal(TERMINAL_STOP, SignalAction::STOP, "[1]+  Stopped\r\n$ fg\r\n"),
+          resized(60, 10), answer(), typed("\r")},
+         long_line}},
+       {"> " + long_line, "[1]+  Stopped", "$ fg", "> " + long_line}},
+      {"a line that filled the window, the window grown: drawn again below, the rows above kept",
+       20,
+       4,
+       {{"", "> ", LineKind::ANSWER, {typed("top\r")}, "top"},
+        {"", "> ", LineKind::ANSWER, {typed(hundred), resized(60, 10), typed("\r")}, hundred}},
+       {"> top", "> " + std::string(58, 'x'), std::string(42, 'x'), "> " + std::string(58, 'x'),
+        std::string(42, 'x')}},
       {"what runs from a tall line is what it shows",
        20,
        4,
@@ -504,6 +522,21 @@ TEST_F(LineEditorTest, ALineThatFillsItsRowLeavesTheCursorOnTheNext) {
         {"", "> ", LineKind::ANSWER, {typed(x18 + "yy" + ESC + "[D" + ESC + "[D\r")}, x18 + "yy"},
         {"", "> ", LineKind::ANSWER, {typed("ab\r")}, "ab"}},
        {"> " + x18, "> " + x18, "yy", "> ab"}});
+  run({"a full row given, then a resize: the next prompt stays a line of its own",
+       20,
+       10,
+       {{"", "> ", LineKind::ANSWER, {typed(x18 + "\r")}, x18},
+        {"", "> ", LineKind::ANSWER, {typed("ab"), resized(30, 10), typed("\r")}, "ab"}},
+       {"> " + x18, "> ab"}});
+  run({"a full row, the cursor in it, narrowed where the rows fill the window: the rows above stay",
+       20,
+       4,
+       {{"above1\r\nabove2\r\n",
+         "> ",
+         LineKind::ANSWER,
+         {answer(), typed(x18 + ESC + "[D"), resized(10, 4), typed("\r")},
+         x18}},
+       {"above2", "> xxxxxxxx", "xxxxxxxxxx"}});
 }
 
 TEST_F(LineEditorTest, KeysNamesAndHistory) {

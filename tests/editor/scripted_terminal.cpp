@@ -201,6 +201,7 @@ void Screen::take_sequence(char final_byte) {
 // Each line, its wrapped rows joined, laid out again at the new width; the
 // cursor stays where it was in its line.
 void Screen::resize(int columns, int rows) {
+  if (columns == columns_ && rows == rows_) return;
   struct Logical {
     std::vector<Cell> cells;  // glyphs only: no cell after a wide one
   };
@@ -296,6 +297,21 @@ std::vector<std::string> Screen::window() const {
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
+}
+
+std::vector<std::string> Screen::lines() const {
+  std::vector<std::string> lines(1);
+  for (const Line& line : lines_) {
+    for (const Cell& cell : line.cells) {
+      if (cell.width == 0 && cell.glyph.empty()) continue;
+      lines.back() += cell.glyph.empty() ? " " : cell.glyph;
+    }
+    if (line.wrapped) continue;
+    lines.back().erase(lines.back().find_last_not_of(' ') + 1);
+    lines.emplace_back();
+  }
+  lines.back().erase(lines.back().find_last_not_of(' ') + 1);
+  return lines;
 }
 
 Event typed(const std::string& bytes) {
@@ -405,7 +421,9 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         if (screen.answer().empty() && timeout_ms == 0) {
           return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
         }
-        if (screen.answer().empty()) complaints.push_back("an answer where nothing was asked");
+        if (screen.answer().empty() && strict) {
+          complaints.push_back("an answer where nothing was asked");
+        }
         event = typed(screen.answer());
         screen.forget_answer();
         if (event.bytes.empty()) events_.pop_front();
@@ -418,6 +436,7 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         return input;
       }
       case Event::RESIZE:
+        ++resizes;
         screen.resize(event.columns, event.rows);
         events_.pop_front();
         between_steps_ = true;

@@ -27,12 +27,16 @@ class Screen {
   // Takes bytes as a terminal does: characters, CR, LF, BS, BEL and the
   // cursor, erase and mode sequences a line editor writes.
   void write(const std::string& bytes);
-  // The window gets a new size; the rows of each line are laid out again.
+  // The window gets a new size; the rows of each line are laid out again
+  // (at the same size nothing changes).
   void resize(int columns, int rows);
 
   // The window's rows, blanks at their ends dropped, and empty rows at
   // the bottom too.
   std::vector<std::string> window() const;
+  // Every line from the first row written, those scrolled away included,
+  // its wrapped rows joined, blanks at its end dropped.
+  std::vector<std::string> lines() const;
   // Where the cursor is in the window; one that waits to wrap at the end
   // of a full row is at its last column.
   int cursor_row() const { return cursor_line_ - top(); }
@@ -153,7 +157,9 @@ class ScriptedTerminal : public Terminal {
   bool ended = false;          // a signal that ends DRUV was delivered
   std::size_t bytes_read = 0;
   std::size_t reads = 0;                // calls of read
+  int resizes = 0;                      // RESIZE events read
   std::vector<std::string> complaints;  // what the editor did that a terminal does not allow
+  bool strict = true;                   // off: an answer where nothing was asked is dropped
 
  private:
   TextRules rules_;

@@ -21,6 +21,7 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/screen.h"
+#include "machine.h"
 #include "platform/file_system.h"
 
 namespace druv {

@@ -324,12 +324,35 @@ find_galfit() {
 }
 
 # run_galfit ARGUMENT...: galfit, its messages shown as the wrapper's
-# are (they may quote a fuse map); its status is galfit's.
+# are (they may quote a fuse map); its status is galfit's, or 1 after a
+# line that says in words that galfit stopped on a signal, a fault of its
+# own.  The shell that waits for galfit has its standard error closed
+# off, so that its own report of the signal ("Segmentation fault") goes
+# nowhere: galfit writes its messages through the shell it replaces.
 run_galfit() {
-  "$galfit" "$@" 2>"$work/galfit.err"
+  (
+    exec 3>"$work/galfit.err" 2>/dev/null
+    sh -c 'exec "$@" 2>&3 3>&-' galfit "$galfit" "$@"
+    exit $?
+  )
   _status=$?
   head -n 20 "$work/galfit.err" | shown >&2
+  [ "$_status" -le 128 ] || { galfit_stopped "$_status"; return 1; }
   return $_status
+}
+
+# The line for a galfit that ended with STATUS, 128 and a signal.
+galfit_stopped() {
+  case $(kill -l "$(($1 - 128))" 2>/dev/null) in
+    SEGV) _how="a segmentation fault" ;;
+    ABRT) _how="an abort" ;;
+    BUS) _how="a bus error" ;;
+    FPE) _how="an arithmetic fault" ;;
+    ILL) _how="an illegal instruction" ;;
+    KILL) _how="being killed" ;;
+    *) _how="signal $(($1 - 128))" ;;
+  esac
+  say "galfit, the GAL fitter, stopped on $_how (status $1), a fault of its own and not of the input; please report it, with the input"
 }
 
 # flowdata, which answers what the steps ask of yosys's netlists and of

@@ -55,10 +55,31 @@ device_listing() {
 }
 
 # The listing of a fuse map, ours or another tool's: the device is the one
-# its QF field gives.
+# its QF field gives, or -d where a PAL's fuse count leaves a choice.
 gal_map_listing() {
   fuse_map_notes "$in"
-  gal_run list -i "$in" -o "$work/listing"
+  set -- list -i "$in" -o "$work/listing"
+  [ -z "$device" ] || set -- "$@" -d "$device"
+  gal_run "$@"
   gal_keep listing
   say "equations of the fuse map $in written to $out"
+}
+
+# Whether MAP is a PAL's fuse map: one of 2048 fuses (a PAL16's) or 2560
+# (a PAL20's).
+pal_map() {
+  case $(tr -d '\r\n' <"$1" | LC_ALL=C grep -a -o '\*QF[0-9]*' | head -n 1) in
+    '*QF2048' | '*QF2560') return 0 ;;
+  esac
+  return 1
+}
+
+# The GAL map that replaces the PAL of the map $in, on its pins: -d names
+# the GAL, or the PAL where the map does not say which it is.
+gal_refit() {
+  fuse_map_notes "$in"
+  gal_run refit -i "$in" -o "$work/refit.jed" -d "$device"
+  _gal=$(tr -d '\r' <"$work/refit.jed" | sed -n 's/^Device: //p' | head -n 1)
+  gal_keep refit.jed
+  say "the $_gal fuse map that replaces $in written to $out"
 }

@@ -14,19 +14,23 @@
 # gal_read_back MAP DIR writes into DIR what read_back promises, and:
 #   gal.v    galfit's model of MAP, the module as the design names it
 #   gal.il   the model as RTLIL
-# and sets $part (GAL16V8, GAL20V8, GAL22V10) and $read_by, what the
-# model is.
+# and sets $part (GAL16V8, GAL20V8, GAL22V10, or a PAL's name, PAL16R4)
+# and $read_by, what the model is.
 gal_read_back() {
   fuse_map_notes "$1"
   find_galfit
   run_galfit model -i "$1" -o "$2/gal.v" -T "$tool" || exit 1
-  part=$(sed -n '1s/^.* of the \(GAL[0-9V]*\) fuse map .*$/\1/p' "$2/gal.v")
+  part=$(sed -n '1s/^.* of the \([GP]AL[0-9VLR]*\) fuse map .*$/\1/p' "$2/gal.v")
   read_by="the model galfit makes of the $part fuse map"
   yosys -q -l "$2/gal.log" -p "read_verilog $2/gal.v; hierarchy -auto-top; proc; tribuf; opt_clean; write_rtlil $2/gal.il" \
     >/dev/null 2>&1 || die "yosys could not read galfit's model of $1$(yosys_reason "$2/gal.log")"
   netlist_ports "$2/gal.il" "$2/ports"
   netlist_registers "$2/gal.il" "$2/registers"
-  netlist_model "$2/gal.il" "$2/ports" "$2"
+  # A bipolar PAL's flip-flops power up undefined: none is given a start.
+  case $part in
+    PAL*) (FLIP_FLOPS='t:__no_such_cell__' && netlist_model "$2/gal.il" "$2/ports" "$2") || exit 1 ;;
+    *) netlist_model "$2/gal.il" "$2/ports" "$2" ;;
+  esac
   mv -f "$2/model.v" "$2/device.v" || die "could not keep the model of $1"
 }
 

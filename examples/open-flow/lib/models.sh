@@ -33,13 +33,17 @@ models_said() {
 # yosys's, those of the block RAM, the look-up table, the carry and the
 # flip-flops (read quickly, as plain logic and memory), then the PLLs of
 # ice40_boxes.v and the I/O cells and global buffers of ice40_proof.v.
+# The block RAM's masks end their choices by address bits with an x that
+# no address reaches; a proof takes an x for a value of its own, which
+# costs it time there, so those are 0.
 # $proof_library is what a yosys script reads them with: every iCE40
 # cell declared, those modelled given their bodies.
 proof_models() {
   yosys_share
   {
     [ ! -f "$_share/ice40/cells_sim.v" ] ||
-      awk -v want='^SB_(RAM40_4K|LUT4$|CARRY$|DFF)' -f "$lib/models.awk" "$_share/ice40/cells_sim.v"
+      awk -v want='^SB_(RAM40_4K|LUT4$|CARRY$|DFF)' -f "$lib/models.awk" "$_share/ice40/cells_sim.v" |
+      sed "/[RW]ADDR\[[ 0-9:]*\] == [0-9] ? 16'b [01_ ]* : 16'bx;\$/s/ : 16'bx;\$/ : 16'b0;/"
     cat "$lib/ice40_boxes.v" "$lib/ice40_proof.v"
   } >"$1/proof_models.v"
   proof_library="$ICE40_CELLS; read_verilog -overwrite $1/proof_models.v"

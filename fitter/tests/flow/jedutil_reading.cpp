@@ -80,63 +80,40 @@ struct OwnDevice {
   std::vector<Cell> cells;
   bool big;  // the GAL22V10: AR and SP rows, S0 and S1, a flip-flop shows Q
   int ac1, ptd, syn, ac0;
-  int enable_pin;  // what jedutil calls OE
+  int enable_pin;           // what jedutil calls OE
+  bool pal = false;         // no control fuse: its cells are as its type makes them
+  unsigned registered = 0;  // a PAL's: bit i for cell i
 };
 
+const std::vector<Cell> k16Cells = {{19, 0, 8},  {18, 8, 8},  {17, 16, 8}, {16, 24, 8},
+                                    {15, 32, 8}, {14, 40, 8}, {13, 48, 8}, {12, 56, 8}};
+const std::vector<Cell> k20Cells = {{22, 0, 8},  {21, 8, 8},  {20, 16, 8}, {19, 24, 8},
+                                    {18, 32, 8}, {17, 40, 8}, {16, 48, 8}, {15, 56, 8}};
+const std::vector<Cell> k22Cells = {{23, 1, 9},    {22, 10, 11}, {21, 21, 13}, {20, 34, 15},
+                                    {19, 49, 17},  {18, 66, 17}, {17, 83, 15}, {16, 98, 13},
+                                    {15, 111, 11}, {14, 122, 9}};
+
+OwnDevice pal(const char* name, bool wide, unsigned registered) {
+  return {
+      name,           wide ? 24 : 20, wide ? 40 : 32, wide ? k20Cells : k16Cells, false, 0, 0, 0, 0,
+      wide ? 13 : 11, true,           registered};
+}
+
+// Control fuses: AC1, PTD, SYN, AC0; the registered outputs' enable pin.
 const OwnDevice kOwnDevices[] = {
-    {"GAL16V8",
-     20,
-     32,
-     {{19, 0, 8},
-      {18, 8, 8},
-      {17, 16, 8},
-      {16, 24, 8},
-      {15, 32, 8},
-      {14, 40, 8},
-      {13, 48, 8},
-      {12, 56, 8}},
-     false,
-     2120,
-     2128,
-     2192,
-     2193,
-     11},
-    {"GAL20V8",
-     24,
-     40,
-     {{22, 0, 8},
-      {21, 8, 8},
-      {20, 16, 8},
-      {19, 24, 8},
-      {18, 32, 8},
-      {17, 40, 8},
-      {16, 48, 8},
-      {15, 56, 8}},
-     false,
-     2632,
-     2640,
-     2704,
-     2705,
-     13},
-    {"GAL22V10",
-     24,
-     44,
-     {{23, 1, 9},
-      {22, 10, 11},
-      {21, 21, 13},
-      {20, 34, 15},
-      {19, 49, 17},
-      {18, 66, 17},
-      {17, 83, 15},
-      {16, 98, 13},
-      {15, 111, 11},
-      {14, 122, 9}},
-     true,
-     0,
-     0,
-     0,
-     0,
-     0},
+    {"GAL16V8", 20, 32, k16Cells, false, 2120, 2128, 2192, 2193, 11},
+    {"GAL20V8", 24, 40, k20Cells, false, 2632, 2640, 2704, 2705, 13},
+    {"GAL22V10", 24, 44, k22Cells, true, 0, 0, 0, 0, 0},
+    // Registered: PAL16R4 pins 14 to 17, R6 13 to 18; PAL20R4 17 to 20,
+    // R6 16 to 21.
+    pal("PAL16L8", false, 0x00),
+    pal("PAL16R4", false, 0x3C),
+    pal("PAL16R6", false, 0x7E),
+    pal("PAL16R8", false, 0xFF),
+    pal("PAL20L8", true, 0x00),
+    pal("PAL20R4", true, 0x3C),
+    pal("PAL20R6", true, 0x7E),
+    pal("PAL20R8", true, 0xFF),
 };
 
 const OwnDevice& own_device(const std::string& name) {
@@ -192,7 +169,7 @@ class Converter {
     for (int c = 0; c < width; ++c) {
       if (!fuse(row * width + c)) return false;
     }
-    return big_ || fuse(device_.ptd + row);
+    return big_ || device_.pal || fuse(device_.ptd + row);
   }
 
   std::string shared_row(const std::string& listed, int row) const {
@@ -205,6 +182,7 @@ class Converter {
   bool cell_has_oe_row(const Cell& cell) const {
     if (big_) return true;
     int index = static_cast<int>(&cell - device_.cells.data());
+    if (device_.pal) return !((device_.registered >> index) & 1);
     bool syn = fuse(device_.syn), ac0 = fuse(device_.ac0), ac1 = fuse(device_.ac1 + index);
     if (syn && !ac0) return false;  // simple
     if (syn && ac0) return true;    // complex

@@ -15,6 +15,31 @@ std::string hex(unsigned value) {
 
 }  // namespace
 
+std::string write_own_jedec(const std::vector<int>& fuses, const std::string& header, int pins,
+                            int width, bool security) {
+  std::string text = "\x02\r\n" + header + "\r\n*QP" + std::to_string(pins) + "*\r\nQF" +
+                     std::to_string(fuses.size()) + "*\r\nG" + (security ? "1" : "0") +
+                     "*\r\nF0*\r\n";
+  for (std::size_t first = 0; first < fuses.size(); first += static_cast<std::size_t>(width)) {
+    text += "L" + std::to_string(first) + " ";
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(width) && i < fuses.size();
+         ++i)
+      text += fuses[i] ? '1' : '0';
+    text += "*\r\n";
+  }
+  unsigned fuse_sum = 0;
+  for (std::size_t byte = 0; byte * 8 < fuses.size(); ++byte) {
+    unsigned value = 0;
+    for (std::size_t bit = 0; bit < 8 && byte * 8 + bit < fuses.size(); ++bit)
+      value |= static_cast<unsigned>(fuses[byte * 8 + bit]) << bit;
+    fuse_sum += value;
+  }
+  text += "C" + hex(fuse_sum) + "*\r\n\x03";
+  unsigned file_sum = 0;
+  for (char c : text) file_sum += static_cast<unsigned char>(c);
+  return text + hex(file_sum) + "\r\n";
+}
+
 OwnJedec read_own_jedec(const std::string& text) {
   OwnJedec j;
   std::size_t stx = text.find('\x02');

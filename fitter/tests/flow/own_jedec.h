@@ -22,6 +22,12 @@ struct OwnJedec {
 
 OwnJedec read_own_jedec(const std::string& text);
 
+// A JEDEC file of FUSES (0 or 1 each) with HEADER, as a device programmer
+// writes one: QP and QF, F0, every fuse in lines of WIDTH, G for the
+// security fuse, both checksums.
+std::string write_own_jedec(const std::vector<int>& fuses, const std::string& header, int pins,
+                            int width, bool security = false);
+
 // The design's names from the notes: the module, the ports as declared
 // ("input [3:0] a"), the port bit on each pin, and the registers.
 struct OwnNotes {

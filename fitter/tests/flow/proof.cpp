@@ -107,6 +107,18 @@ bool prove_with(const Scratch& scratch, const std::string& map, const std::strin
 
 }  // namespace
 
+Proof prove_equal_from_any_state(const Scratch& scratch, const std::string& gold,
+                                 const std::string& gate, const std::string& top) {
+  Proof proof;
+  const std::string free = "expose -evert-dff\nopt_clean\n";
+  if (!read_side(scratch, gold, top, "gold", free, proof.log) ||
+      !read_side(scratch, gate, top, "gate", free, proof.log))
+    return proof;
+  proof.passed = prove_with(scratch, kEnableMap, "enables", proof.log) &&
+                 prove_with(scratch, kValueMap, "values", proof.log);
+  return proof;
+}
+
 Proof prove_equal(const Scratch& scratch, const std::string& source, const std::string& gate,
                   const std::string& top, const OwnNotes& notes) {
   Proof proof;

@@ -141,6 +141,10 @@ const RefusalCase kRefusals[] = {
      "d;\nendmodule\n",
      "jm: the pin file pins.pcf puts the input d on pin 13, the registered outputs' enable in "
      "registered mode"},
+    {"pal_target", "pal16r4", "",
+     "module pal_target(input a, input b, output y);\n  assign y = a & b;\nendmodule\n",
+     "jm: the PAL16R4 is a bipolar PAL, programmed once: fit the design into the GAL16V8 that "
+     "replaces it"},
     {"no_such_port", "gal16v8", "set_io nosuch 3\n",
      "module no_such_port(input a, input b, output y);\n  assign y = a & b;\nendmodule\n",
      "jm: the pin file pins.pcf names nosuch (line 1), which is no port bit of no_such_port"},

@@ -177,7 +177,8 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
            " without the CRs of its line ends); its fuse checksum, " + own.written_fuse_sum +
            ", is right"},
       {replaced("QF2194", "QF3000"),
-       "its QF3000 is no map of a GAL16V8 (QF2194), GAL20V8 (QF2706) or GAL22V10 (QF5892)"},
+       "its QF3000 is no map of a GAL16V8 (QF2194), GAL20V8 (QF2706), GAL22V10 (QF5892), PAL16 "
+       "(QF2048) or PAL20 (QF2560)"},
       {replaced("QF2194", "QF2706"), "its QP20 does not match the GAL20V8's 24 pins"},
       {replaced("QP20", "QP24"), "its QP24 does not match the GAL16V8's 20 pins"},
       {replaced("QF2194*", "QF2000*"), "its L field at fuse 2048 goes past its 2000 fuses"},

@@ -26,8 +26,10 @@ DeviceConfig random_config(DeviceKind kind, Mode mode, std::mt19937& random) {
   std::bernoulli_distribution coin;
   for (int i = 0; i < device.olmc_count; ++i) {
     OlmcConfig& o = config.olmcs[static_cast<std::size_t>(i)];
-    o.registered = (mode == Mode::Registered || kind == DeviceKind::Gal22V10) && coin(random);
-    o.active_high = coin(random);
+    o.registered = device.family == Family::Pal
+                       ? (device.pal_registered >> i) & 1
+                       : (mode == Mode::Registered || kind == DeviceKind::Gal22V10) && coin(random);
+    o.active_high = device.family != Family::Pal && coin(random);  // every PAL output is active low
     if (mode == Mode::Simple) {
       o.enable = coin(random) ? Enable::Always : Enable::Never;
     } else if (o.registered && kind != DeviceKind::Gal22V10) {
@@ -50,14 +52,17 @@ DeviceConfig random_config(DeviceKind kind, Mode mode, std::mt19937& random) {
   return config;
 }
 
+// Every mode of every device; a PAL has one.
+const std::pair<DeviceKind, Mode> kEveryMode[] = {
+    {DeviceKind::Gal16V8, Mode::Simple},     {DeviceKind::Gal16V8, Mode::Complex},
+    {DeviceKind::Gal16V8, Mode::Registered}, {DeviceKind::Gal20V8, Mode::Simple},
+    {DeviceKind::Gal20V8, Mode::Complex},    {DeviceKind::Gal20V8, Mode::Registered},
+    {DeviceKind::Gal22V10, Mode::Only},      {DeviceKind::Pal16L8, Mode::Complex},
+    {DeviceKind::Pal16R4, Mode::Registered}, {DeviceKind::Pal20R6, Mode::Registered}};
+
 TEST(Config, EncodesAndDecodesEveryModeAlike) {
   std::mt19937 random(16);
-  const std::pair<DeviceKind, Mode> cases[] = {
-      {DeviceKind::Gal16V8, Mode::Simple},     {DeviceKind::Gal16V8, Mode::Complex},
-      {DeviceKind::Gal16V8, Mode::Registered}, {DeviceKind::Gal20V8, Mode::Simple},
-      {DeviceKind::Gal20V8, Mode::Complex},    {DeviceKind::Gal20V8, Mode::Registered},
-      {DeviceKind::Gal22V10, Mode::Only}};
-  for (const auto& [kind, mode] : cases) {
+  for (const auto& [kind, mode] : kEveryMode) {
     for (int round = 0; round < 20; ++round) {
       DeviceConfig config = random_config(kind, mode, random);
       std::vector<bool> fuses = encode_fuses(config);
@@ -65,7 +70,9 @@ TEST(Config, EncodesAndDecodesEveryModeAlike) {
       DeviceConfig back = decode_fuses(kind, fuses);
       EXPECT_EQ(encode_fuses(back), fuses);
       EXPECT_EQ(back.mode, config.mode);
-      EXPECT_EQ(back.signature.substr(0, 3), "sig");
+      if (config.layout().signature_fuse >= 0) {
+        EXPECT_EQ(back.signature.substr(0, 3), "sig");
+      }
       for (std::size_t i = 0; i < config.olmcs.size(); ++i) {
         EXPECT_EQ(back.olmcs[i].registered, config.olmcs[i].registered);
         EXPECT_EQ(back.olmcs[i].active_high, config.olmcs[i].active_high);
@@ -86,12 +93,7 @@ TEST(Config, RefusesTheModeFusesThatMakeNoMode) {
 // Each mode's pins give each pair of columns once, and the column a pin
 // feeds leads back to the pin.
 TEST(Device, ColumnsOfEveryModeArePairsOfTheArray) {
-  const std::pair<DeviceKind, Mode> cases[] = {
-      {DeviceKind::Gal16V8, Mode::Simple},     {DeviceKind::Gal16V8, Mode::Complex},
-      {DeviceKind::Gal16V8, Mode::Registered}, {DeviceKind::Gal20V8, Mode::Simple},
-      {DeviceKind::Gal20V8, Mode::Complex},    {DeviceKind::Gal20V8, Mode::Registered},
-      {DeviceKind::Gal22V10, Mode::Only}};
-  for (const auto& [kind, mode] : cases) {
+  for (const auto& [kind, mode] : kEveryMode) {
     const DeviceLayout& device = layout_of(kind);
     std::set<int> columns;
     for (int pin = 1; pin <= device.pins; ++pin) {

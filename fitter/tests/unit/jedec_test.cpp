@@ -26,12 +26,14 @@ TEST(Jedec, WrittenFilesReadBackWithTheirChecksumsRight) {
   text.pin_count = 20;
   text.line_width = 32;
   text.groups = {{96, 4}};
+  text.vectors = {"01HLXZCKN01HLXZCKN0N", "C1100000NX00000000XN"};
   std::string written = write_jedec(fuses, text);
   EXPECT_EQ(written.front(), kStx);
   EXPECT_NE(written.find("L0096 1001*"), std::string::npos);
   JedecFile read = read_jedec(written);
   EXPECT_EQ(read.fuses, fuses);
   EXPECT_EQ(read.notes, text.notes);
+  EXPECT_EQ(read.vectors, text.vectors);  // the pins' characters, not the vector's number
   EXPECT_EQ(read.pin_count, 20);
   EXPECT_EQ(read.header, text.header);
   std::size_t etx = written.find(kEtx);
@@ -74,7 +76,7 @@ TEST(Jedec, WithVectorsReplacesTheVectorsAndMakesTheSumRight) {
   EXPECT_NE(second.find("QF8*\r\nQV2*"), std::string::npos);
   EXPECT_NE(second.find("V0002 CKNZ*"), std::string::npos);
   JedecFile read = read_jedec(second);  // would throw on a wrong checksum
-  EXPECT_EQ(read.vectors, (std::vector<std::string>{"0001 10LH", "0002 CKNZ"}));
+  EXPECT_EQ(read.vectors, (std::vector<std::string>{"10LH", "CKNZ"}));
 }
 
 }  // namespace
