@@ -68,10 +68,10 @@ against any step. For the GAL16V8, GAL20V8 and GAL22V10 (and the
 ATF16V8B, ATF20V8B and ATF22V10C), galfit, the GAL fitter this package
 holds, writes the JEDEC fuse map a device programmer takes, lists its
 equations, adds test vectors to it and models it for the testbench and
-the proof, and re-fits a bipolar PAL's map into the GAL that replaces it. The scripts
-read what yosys and nextpnr write through flowdata, a reader of their
-JSON that this package holds too. run.sh starts DRUV on a fresh copy of
-the workspace.")
+the proof, and re-fits a bipolar PAL's map into the GAL that replaces it.
+The scripts read what yosys and nextpnr write through flowdata, a reader
+of their JSON that this package holds too. run.sh starts DRUV on a fresh
+copy of the workspace.")
 
 include(CPack)
 cpack_add_component_group(druv)
