@@ -416,7 +416,7 @@ TEST_F(OpenFlowWithTools, JmsStepsOfSynthIce40AreYosyss) {
     }
     return commands;
   };
-  std::string script = read_text(EXAMPLE_DIR + "/lib/ice40.sh");
+  std::string script = read_text(EXAMPLE_DIR + "/lib/devices/ice40.sh");
   EXPECT_EQ(step("begin", "flatten"),
             (std::vector<std::string>{"read_verilog -D ICE40_HX -lib -specify +/ice40/cells_sim.v",
                                       "hierarchy -check -top <top>", "proc"}))

@@ -70,6 +70,6 @@ netlist_model() {
   yosys -q -l "$3/model.log" -f rtlil \
     -p "hierarchy -auto-top; zinit -all $FLIP_FLOPS; splitnets -ports; rename -top flow_model; write_verilog -noattr $3/model.v" \
     "$yosys_file" >/dev/null 2>&1 || die "yosys could not read the netlist $1$(yosys_reason "$3/model.log")"
-  awk -v inner=flow_model -v wrapper="$3/wrapper.v" -f "$lib/wrapper.awk" /dev/null "$2" ||
+  awk -v inner=flow_model -v wrapper="$3/wrapper.v" -f "$lib/text/wrapper.awk" /dev/null "$2" ||
     die "could not write the wrapper of $1"
 }

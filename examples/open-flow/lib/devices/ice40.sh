@@ -14,7 +14,7 @@
 # iceprog, goes beside it with the extension bin.  With -e, jm writes the
 # equation listing of equations.sh instead.
 
-. "$lib/equations.sh"
+. "$lib/steps/equations.sh"
 
 # The listing is of the netlist, before any device: it has no pins.
 device_listing() {
@@ -82,14 +82,14 @@ ice40_given_names() {
     echo "splitnets -ports w:$_port" >>"$work/split.ys"
   done <"$work/negative"
   echo "cd $top" >>"$work/split.ys"
-  awk -f "$lib/given_names.awk" "$work/negative" "$work/ports" >"$work/given"
+  awk -f "$lib/text/given_names.awk" "$work/negative" "$work/ports" >"$work/given"
   awk '{ print "rename", $1, $2 }' "$work/given" >>"$work/split.ys"
   echo "cd .." >>"$work/split.ys"
 }
 
 # The pin file with the given names, for nextpnr.
 ice40_pin_file() {
-  awk -f "$lib/given_pins.awk" "$work/given" "$pins" >"$work/pins.pcf"
+  awk -f "$lib/text/given_pins.awk" "$work/given" "$pins" >"$work/pins.pcf"
 }
 
 # yosys's failure inside synth_ice40 (its status $1): an assertion or a
@@ -264,7 +264,7 @@ ice40_pll_pads() { printf '%s' "$pll_pads"; }
 ice40_record() {
   "$flowdata" placed "$work/routed.json" >"$work/routed" 2>"$work/flowdata.err" ||
     die "could not read the design nextpnr-ice40 placed: $(cat "$work/flowdata.err")"
-  awk -f "$lib/ice40_pins.awk" "$work/pins-table" "$work/routed" "$work/given" "$work/ports" >"$work/record"
+  awk -f "$lib/text/ice40_pins.awk" "$work/pins-table" "$work/routed" "$work/given" "$work/ports" >"$work/record"
   _unplaced=$(awk '$1 != "top" && $1 != "port" && $3 == "-" { printf " %s", $2 }' "$work/record")
   [ -z "$_unplaced" ] || die "could not find in nextpnr-ice40's result the pins of$_unplaced"
   if [ -z "$free" ]; then
@@ -274,7 +274,7 @@ ice40_record() {
   else
     say "no pin file ($(with_extension "$in" pcf) is not there): nextpnr-ice40 chooses every pin"
   fi
-  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/ice40_pins_said.awk" \
+  awk -v free="${free:+ $free }" -v pads="$(ice40_pll_pads)" -f "$lib/text/ice40_pins_said.awk" \
     "$work/pins-table" "$work/registers" "$work/record" >"$work/pins-said"
   sed -n 's/^chosen //p' "$work/pins-said" >"$work/chosen"
   [ ! -s "$work/chosen" ] || ice40_chosen_pins

@@ -54,7 +54,7 @@ gal_sides() {
   [ ! -f "$work/notes-left-out" ] || head -n 3 "$work/notes-left-out" | while IFS= read -r _note; do
     say "the note \"$_note\" of $in is not one jm writes: the proof leaves it out"
   done
-  cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
+  cp "$lib/models/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
   design_yosys "$work/gold.log" "$(proof_side "opt_clean -purge; script $work/power-up.ys"); rename -top gold; hierarchy -top gold -purge_lib; write_rtlil $work/gold.il" ||
     design_failed "$work/gold.log" "$source" "FAIL: the source $source could not be read"
@@ -80,7 +80,7 @@ gal_map_sides() {
     verdict "FAIL: $in and $source have their registers on different pins (${_ours:-none}; ${_theirs:-none}): a proof from a state they share pairs them by pin"
     return 1
   fi
-  cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
+  cp "$lib/models/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
   _free="opt_clean; expose -evert-dff; opt_clean"
   for _side_of in "$work/source.v:gold:$source" "$work/gal.v:gate:$in"; do
     _model=${_side_of%%:*} _rest=${_side_of#*:}

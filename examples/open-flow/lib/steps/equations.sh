@@ -25,7 +25,7 @@ list_equations() {
     echo "# Each node is a sum of products: ! is NOT, * is AND, + is OR."
     echo "# This lists the logic only; it is not a device fuse map."
     echo
-    awk -f "$lib/equations.awk" "$work/ports" "$covers"
+    awk -f "$lib/text/equations.awk" "$work/ports" "$covers"
   } >"$work/listing" || die "could not write $2"
   keep "$work/listing" "$2"
   say "equations of $1 listed in $2"

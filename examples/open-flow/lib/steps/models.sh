@@ -16,8 +16,8 @@ model_library() {
   yosys_share
   {
     [ ! -f "$_share/simcells.v" ] || cat "$_share/simcells.v"
-    [ ! -f "$_share/ice40/cells_sim.v" ] || awk -v drop='^SB_PLL40_' -v attributes=1 -f "$lib/models.awk" "$_share/ice40/cells_sim.v"
-    cat "$lib/ice40_boxes.v"
+    [ ! -f "$_share/ice40/cells_sim.v" ] || awk -v drop='^SB_PLL40_' -v attributes=1 -f "$lib/text/models.awk" "$_share/ice40/cells_sim.v"
+    cat "$lib/models/ice40_boxes.v"
   } >"$1/models.v"
 }
 
@@ -42,9 +42,9 @@ proof_models() {
   yosys_share
   {
     [ ! -f "$_share/ice40/cells_sim.v" ] ||
-      awk -v want='^SB_(RAM40_4K|LUT4$|CARRY$|DFF)' -f "$lib/models.awk" "$_share/ice40/cells_sim.v" |
+      awk -v want='^SB_(RAM40_4K|LUT4$|CARRY$|DFF)' -f "$lib/text/models.awk" "$_share/ice40/cells_sim.v" |
       sed "/[RW]ADDR\[[ 0-9:]*\] == [0-9] ? 16'b [01_ ]* : 16'bx;\$/s/ : 16'bx;\$/ : 16'b0;/"
-    cat "$lib/ice40_boxes.v" "$lib/ice40_proof.v"
+    cat "$lib/models/ice40_boxes.v" "$lib/models/ice40_proof.v"
   } >"$1/proof_models.v"
   proof_library="$ICE40_CELLS; read_verilog -overwrite $1/proof_models.v"
 }

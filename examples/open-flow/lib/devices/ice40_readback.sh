@@ -45,8 +45,8 @@ ice40_read_back() {
   # next step while the configuration stays as it is.
   kept_read "$1" "$2/plain.v" icebox_vlog -s -d tq144 -n ice40_device -p "$2/pins.pcf" "$1" 2>"$2/vlog.err" ||
     die "icebox_vlog could not read $1 back: $(tail -n 1 "$2/vlog.err")"
-  awk -f "$lib/ice40_names.awk" "$2/names" "$2/plain.v" "$2/plain.v" >"$2/device.v" ||
+  awk -f "$lib/text/ice40_names.awk" "$2/names" "$2/plain.v" "$2/plain.v" >"$2/device.v" ||
     die "could not name the flip-flops of $1"
-  awk -v inner=ice40_device -v wrapper="$2/wrapper.v" -f "$lib/wrapper.awk" "$2/device.v" "$2/ports" ||
+  awk -v inner=ice40_device -v wrapper="$2/wrapper.v" -f "$lib/text/wrapper.awk" "$2/device.v" "$2/ports" ||
     die "could not write the wrapper of $1"
 }

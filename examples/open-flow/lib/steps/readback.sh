@@ -11,12 +11,12 @@
 # $described (what CONFIG is, as sim says it).
 read_back() {
   if grep -q '^\.device ' "$1" && grep -q '^\.logic_tile ' "$1"; then
-    . "$lib/ice40_readback.sh"
+    . "$lib/devices/ice40_readback.sh"
     device_kind=ice40 part=iCE40 read_by="what icebox_vlog reads back from the configuration"
     described="the iCE40 configuration read back by icebox_vlog"
     ice40_read_back "$1" "$2"
   elif is_fuse_map "$1"; then
-    . "$lib/gal_readback.sh"
+    . "$lib/devices/gal_readback.sh"
     device_kind=gal
     gal_read_back "$1" "$2"
     described="the $part fuse map modelled by galfit"

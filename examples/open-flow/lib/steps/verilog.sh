@@ -92,7 +92,7 @@ design_order() {
 # design_packages FILE: the files beside that define the packages FILE
 # names, added to $work/design-packages (see find_design).
 design_packages() {
-  awk -f "$lib/module_names.awk" "$(operand "$1")" | sed -n 's/^::uses //p' >"$work/uses"
+  awk -f "$lib/text/module_names.awk" "$(operand "$1")" | sed -n 's/^::uses //p' >"$work/uses"
   while IFS= read -r _package; do
     _file=$(awk -v package="$_package" '$1 == "::package" && $2 == package { sub(/^[^ ]* [^ ]* /, ""); print; exit }' \
       "$work/modules")
@@ -132,7 +132,7 @@ find_design() {
     [ -f "$_file" ] || continue
     case $_file in *_tb.v | *_tb.sv | *"$nl"*) continue ;; esac
     [ "${_file##*/}" != "${_source##*/}" ] || continue
-    awk -f "$lib/module_names.awk" "$(operand "$_file")" | while IFS= read -r _module; do
+    awk -f "$lib/text/module_names.awk" "$(operand "$_file")" | while IFS= read -r _module; do
       case $_module in ::uses\ *) continue ;; esac
       printf '%s %s\n' "$_module" "$_file"
     done >>"$work/modules"
@@ -197,7 +197,7 @@ design_others() {
 # is installed, finds those after it in the same file, up to ten in all.
 design_failed() {
   _failed=$2 _verdict=$3
-  source=$2 top=$top awk -f "$lib/yosys_error.awk" "$1" >"$work/first-error"
+  source=$2 top=$top awk -f "$lib/messages/yosys_error.awk" "$1" >"$work/first-error"
   _at=$(sed -n 's/^at //p' "$work/first-error")
   # yosys stops at a package import with a bare syntax error.
   if [ -n "$_at" ] && sed -n "${_at##* }p" -- "${_at% *}" 2>/dev/null | grep -q '\(^\|[^A-Za-z0-9_$]\)import[[:space:]]'; then
@@ -210,7 +210,7 @@ design_failed() {
     set --
     while IFS= read -r _file; do set -- "$@" "$(operand "$_file")"; done <"$work/design-order"
     iverilog -g2012 -t null $defines -o /dev/null "$@" >"$work/more-errors" 2>&1
-    file=${_at% *} awk -v after="${_at##* }" -v more=$((MOST_ERRORS - 1)) -f "$lib/more_errors.awk" \
+    file=${_at% *} awk -v after="${_at##* }" -v more=$((MOST_ERRORS - 1)) -f "$lib/messages/more_errors.awk" \
       "$work/more-errors" | while IFS= read -r _line; do say "$_line"; done
   fi
   die "${_verdict:-synthesis of $_failed failed}"
@@ -222,7 +222,7 @@ design_failed() {
 design_warnings() {
   find_flowdata
   {
-    awk -f "$lib/warnings.awk" "$1"
+    awk -f "$lib/messages/warnings.awk" "$1"
     [ ! -s "$work/loads.json" ] || "$flowdata" loads "$work/loads.json"
   } | while IFS= read -r _line; do say "$_line"; done
 }

@@ -109,7 +109,7 @@ proof_side() {
 # The two sides, as $work/gold.il and $work/gate.il.
 proof_sides() {
   _side=$(proof_side)
-  cp "$lib/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
+  cp "$lib/models/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
   proof_models "$work"
   # The top module is found with the iCE40's cells declared alone; the
   # models go in once it is known.
@@ -400,7 +400,7 @@ counterexample() {
   # The files' and the clock's names go through the environment, which
   # awk takes as they are.
   source_name=$source design_name=$in clock_name=$clocks awk -v stepped="$stepped" -v registers="$registers" \
-    -v edge="$edge" -v vcd="$work/counterexample.vcd" -f "$lib/counterexample.awk" "$work/sat.txt" >"$work/counterexample" 2>"$work/first"
+    -v edge="$edge" -v vcd="$work/counterexample.vcd" -f "$lib/messages/counterexample.awk" "$work/sat.txt" >"$work/counterexample" 2>"$work/first"
   _first=$(sed -n 's/^first = //p' "$work/first")
   if [ "$registers" = 0 ]; then _where=''; elif [ -n "$stepped" ]; then _where=" in cycle $_first"; else _where=" in step $_first"; fi
   _waveform=''
