@@ -27,9 +27,10 @@ bool column_read(const DeviceConfig& config, int pin) {
 
 class Modeller {
  public:
-  Modeller(const DeviceConfig& config, const DesignNotes& notes)
+  Modeller(const DeviceConfig& config, const DesignNotes& notes, PortNames names)
       : config_(config),
         notes_(notes),
+        by_pin_(names == PortNames::ByPin),
         device_(config.layout()),
         names_(pin_names(config, notes)) {}
 
@@ -51,8 +52,10 @@ class Modeller {
 
   bool power(int pin) const { return pin == device_.ground_pin || pin == device_.power_pin; }
 
+  bool design_ports() const { return notes_.present() && !by_pin_; }
+
   std::string module_name() const {
-    if (notes_.present()) return notes_.module;
+    if (design_ports()) return notes_.module;
     std::string name = device_.name;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
@@ -74,7 +77,7 @@ class Modeller {
   void ports() {
     std::vector<std::string> names;
     std::string declarations;
-    if (notes_.present()) {
+    if (design_ports()) {
       for (const PortNote& port : notes_.ports) {
         names.push_back(port.name);
         std::string range = port.shape.range();
@@ -88,9 +91,10 @@ class Modeller {
         names.push_back(name);
         // A pin the array reads back while it may float is both; a
         // registered one's flip-flop feeds the array, not the pin.
-        std::string direction = !drives(pin)                     ? "input"
-                                : floats(pin) && level_read(pin) ? "inout"
-                                                                 : "output";
+        std::string direction = by_pin_ && olmc_of_pin(device_, pin) >= 0 ? "inout"
+                                : !drives(pin)                            ? "input"
+                                : floats(pin) && level_read(pin)          ? "inout"
+                                                                          : "output";
         declarations += "  " + direction + " " + name + ";\n";
       }
     }
@@ -106,7 +110,7 @@ class Modeller {
 
   // The port bit on PIN, or "" for none.
   std::string port_of(int pin) const {
-    if (!notes_.present()) return power(pin) ? "" : "p" + std::to_string(pin);
+    if (!design_ports()) return power(pin) ? "" : "p" + std::to_string(pin);
     return names_.port[static_cast<std::size_t>(pin)] ? names_.name[static_cast<std::size_t>(pin)]
                                                       : "";
   }
@@ -257,6 +261,7 @@ class Modeller {
 
   const DeviceConfig& config_;
   const DesignNotes& notes_;
+  bool by_pin_;
   const DeviceLayout& device_;
   PinNames names_;
   bool has_reset_ = false;
@@ -267,8 +272,8 @@ class Modeller {
 }  // namespace
 
 std::string model_text(const DeviceConfig& config, const DesignNotes& notes,
-                       const std::string& source, const std::string& tool) {
-  return Modeller(config, notes).run(source, tool);
+                       const std::string& source, const std::string& tool, PortNames names) {
+  return Modeller(config, notes, names).run(source, tool);
 }
 
 }  // namespace galfit

@@ -2,7 +2,8 @@
 // array, each OLMC's polarity, register, feedback and output enable, the
 // shared AR and SP rows, every flip-flop cleared at power-up (a PAL's
 // undefined), one clock on pin 1.  Its ports are the design's (from the name notes), or pN for
-// every pin but power without them.
+// every pin but power without them.  By pin, the ports are pN whatever the notes say, every pin
+// of an output cell an inout, so that two maps' models have the same ports, pin for pin.
 #pragma once
 
 #include <string>
@@ -12,7 +13,10 @@
 
 namespace galfit {
 
+enum class PortNames { Design, ByPin };
+
 std::string model_text(const DeviceConfig& config, const DesignNotes& notes,
-                       const std::string& source, const std::string& tool);
+                       const std::string& source, const std::string& tool,
+                       PortNames names = PortNames::Design);
 
 }  // namespace galfit

@@ -326,7 +326,10 @@ std::string pin_file(int pins) {
 
 // Another tool's maps: a registered GAL16V8's pins are outputs, which sim's
 // proof pairs with the source's; a GAL22V10's inputs that the array does
-// not read are no part of testv's vectors.
+// not read are no part of testv's vectors.  A map of the same design that
+// jm makes, its ports named as its own source names them and pin 11 held
+// low, is proved against the other tool's pin for pin, from power-up; a
+// broken copy is not.
 TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
   Workspace workspace;
   workspace.write_file(
@@ -357,6 +360,33 @@ TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
       run_shell(workspace, with_wrappers("sim -i counter.jed -o counter.sim -e counter.v"));
   EXPECT_EQ(proved.status, 0) << proved.err;
   EXPECT_TRUE(contains(proved.err, "sim: PASS: counter.jed behaves as counter.v")) << proved.err;
+
+  const std::string ours =
+      "module ours(input clk, input up, input sel, output reg [1:0] count, output zero);\n"
+      "  initial count = 2'b11;\n  always @(posedge clk) if (up) count <= count + 2'd1;\n"
+      "  assign zero = count == 2'b00 && sel;\nendmodule\n";
+  workspace.write_file("ours.v", ours);
+  workspace.write_file("broken.v",
+                       replaced(replaced(ours, "2'd1", "2'd3"), "module ours", "module broken"));
+  const std::string pins =
+      "set_io clk 1\nset_io up 2\nset_io sel 3\nset_io count[1] 19\nset_io count[0] 18\n"
+      "set_io zero 17\n";
+  workspace.write_file("ours.pcf", pins);
+  workspace.write_file("broken.pcf", pins);
+  ShellResult maps = run_shell(
+      workspace, with_wrappers("for d in ours broken; do lgc -i $d.v -o $d.int && jm -i $d.int "
+                               "-o $d.jed -d gal16v8 || exit 1; done 2>/dev/null; "
+                               "sim -i ours.jed -o ours.sim -e counter.jed && "
+                               "sim -i broken.jed -o broken.sim -e counter.jed"));
+  EXPECT_EQ(maps.status, 1) << maps.err;
+  EXPECT_TRUE(contains(line_with(maps.err, "sim: PASS: ours.jed behaves as counter.jed"),
+                       "; pin 11 held low, as the registered outputs' enable; both from "
+                       "power-up, every flip-flop cleared; log in ours.sim)"))
+      << maps.err;
+  EXPECT_TRUE(contains(maps.err,
+                       "sim: FAIL: broken.jed does not behave as counter.jed: their "
+                       "outputs differ in cycle "))
+      << maps.err;
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i decode.jed -o decode.tst"));
   EXPECT_EQ(vectors.status, 0) << vectors.err;
   EXPECT_TRUE(contains(vectors.err, "testv: 16 vectors; ")) << vectors.err;
