@@ -454,6 +454,47 @@ TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
   EXPECT_EQ(with.written_file_sum, with.counted_file_sum);
 }
 
+// A PAL16L8's dump of a latch made of gates, two outputs that read each
+// other back (set on pin 2, reset on pin 3): its re-fit is proved with the
+// loop cut where the array reads each pin, and a dump with the latch's
+// feedback changed is not.
+TEST_F(GalTools, APalsLatchOfGatesIsProvedWithItsLoopsCut) {
+  Workspace workspace;
+  std::vector<int> fuses(2048, 0);  // every product false
+  auto product = [&fuses](int row, std::vector<int> literals) {
+    for (int c = 0; c < 32; ++c) fuses[static_cast<std::size_t>(row * 32 + c)] = 1;
+    for (int c : literals) fuses[static_cast<std::size_t>(row * 32 + c)] = 0;
+  };
+  // Pin 18 (rows 8 to 15) is low while reset or pin 17 is high; pin 17
+  // (rows 16 to 23) low while set or pin 18 is high; both always enabled.
+  product(8, {});
+  product(9, {4});
+  product(10, {10});
+  product(16, {});
+  product(17, {0});
+  product(18, {6});
+  workspace.write_file("latch.jed", galfit_test::write_own_jedec(fuses, "PAL16L8", 20, 32));
+  fuses[10 * 32 + 10] = 1;
+  fuses[10 * 32 + 11] = 0;  // reads pin 17 low instead
+  workspace.write_file("changed.jed", galfit_test::write_own_jedec(fuses, "PAL16L8", 20, 32));
+
+  ShellResult run =
+      run_shell(workspace, with_wrappers("jm -i latch.jed -o new.jed -d gal16v8 2>/dev/null && "
+                                         "sim -i new.jed -o new.sim -e latch.jed && "
+                                         "sim -i new.jed -o changed.sim -e changed.jed"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: in both maps pins 17 and 18 read their own logic back "
+                       "through the array: the proof cuts each loop there, the level "
+                       "read back taken as any\n"))
+      << run.err;
+  EXPECT_TRUE(contains(run.err, "sim: PASS: new.jed behaves as latch.jed")) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: FAIL: new.jed does not behave as changed.jed: their "
+                       "outputs differ"))
+      << run.err;
+}
+
 // A galfit that dies of a signal is said by the wrapper that ran it, in
 // words, as a fault of galfit's own.
 TEST_F(GalTools, ACrashOfGalfitIsSaidInWords) {

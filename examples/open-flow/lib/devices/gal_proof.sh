@@ -81,8 +81,11 @@ held_pin() {
 # compared from any state of their registers that they share, paired by
 # pin.  A source map that does not say which PAL it is is read as the PAL
 # that $in says it replaces.  A pin that jm's notes of either map hold low
-# as the registered outputs' enable is held low in both.  Sets $map_start,
-# what the verdict says of the start, and $held.
+# as the registered outputs' enable is held low in both.  Logic that reads
+# itself back is cut where the array reads it (galfit's model), so two
+# maps with the same loops are compared as their arrays make each level,
+# which is said; loops that differ are said in $map_loop.  Sets
+# $map_start, what the verdict says of the start, and $held.
 gal_map_sides() {
   fuse_map_notes "$source"
   run_galfit model -i "$source" -o "$work/source.v" -n pins -T sim 2>"$work/source.err" || {
@@ -102,6 +105,12 @@ gal_map_sides() {
     _free="opt_clean; expose -evert-dff; opt_clean"
     map_start="; from any register state the two share, a bipolar PAL's registers powering up undefined"
   fi
+  _ours=$(gal_loop "$work/pins.v") _theirs=$(gal_loop "$work/source.v")
+  if [ "$_ours" != "$_theirs" ]; then
+    map_loop="in ${_ours:+$in, $_ours}${_ours:+${_theirs:+; in }}${_theirs:+$source, $_theirs}"
+  elif [ -n "$_ours" ]; then
+    say "in both maps $_ours: the proof cuts each loop there, the level read back taken as any"
+  fi
   held=$(held_pin "$in")
   [ -n "$held" ] || held=$(held_pin "$source")
   _hold=''
@@ -116,12 +125,21 @@ gal_map_sides() {
 }
 
 gal_prove() {
-  ran_out='' plls='' map_start='' held=''
+  ran_out='' plls='' map_start='' held='' map_loop=''
   if is_fuse_map "$source"; then
     gal_map_sides || return
   else
     gal_sides
     held=$(held_pin "$in")
+    _loop=$(gal_loop "$work/gal.v")
+    [ -z "$_loop" ] || map_loop="in $in, $_loop"
+  fi
+  # Logic that reads itself back (a PAL's latch of gates, say) is a loop
+  # that no prover follows; two maps with the same loops are compared with
+  # each loop cut where the array reads it back.
+  if [ -n "$map_loop" ]; then
+    no_proof "$map_loop, a loop of logic (a latch made of gates?) that a proof cannot follow"
+    return
   fi
   proof_clocks
   _boxes=$(boxes)
