@@ -227,7 +227,7 @@ int run(int argc, char** argv) {
       throw Refusal("the output " + a.output + " would write over an input; name it otherwise");
     return command->run(a);
   } catch (const Refusal& refusal) {
-    say(a.tool, refusal.what());
+    say(a.tool, printable(refusal.what()));  // one line, whatever it quotes
     return kRefused;
   }
 }
