@@ -38,7 +38,8 @@ constexpr const char* kUsageText =
     "map's own device, or a PAL's (pal16l8, pal16r4, pal16r6, pal16r8, pal20l8, pal20r4,\n"
     "pal20r6, pal20r8), for a map that does not say which it is; refit writes the GAL map\n"
     "that replaces a PAL's.  PINS holds set_io NAME PIN lines.  -n pins names a model's\n"
-    "ports by pin (pN, every output cell's pin an inout), as two maps are compared.\n";
+    "ports by pin (pN, every pin a device of its socket can drive an inout), as two\n"
+    "maps are compared.\n";
 
 struct Arguments {
   std::string command;

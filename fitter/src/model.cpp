@@ -150,10 +150,10 @@ class Modeller {
         names.push_back(name);
         // A pin the array reads back while it may float is both; a
         // registered one's flip-flop feeds the array, not the pin.
-        std::string direction = by_pin_ && olmc_of_pin(device_, pin) >= 0 ? "inout"
-                                : !drives(pin)                            ? "input"
-                                : floats(pin) && level_read(pin)          ? "inout"
-                                                                          : "output";
+        std::string direction = by_pin_ && socket_output_pin(device_.pins, pin) ? "inout"
+                                : !drives(pin)                                  ? "input"
+                                : floats(pin) && level_read(pin)                ? "inout"
+                                                                                : "output";
         declarations += "  " + direction + " " + name + ";\n";
         if (cut(pin)) {
           names.push_back(name + "_back");

@@ -3,7 +3,8 @@
 // shared AR and SP rows, every flip-flop cleared at power-up (a PAL's
 // undefined), one clock on pin 1.  Its ports are the design's (from the name notes), or pN for
 // every pin but power without them.  By pin, the ports are pN whatever the notes say, every pin
-// of an output cell an inout, so that two maps' models have the same ports, pin for pin.
+// that a device of the same socket can drive an inout, so that the models of two maps for one
+// socket (a GAL20V8's and a GAL22V10's, say) have the same ports, pin for pin.
 #pragma once
 
 #include <string>

@@ -454,6 +454,34 @@ TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
   EXPECT_EQ(with.written_file_sum, with.counted_file_sum);
 }
 
+// One design fitted into a GAL20V8 and into a GAL22V10 on the same pins,
+// pin 14 an input (an output cell's pin on the GAL22V10): the two maps are
+// proved alike pin for pin, as one socket takes either; a GAL16V8's map
+// fits no socket of theirs.
+TEST_F(GalTools, MapsOfOneSocketAreProvedAlikePinForPin) {
+  Workspace workspace;
+  workspace.write_file("sel.v",
+                       "module sel(input a, input b, input c, input oe_n, output y, output z);\n"
+                       "  assign y = (a & b) | c;\n  assign z = oe_n ? 1'bz : a ^ c;\nendmodule\n");
+  workspace.write_file("sel.pcf",
+                       "set_io a 2\nset_io b 3\nset_io c 14\nset_io oe_n 4\nset_io y 15\n"
+                       "set_io z 18\n");
+  ShellResult run =
+      run_shell(workspace,
+                with_wrappers("lgc -i sel.v -o sel.int && for d in gal20v8 gal22v10; do jm -i "
+                              "sel.int -o $d.jed -d $d || exit 1; done 2>/dev/null && "
+                              "sed 's/ 14$/ 5/' sel.pcf >sel16.pcf && jm -i sel.int -o gal16v8.jed "
+                              "-d gal16v8 -p sel16.pcf 2>/dev/null && "
+                              "sim -i gal20v8.jed -o same.sim -e gal22v10.jed && "
+                              "sim -i gal20v8.jed -o other.sim -e gal16v8.jed"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.err, "sim: PASS: gal20v8.jed behaves as gal22v10.jed")) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: FAIL: gal20v8.jed (GAL20V8, 24 pins) and gal16v8.jed (GAL16V8, 20 "
+                       "pins) fit no one socket: a proof pairs their pins\n"))
+      << run.err;
+}
+
 // A PAL16L8's dump of a latch made of gates, two outputs that read each
 // other back (set on pin 2, reset on pin 3): its re-fit is proved with the
 // loop cut where the array reads each pin, and a dump with the latch's

@@ -93,6 +93,18 @@ gal_map_sides() {
     [ -n "$_pal" ] && run_galfit model -i "$source" -o "$work/source.v" -d "$_pal" -n pins -T sim 2>"$work/source.err"
   } || { cat "$work/source.err" >&2; exit 1; }
   run_galfit model -i "$in" -o "$work/pins.v" -n pins -T sim || exit 1
+  _parts=''
+  for _model in "$work/pins.v" "$work/source.v"; do
+    _part=$(sed -n '1s/^.* of the \([GP]AL[0-9VLR]*\) fuse map .*$/\1/p' "$_model")
+    case $_part in GAL16* | PAL16*) _part="$_part, 20 pins" ;; *) _part="$_part, 24 pins" ;; esac
+    _parts="$_parts:$_part"
+  done
+  case $_parts in
+    *", 20 pins:"*", 24 pins" | *", 24 pins:"*", 20 pins")
+      _parts=${_parts#:}
+      verdict "FAIL: $in (${_parts%%:*}) and $source (${_parts#*:}) fit no one socket: a proof pairs their pins"
+      return 1 ;;
+  esac
   _free="opt_clean" map_start=''
   ! grep -q '^  reg q' "$work/source.v" "$work/pins.v" || map_start="; both from power-up, every flip-flop cleared"
   if grep -q '^// Verilog model of the PAL' "$work/source.v" "$work/pins.v"; then
