@@ -325,8 +325,11 @@ std::string pin_file(int pins) {
 }
 
 // Another tool's maps: a registered GAL16V8's pins are outputs, which sim's
-// proof pairs with the source's; a GAL22V10's inputs that the array does
-// not read are no part of testv's vectors.  A map of the same design that
+// proof pairs with the source's, whether the source names every pin or
+// only those it uses (pin 11 then held low as the registered outputs'
+// enable; a pin the map reads that the source lacks is read by the source
+// not at all); a GAL22V10's inputs that the array does not read are no
+// part of testv's vectors.  A map of the same design that
 // jm makes, its ports named as its own source names them and pin 11 held
 // low, is proved against the other tool's pin for pin, from power-up; a
 // broken copy is not.
@@ -360,6 +363,31 @@ TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
       run_shell(workspace, with_wrappers("sim -i counter.jed -o counter.sim -e counter.v"));
   EXPECT_EQ(proved.status, 0) << proved.err;
   EXPECT_TRUE(contains(proved.err, "sim: PASS: counter.jed behaves as counter.v")) << proved.err;
+  const std::string used =
+      "module used (input p1, input p2, input p3, output p17, output p18, output p19);\n"
+      "  reg [1:0] count = 2'b11;\n  always @(posedge p1) if (p2) count <= count + 2'd1;\n"
+      "  assign {p19, p18} = count;\n  assign p17 = count == 2'b00 && p3;\nendmodule\n";
+  workspace.write_file("used.v", used);
+  workspace.write_file("unread.v", replaced(replaced(used, "input p3, ", ""), " && p3", ""));
+  workspace.write_file(
+      "named.v", replaced(replaced(used, "input p1,", "input clk,"), "posedge p1", "posedge clk"));
+  ShellResult pins_used =
+      run_shell(workspace, with_wrappers("sim -i counter.jed -o named.sim -e named.v; "
+                                         "sim -i counter.jed -o used.sim -e used.v && "
+                                         "sim -i counter.jed -o unread.sim -e unread.v"));
+  EXPECT_TRUE(contains(pins_used.err,
+                       "sim: no proof that counter.jed behaves as named.v: their ports differ: "
+                       "named.v has clk, which counter.jed has not (a map without names has a "
+                       "port pN on each pin) (log in named.sim)\n"))
+      << pins_used.err;
+  EXPECT_EQ(pins_used.status, 1) << pins_used.err;
+  EXPECT_TRUE(contains(line_with(pins_used.err, "sim: PASS: counter.jed behaves as used.v"),
+                       "; pin 11 held low, as the registered outputs' enable; log in used.sim)"))
+      << pins_used.err;
+  EXPECT_TRUE(contains(pins_used.err,
+                       "sim: FAIL: counter.jed does not behave as unread.v: their "
+                       "outputs differ"))
+      << pins_used.err;
 
   const std::string ours =
       "module ours(input clk, input up, input sel, output reg [1:0] count, output zero);\n"

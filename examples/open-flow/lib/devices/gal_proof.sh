@@ -50,7 +50,8 @@ gal_power_up() {
 # The two sides, as $work/gold.il (the source) and $work/gate.il (the
 # model), each flat, its pins as the proof compares them.  Of a register
 # the source names twice (a port and the register behind it), one name is
-# kept, with the source's own initial value if it has one.
+# kept, with the source's own initial value if it has one.  The two sides'
+# ports are matched as gal_ports says, or differ ($ports_differ).
 gal_sides() {
   gal_power_up >"$work/power-up.ys"
   [ ! -f "$work/notes-left-out" ] || head -n 3 "$work/notes-left-out" | while IFS= read -r _note; do
@@ -58,10 +59,57 @@ gal_sides() {
   done
   cp "$lib/models/tristate_map.v" "$work/tristate_map.v" || die "could not copy the pins' map"
   library='' top='' && find_design "$source" "FAIL: the source $source could not be read"
-  design_yosys "$work/gold.log" "$(proof_side "opt_clean -purge; script $work/power-up.ys"); rename -top gold; hierarchy -top gold -purge_lib; write_rtlil $work/gold.il" ||
+  design_yosys "$work/gold.log" "tee -q -o $work/gold-ports select -list x:*; $(proof_side "opt_clean -purge; script $work/power-up.ys"); rename -top gold; hierarchy -top gold -purge_lib; write_rtlil $work/gold.il" ||
     design_failed "$work/gold.log" "$source" "FAIL: the source $source could not be read"
-  yosys -q -l "$work/gate.log" -p "read_verilog $work/gal.v; hierarchy -auto-top; $(proof_side); rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
+  gal_ports || return 0
+  if [ -n "$gold_inputs" ]; then
+    yosys -q -l "$work/gold-inputs.log" -p "read_rtlil $work/gold.il;$gold_inputs write_rtlil $work/gold.il" \
+      >/dev/null 2>&1 || die "yosys could not give the source $source the map's pins$(yosys_reason "$work/gold-inputs.log")"
+  fi
+  yosys -q -l "$work/gate.log" -p "read_verilog $work/gal.v; hierarchy -auto-top; ${unused_pins:+delete -port$unused_pins; opt_clean;} $(proof_side); $held_low rename -top gate; hierarchy -top gate -purge_lib; write_rtlil $work/gate.il" \
     >/dev/null 2>&1 || die "yosys could not read galfit's model of $in$(yosys_reason "$work/gate.log")"
+}
+
+# The ports of the source ($work/gold-ports) against the model's, for a
+# map without names, whose model has a port pN on every pin: the pins the
+# source leaves out are dropped where the map never uses them
+# ($unused_pins, yosys's selection of them); the registered outputs'
+# enable is held low ($held_low, $held), as jm holds it for a design
+# without an enable of its own; an input the map reads is given to the
+# source, which then reads it not at all ($gold_inputs).  Ports that one
+# side has and the other has not otherwise are said in $ports_differ.
+gal_ports() {
+  unused_pins='' held_low='' gold_inputs='' ports_differ=''
+  sed 's/^[^/]*\///' "$work/gold-ports" | sort -u >"$work/gold-names"
+  sed -n 's/^  \(input\|output\|inout\)\( \[[^]]*\]\)\{0,1\} \([^ ;]*\);$/\3/p' "$work/gal.v" | sort -u >"$work/gate-names"
+  _theirs='' _ours=''
+  while IFS= read -r _port; do
+    grep -qxF -e "$_port" "$work/gold-names" && continue
+    case $_port in
+      p[0-9] | p[0-9][0-9])
+        if ! grep -q -e "^  wire pin[0-9]* = $_port;\$" -e "^  assign $_port = " "$work/gal.v"; then
+          unused_pins="$unused_pins w:$_port"
+          continue
+        fi
+        if grep -q "^  wire oe[0-9]* = ~pin${_port#p};\$" "$work/gal.v"; then
+          held_low="delete -port w:$_port; connect -set $_port 1'b0; opt_clean;" held=${_port#p}
+          continue
+        fi
+        if grep -q "^  input $_port;\$" "$work/gal.v"; then
+          gold_inputs="$gold_inputs add -input $_port 1;"
+          continue
+        fi ;;
+    esac
+    _ours="$_ours${_ours:+, }$_port"
+  done <"$work/gate-names"
+  while IFS= read -r _port; do
+    grep -qxF -e "$_port" "$work/gate-names" || _theirs="$_theirs${_theirs:+, }$_port"
+  done <"$work/gold-names"
+  [ -n "$_ours$_theirs" ] || return 0
+  ports_differ="${_theirs:+$source has $_theirs, which $in has not}${_theirs:+${_ours:+; }}${_ours:+$in drives $_ours, which $source has not}"
+  ! grep -q '^module \(gal\|pal\)[0-9vlr]* (' "$work/gal.v" ||
+    ports_differ="$ports_differ (a map without names has a port pN on each pin)"
+  return 1
 }
 
 # The pin that holds the registered outputs' enable low in the map $1 (jm's
@@ -142,7 +190,11 @@ gal_prove() {
     gal_map_sides || return
   else
     gal_sides
-    held=$(held_pin "$in")
+    if [ -n "$ports_differ" ]; then
+      no_proof "their ports differ: $ports_differ"
+      return
+    fi
+    [ -n "$held" ] || held=$(held_pin "$in")
     _loop=$(gal_loop "$work/gal.v")
     [ -z "$_loop" ] || map_loop="in $in, $_loop"
   fi
