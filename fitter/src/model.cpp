@@ -9,8 +9,20 @@ namespace galfit {
 
 namespace {
 
-std::string pin_wire(int pin) { return "pin" + std::to_string(pin); }
-std::string flip_flop(int pin) { return "q" + std::to_string(pin); }
+// Whether NAME is one of the model's own wires (pinN, sumN, oeN, qN, ar,
+// sp) after PREFIX.
+bool own_wire_name(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  std::string rest = name.substr(prefix.size());
+  if (rest == "ar" || rest == "sp") return true;
+  for (const char* kind : {"pin", "sum", "oe", "q"}) {
+    std::size_t k = std::string(kind).size();
+    if (rest.size() > k && rest.compare(0, k, kind) == 0 &&
+        rest.find_first_not_of("0123456789", k) == std::string::npos)
+      return true;
+  }
+  return false;
+}
 
 bool column_read(const DeviceConfig& config, int pin) {
   const DeviceLayout& device = config.layout();
@@ -77,7 +89,16 @@ class Modeller {
         by_pin_(names == PortNames::ByPin),
         device_(config.layout()),
         names_(pin_names(config, notes)),
-        loops_(pins_in_loops(config)) {}
+        loops_(pins_in_loops(config)) {
+    // The model's own wires are named apart from every port of the design
+    // (one named q14 or ar, say).
+    if (!design_ports()) return;
+    for (bool clash = true; clash;) {
+      clash = false;
+      for (const PortNote& port : notes_.ports) clash = clash || own_wire_name(port.name, own_);
+      if (clash) own_ += own_.empty() ? "gal_" : "_";
+    }
+  }
 
   std::string run(const std::string& source, const std::string& tool) {
     header(source, tool);
@@ -98,6 +119,11 @@ class Modeller {
   bool power(int pin) const { return pin == device_.ground_pin || pin == device_.power_pin; }
 
   bool design_ports() const { return notes_.present() && !by_pin_; }
+
+  std::string pin_wire(int pin) const { return own_ + "pin" + std::to_string(pin); }
+  std::string flip_flop(int pin) const { return own_ + "q" + std::to_string(pin); }
+  std::string sum_wire(const std::string& n) const { return own_ + "sum" + n; }
+  std::string enable_wire(const std::string& n) const { return own_ + "oe" + n; }
 
   std::string module_name() const {
     if (design_ports()) return notes_.module;
@@ -255,8 +281,8 @@ class Modeller {
     has_preset_ = !row_is_false(config_.preset);
     if (!has_reset_ && !has_preset_) return;
     out_ += "  // AR resets every flip-flop at once; SP presets them at the clock.\n";
-    if (has_reset_) out_ += "  wire ar = " + product(config_.reset) + ";\n";
-    if (has_preset_) out_ += "  wire sp = " + product(config_.preset) + ";\n";
+    if (has_reset_) out_ += "  wire " + own_ + "ar = " + product(config_.reset) + ";\n";
+    if (has_preset_) out_ += "  wire " + own_ + "sp = " + product(config_.preset) + ";\n";
     out_ += "\n";
   }
 
@@ -279,21 +305,21 @@ class Modeller {
     out_ += "  // Pin " + n + (label.empty() ? "" : " (" + label + ")") + ": " +
             (o.registered ? "registered" : "combinational") + ", active " +
             (o.active_high ? "high" : "low") + ".\n";
-    out_ += "  wire sum" + n + " = " + sum(o.products) + ";\n";
+    out_ += "  wire " + sum_wire(n) + " = " + sum(o.products) + ";\n";
     std::string value;
     if (o.registered) {
       flip_flop_text(o, pin);
       value =
           device_.family != Family::V10 || !o.active_high ? "~" + flip_flop(pin) : flip_flop(pin);
     } else {
-      value = o.active_high ? "sum" + n : "~sum" + n;
+      value = o.active_high ? sum_wire(n) : "~" + sum_wire(n);
     }
     if (o.enable == Enable::Never) {  // a buried register: its pin floats
       out_ += "\n";
       return;
     }
-    std::string drive = "oe" + n + " ? " + value + " : 1'bz";
-    out_ += "  wire oe" + n + " = " + enable_text(o) + ";\n";
+    std::string drive = enable_wire(n) + " ? " + value + " : 1'bz";
+    out_ += "  wire " + enable_wire(n) + " = " + enable_text(o) + ";\n";
     std::string port = port_of(pin);
     if (!port.empty())
       out_ += "  assign " + port + " = " + drive + ";\n\n";
@@ -310,19 +336,19 @@ class Modeller {
     std::string q = flip_flop(pin);
     if (device_.family != Family::V10) {
       out_ += "  always @(posedge " + pin_wire(kClockPin) + ") " + q +
-              " <= " + (o.active_high ? "~" : "") + "sum" + n + ";\n";
+              " <= " + (o.active_high ? "~" : "") + sum_wire(n) + ";\n";
       return;
     }
-    out_ +=
-        "  always @(posedge " + pin_wire(kClockPin) + (has_reset_ ? " or posedge ar" : "") + ")\n";
+    out_ += "  always @(posedge " + pin_wire(kClockPin) +
+            (has_reset_ ? " or posedge " + own_ + "ar" : "") + ")\n";
     std::string indent = "    ";
     if (has_reset_) {
-      out_ += indent + "if (ar) " + q + " <= 1'b0;\n" + indent + "else ";
+      out_ += indent + "if (" + own_ + "ar) " + q + " <= 1'b0;\n" + indent + "else ";
     } else {
       out_ += indent;
     }
-    if (has_preset_) out_ += "if (sp) " + q + " <= 1'b1;\n" + indent + "else ";
-    out_ += q + " <= sum" + n + ";\n";
+    if (has_preset_) out_ += "if (" + own_ + "sp) " + q + " <= 1'b1;\n" + indent + "else ";
+    out_ += q + " <= " + sum_wire(n) + ";\n";
   }
 
   const DeviceConfig& config_;
@@ -331,6 +357,7 @@ class Modeller {
   const DeviceLayout& device_;
   PinNames names_;
   std::vector<int> loops_;
+  std::string own_;  // before the names of the model's own wires
   bool has_reset_ = false;
   bool has_preset_ = false;
   std::string out_;

@@ -87,11 +87,11 @@ gal_ports() {
     grep -qxF -e "$_port" "$work/gold-names" && continue
     case $_port in
       p[0-9] | p[0-9][0-9])
-        if ! grep -q -e "^  wire pin[0-9]* = $_port;\$" -e "^  assign $_port = " "$work/gal.v"; then
+        if ! grep -q -e "^  wire [a-z_]*pin[0-9]* = $_port;\$" -e "^  assign $_port = " "$work/gal.v"; then
           unused_pins="$unused_pins w:$_port"
           continue
         fi
-        if grep -q "^  wire oe[0-9]* = ~pin${_port#p};\$" "$work/gal.v"; then
+        if grep -q "^  wire [a-z_]*oe[0-9]* = ~[a-z_]*pin${_port#p};\$" "$work/gal.v"; then
           held_low="delete -port w:$_port; connect -set $_port 1'b0; opt_clean;" held=${_port#p}
           continue
         fi

@@ -40,7 +40,7 @@ gal_read_back() {
 # pin that nothing reads is no part of a vector (another tool's map has a
 # port for every pin, more than testv can enumerate).
 gal_vector_ports() {
-  sed -n 's/^  wire pin[0-9]* = \(.*\);$/\1/p' "$1/gal.v" >"$1/pins-read"
+  sed -n 's/^  wire [a-z_]*pin[0-9]* = \(.*\);$/\1/p' "$1/gal.v" >"$1/pins-read"
   awk 'FILENAME == ARGV[1] { read[$0] = 1; next }
     $1 == "port" { unread = $2 == "input" && $4 == "-" && !($3 in read) }
     unread { next }
