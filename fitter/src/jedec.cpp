@@ -186,7 +186,8 @@ void fill_fuses(Reading& r) {
 
 // A wrong transmission checksum says whether the fuses' own checksum
 // holds (the fuses are then sound, whatever spoilt the file's sum) and
-// whether the sum is one that left out the CRs of CR LF line ends.
+// whether the sum is one that left out the CRs of CR LF line ends, or one
+// of the file as it was before its CR LF line ends were made LF.
 void check_transmission(const std::string& text, const Layout& layout, const Reading& r) {
   if (layout.stx == std::string::npos) return;
   std::string digits = text.substr(layout.etx + 1, 4);
@@ -202,8 +203,17 @@ void check_transmission(const std::string& text, const Layout& layout, const Rea
   for (char c : sent) {
     if (c != '\r') without_crs += c;
   }
+  std::string with_crs;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\n' && (i == 0 || sent[i - 1] != '\r')) with_crs += '\r';
+    with_crs += sent[i];
+  }
   if (without_crs.size() != sent.size() && byte_sum(without_crs) == given)
     line += " (" + hex4(given) + " without the CRs of its line ends)";
+  else if (with_crs.size() != sent.size() && byte_sum(with_crs) == given)
+    line += " (" + hex4(given) +
+            " with a CR before each LF: its line ends were changed after it "
+            "was written)";
   if (r.has_checksum && r.checksum != 0)
     line += "; its fuse checksum, " + hex4(r.checksum) + ", is right";
   else

@@ -159,6 +159,13 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
   const std::string without_crs = digits;
+  // The same map after its line ends were made LF, its checksum left as
+  // written.
+  auto lf_ends = [](std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+      text.erase(at, 1);
+    return text;
+  };
   struct Case {
     std::string text;
     std::string line;
@@ -176,6 +183,12 @@ TEST(Listing, RefusesADamagedMapInOneLine) {
            own.counted_file_sum + " (" + without_crs +
            " without the CRs of its line ends); its fuse checksum, " + own.written_fuse_sum +
            ", is right"},
+      {lf_ends(good),
+       "its transmission checksum is " + own.written_file_sum + " but its bytes sum to " +
+           without_crs + " (" + own.written_file_sum +
+           " with a CR before each LF: its line ends were changed after it was written); its "
+           "fuse checksum, " +
+           own.written_fuse_sum + ", is right"},
       {replaced("QF2194", "QF3000"),
        "its QF3000 is no map of a GAL16V8 (QF2194), GAL20V8 (QF2706), GAL22V10 (QF5892), PAL16 "
        "(QF2048) or PAL20 (QF2560)"},
