@@ -974,13 +974,14 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   };
   for (const Signal& signal : {Signal{"INT", 2}, Signal{"TERM", 15}, Signal{"HUP", 1}}) {
     // A background job of a shell ignores INT unless it is given back.
+    // The signal comes once the testbench runs: its waveform is there.
     // rmdir fails on a scratch folder left behind.
     ShellResult ended = run_shell(
         workspace,
         with_wrappers(std::string("mkdir scratch && TMPDIR=$PWD/scratch && export TMPDIR && ") +
                       "env --default-signal=INT sim -i adder.v -o endless.sim -b endless_tb.v & " +
-                      "n=0; until [ -f scratch/*/run.vvp ] || [ $n -eq 200 ]; do " +
-                      "n=$((n + 1)); sleep 0.05; done; sleep 0.2; kill -" + signal.name +
+                      "until [ -f scratch/*/run.vcd ] || ! kill -0 $! 2>/dev/null; do " +
+                      "sleep 0.05; done; kill -" + signal.name +
                       " $!; wait $!; echo \"status $?\" >&2; rmdir scratch"));
     EXPECT_EQ(ended.status, 0) << signal.name << ": " << ended.err;
     EXPECT_TRUE(contains(ended.err, "status " + std::to_string(128 + signal.number) + "\n"))

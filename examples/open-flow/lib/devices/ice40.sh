@@ -374,9 +374,16 @@ ice40_pack() {
   icepack -u "$work/image.bin" "$work/config.txt" 2>"$work/pack.err" ||
     die "icepack could not read back the binary image of $in: $(tail -n 1 "$work/pack.err")"
   if [ -z "$clocked" ] && [ -z "$latches" ]; then
-    _delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
-    [ -n "$_delay" ] || die "icetime could not time the configuration of $in"
-    say "longest path $_delay, by icetime"
+    icetime -d hx1k -t "$work/config.txt" >"$work/time.txt" 2>&1
+    _delay=$(sed -n 's/^Total path delay: //p' "$work/time.txt")
+    if [ -n "$_delay" ]; then
+      say "longest path $_delay, by icetime"
+    elif grep -q 'contains no paths' "$work/time.txt"; then
+      # Outputs that are constant or float have no path to them.
+      say "no path from an input to an output to time"
+    else
+      die "icetime could not time the configuration of $in$(sed -n '/^Error/{s/^/: /p;q;}' "$work/time.txt")"
+    fi
   fi
 }
 
