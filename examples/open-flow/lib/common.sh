@@ -279,8 +279,10 @@ output_file() {
   done
 }
 
-# The mode of a new file, as the user's umask gives it.
-new_file_mode() { printf '%o\n' $((0666 & ~0$(umask))); }
+# The mode of a new file, as the user's umask gives it, into $new_mode
+# (found once).
+new_mode=''
+new_file_mode() { [ -n "$new_mode" ] || new_mode=$(printf '%o' $((0666 & ~0$(umask)))); }
 
 # keep FILE OUT: FILE, made in $work, becomes OUT.  It is written beside
 # OUT under a name of its own and renamed over OUT, so that OUT is whole
@@ -303,7 +305,7 @@ keep() {
     if [ -f "$_dest" ]; then
       chmod --reference="$_dest" -- "$partial"
     else
-      chmod "$(new_file_mode)" -- "$partial"
+      new_file_mode && chmod "$new_mode" -- "$partial"
     fi 2>"$work/keep.err" &&
     mv -f -T -- "$partial" "$_dest" 2>"$work/keep.err" || {
     rm -f -- "$partial"
