@@ -1,10 +1,10 @@
 // Fuzzes galfit's reading of a JEDEC fuse map: any bytes as the map, read
-// as jm -e, testv and sim read one, then listed, modelled and (a PAL's)
-// re-fitted.  The first byte chooses the device -d names, or none; the
-// rest is the file.  Whatever the bytes, the reader refuses in one line or
-// gives a map whose listing and model send a terminal nothing but lines,
-// whose fuses encode back to the map's own, and whose re-fit reads back
-// as a GAL map.
+// as jm -e, testv and sim read one, then listed, modelled (by the design's
+// ports and by pin) and (a PAL's) re-fitted.  The first byte chooses the
+// device -d names, or none; the rest is the file.  Whatever the bytes, the
+// reader refuses in one line or gives a map whose listing and models send
+// a terminal nothing but lines, whose fuses encode back to the map's own,
+// and whose re-fit reads back as a GAL map.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the listing sends a control character");
   check(shows_only_lines(model_text(map.config, map.notes, "fuzz.jed", "fuzz")),
         "the model sends a control character");
+  check(shows_only_lines(model_text(map.config, map.notes, "fuzz.jed", "fuzz", PortNames::ByPin)),
+        "the model by pin sends a control character");
   // The configuration holds every fuse the map's device uses: encoding
   // it again and decoding that gives the same configuration back.
   std::vector<bool> fuses = encode_fuses(map.config);

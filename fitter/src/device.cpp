@@ -172,6 +172,13 @@ const DeviceLayout& layout_of(DeviceKind kind) {
   return kDevices[0];
 }
 
+bool socket_output_pin(int pins, int pin) {
+  for (const DeviceLayout& d : kDevices) {
+    if (d.pins == pins && olmc_of_pin(d, pin) >= 0) return true;
+  }
+  return false;
+}
+
 std::vector<DeviceKind> devices_of_fuse_count(int fuses) {
   std::vector<DeviceKind> kinds;
   for (const DeviceLayout& d : kDevices) {

@@ -109,6 +109,8 @@ int column_of_pin(const DeviceLayout& device, Mode mode, int pin);
 int pin_of_column(const DeviceLayout& device, Mode mode, int column);
 // The OLMC (index into olmcs) that drives PIN, or -1.
 int olmc_of_pin(const DeviceLayout& device, int pin);
+// Whether some device of PINS pins (one socket) can drive PIN.
+bool socket_output_pin(int pins, int pin);
 
 const char* mode_name(Mode mode);
 // The modes DEVICE has.

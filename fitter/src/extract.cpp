@@ -289,8 +289,11 @@ class Extractor {
     Output out;
     out.name = name;
     NetId value = tristate ? tristate->net("A") : net;
+    // A bit tied to no value floats: yosys's RTLIL writer puts an output
+    // that floats for good (1'bz) down as 1'x, and a bit the design leaves
+    // open is best left undriven too.
     out.enable = tristate ? function_of(tristate->net("E"), name + "'s output enable")
-                          : Function::constant(net != kNetZ);
+                          : Function::constant(net != kNetZ && net != kNetX);
     out.value = function_of(value, name);
     auto pin = signal_.find(net);
     if (pin != signal_.end() && d_.signals[pin->second].kind == SignalKind::Pin) {

@@ -269,8 +269,18 @@ Plan make_plan(const Design& design, const FitOptions& options, Mode mode, bool 
   plan_enables(plan, options);
   plan_register_enable(plan.design, plan);
   plan_shared_rows(design, plan, use_preset);
+  // Sums through feedback take cells the pins may not leave them: where
+  // they cannot be placed, the refusal tells of the sums as the design
+  // has them.
+  Plan as_designed = plan;
   sums_through_feedback(plan, options);
-  place_pins(plan.design, options, plan);
+  try {
+    place_pins(plan.design, options, plan);
+  } catch (const Refusal&) {
+    if (plan.through.size() == as_designed.through.size()) throw;
+    place_pins(as_designed.design, options, as_designed);
+    return as_designed;
+  }
   return plan;
 }
 

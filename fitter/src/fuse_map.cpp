@@ -69,7 +69,9 @@ DeviceKind device_of_map(const JedecFile& file, const std::string& asked) {
   for (const std::string& note : file.notes) text += "\n" + note;
   if (!pal_named_in(text, kinds, kind))
     throw Refusal("it is the map of a " + names_of(kinds) + " (QF" +
-                  std::to_string(file.fuse_count) + ") and names none of them");
+                  std::to_string(file.fuse_count) +
+                  ") and names none of them: name one in its header (a line such as Device: " +
+                  layout_of(kinds.back()).name + "), or to jm with -d");
   return kind;
 }
 

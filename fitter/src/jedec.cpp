@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "names.h"
 #include "refusal.h"
 
 namespace galfit {
@@ -51,7 +52,7 @@ Layout split_fields(const std::string& text) {
     if (at >= etx) break;
     std::size_t end = text.find(kFieldEnd, at);
     if (end == std::string::npos || etx < end)
-      throw Refusal("a field that does not end with '*' (" + text.substr(at, 12) + ")");
+      throw Refusal("a field that does not end with '*' (" + printable(text.substr(at, 12)) + ")");
     layout.fields.push_back({text.substr(at, end - at), at, end + 1});
     at = end + 1;
   }
@@ -61,12 +62,16 @@ Layout split_fields(const std::string& text) {
   return layout;
 }
 
+// A number of any length; one of more than nine digits is taken as
+// kTooBig, more than any map holds.
+constexpr long kTooBig = 1000000000;
+
 bool parse_number(const std::string& text, std::size_t& at, long& value) {
   while (at < text.size() && is_blank(text[at])) ++at;
   std::size_t start = at;
   value = 0;
-  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 9)
-    value = value * 10 + (text[at++] - '0');
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    value = at - start < 9 ? value * 10 + (text[at] - '0') : kTooBig;
   return at > start;
 }
 
@@ -96,12 +101,24 @@ struct Reading {
   std::uint16_t checksum = 0;
 };
 
+std::string trimmed(const std::string& text) {
+  std::size_t first = 0;
+  while (first < text.size() && is_blank(text[first])) ++first;
+  std::size_t last = text.size();
+  while (last > first && is_blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
 void read_q_field(const std::string& text, Reading& r) {
   std::size_t at = 2;
   long value = 0;
   if (text.size() < 2 || !parse_number(text, at, value)) return;  // a Q field of its own kind
   if (text[1] == 'F') {
-    if (value <= 0 || value > kMaxFuses) throw Refusal("its QF field gives " + text.substr(2));
+    if (value <= 0 || value > kMaxFuses)
+      throw Refusal("its QF field gives " + printable(trimmed(text.substr(2)).substr(0, 20)));
+    if (r.file.fuse_count && r.file.fuse_count != value)
+      throw Refusal("its QF fields give two fuse counts, " + std::to_string(r.file.fuse_count) +
+                    " and " + std::to_string(value));
     r.file.fuse_count = static_cast<int>(value);
   } else if (text[1] == 'P') {
     r.file.pin_count = static_cast<int>(value);
@@ -112,22 +129,17 @@ void read_l_field(const std::string& text, Reading& r) {
   std::size_t at = 1;
   FuseRun run;
   if (!parse_number(text, at, run.first)) throw Refusal("an L field without its fuse number");
+  if (run.first >= kTooBig)
+    throw Refusal("an L field at fuse " + trimmed(text.substr(1, at - 1)).substr(0, 20) +
+                  ", past any map's fuses");
   for (; at < text.size(); ++at) {
     char c = text[at];
     if (is_blank(c)) continue;
     if (c != '0' && c != '1')
-      throw Refusal("an L field with a fuse state '" + std::string(1, c) + "'");
+      throw Refusal("an L field with a fuse state '" + printable(std::string(1, c)) + "'");
     run.states += c;
   }
   r.runs.push_back(std::move(run));
-}
-
-std::string trimmed(const std::string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && is_blank(text[first])) ++first;
-  std::size_t last = text.size();
-  while (last > first && is_blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
 }
 
 // A V field's pin characters: what follows its number, blanks left out.
@@ -152,7 +164,8 @@ void read_field(const std::string& text, Reading& r) {
     case 'G': r.file.security = trimmed(text.substr(1)) == "1"; break;
     case 'C':
       if (!parse_hex4(text.substr(1), r.checksum))
-        throw Refusal("its fuse checksum field C" + text.substr(1) + " is not four hex digits");
+        throw Refusal("its fuse checksum field C" +
+                      printable(trimmed(text.substr(1)).substr(0, 20)) + " is not four hex digits");
       r.has_checksum = true;
       break;
     default: break;  // fields a fuse map does not need

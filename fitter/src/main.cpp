@@ -14,6 +14,7 @@
 #include "json.h"
 #include "listing.h"
 #include "model.h"
+#include "names.h"
 #include "netlist.h"
 #include "pin_file.h"
 #include "refit.h"
@@ -30,13 +31,15 @@ constexpr const char* kUsageText =
     "usage: galfit fit -i NETLIST -o MAP.jed -d DEVICE [-p PINS] [-T TOOL]\n"
     "       galfit list -i NETLIST -o LISTING -d DEVICE [-p PINS] [-T TOOL]\n"
     "       galfit list -i MAP.jed -o LISTING [-d DEVICE] [-T TOOL]\n"
-    "       galfit model -i MAP.jed -o MODEL.v [-d DEVICE] [-T TOOL]\n"
+    "       galfit model -i MAP.jed -o MODEL.v [-d DEVICE] [-n pins] [-T TOOL]\n"
     "       galfit vectors -i MAP.jed -v TABLE -o MAP.jed [-d DEVICE] [-T TOOL]\n"
     "       galfit refit -i PAL.jed -o GAL.jed [-d DEVICE] [-T TOOL]\n"
     "DEVICE is gal16v8, gal20v8, gal22v10, atf16v8b, atf20v8b or atf22v10c for a netlist; a\n"
     "map's own device, or a PAL's (pal16l8, pal16r4, pal16r6, pal16r8, pal20l8, pal20r4,\n"
     "pal20r6, pal20r8), for a map that does not say which it is; refit writes the GAL map\n"
-    "that replaces a PAL's.  PINS holds set_io NAME PIN lines.\n";
+    "that replaces a PAL's.  PINS holds set_io NAME PIN lines.  -n pins names a model's\n"
+    "ports by pin (pN, every pin a device of its socket can drive an inout), as two\n"
+    "maps are compared.\n";
 
 struct Arguments {
   std::string command;
@@ -45,6 +48,7 @@ struct Arguments {
   std::string device;
   std::string pins;
   std::string table;
+  std::string names;
   std::string tool;
 };
 
@@ -126,8 +130,12 @@ int list_command(const Arguments& a) {
 }
 
 int model_command(const Arguments& a) {
+  if (!a.names.empty() && a.names != "pins")
+    throw Refusal("-n pins names the model's ports by pin; " + printable(a.names) +
+                  " is no choice");
   FuseMap map = load_map(a.input, a.device);
-  write_file_whole(a.output, model_text(map.config, map.notes, a.input, version_line()));
+  write_file_whole(a.output, model_text(map.config, map.notes, a.input, version_line(),
+                                        a.names.empty() ? PortNames::Design : PortNames::ByPin));
   return 0;
 }
 
@@ -163,8 +171,8 @@ int refit_command(const Arguments& a) {
 }
 
 constexpr Command kCommands[] = {
-    {"fit", "jm", "iodpT", fit_command},     {"list", "jm", "iodpT", list_command},
-    {"model", "sim", "iodT", model_command}, {"vectors", "testv", "iovdT", vectors_command},
+    {"fit", "jm", "iodpT", fit_command},      {"list", "jm", "iodpT", list_command},
+    {"model", "sim", "iodnT", model_command}, {"vectors", "testv", "iovdT", vectors_command},
     {"refit", "jm", "iodT", refit_command},
 };
 
@@ -184,7 +192,8 @@ bool parse_options(int argc, char** argv, const Command& command, Arguments& a) 
   };
   const Option options[] = {{"-i", &Arguments::input},  {"-o", &Arguments::output},
                             {"-d", &Arguments::device}, {"-p", &Arguments::pins},
-                            {"-v", &Arguments::table},  {"-T", &Arguments::tool}};
+                            {"-v", &Arguments::table},  {"-n", &Arguments::names},
+                            {"-T", &Arguments::tool}};
   for (int i = 2; i < argc; i += 2) {
     const Option* found = nullptr;
     for (const Option& o : options) {
@@ -219,7 +228,7 @@ int run(int argc, char** argv) {
       throw Refusal("the output " + a.output + " would write over an input; name it otherwise");
     return command->run(a);
   } catch (const Refusal& refusal) {
-    say(a.tool, refusal.what());
+    say(a.tool, printable(refusal.what()));  // one line, whatever it quotes
     return kRefused;
   }
 }

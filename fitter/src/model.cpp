@@ -25,13 +25,59 @@ bool column_read(const DeviceConfig& config, int pin) {
   return device.family == Family::V10 && (reads(config.reset) || reads(config.preset));
 }
 
+// The combinational cells that drive their pins, each with the cells
+// whose pins its sum or enable reads back: a cell that reaches itself is
+// in a loop of logic.  A flip-flop's /Q breaks a loop; a cell that never
+// drives its pin reads the world outside.
+std::vector<int> pins_in_loops(const DeviceConfig& config) {
+  const DeviceLayout& device = config.layout();
+  auto live = [&config](int i) {
+    const OlmcConfig& o = config.olmcs[static_cast<std::size_t>(i)];
+    return !o.registered && o.enable != Enable::Never;
+  };
+  std::vector<std::vector<int>> reads(static_cast<std::size_t>(device.olmc_count));
+  for (int i = 0; i < device.olmc_count; ++i) {
+    if (!live(i)) continue;
+    const OlmcConfig& o = config.olmcs[static_cast<std::size_t>(i)];
+    std::vector<Row> rows = o.products;
+    if (o.enable == Enable::Row) rows.push_back(o.enable_row);
+    for (int j = 0; j < device.olmc_count; ++j) {
+      int column = column_of_pin(device, config.mode, device.olmcs[j].pin);
+      if (!live(j) || column < 0) continue;
+      Row mask = Row{3} << column;
+      if (std::any_of(rows.begin(), rows.end(),
+                      [mask](Row row) { return !row_is_false(row) && (row & mask); }))
+        reads[static_cast<std::size_t>(i)].push_back(j);
+    }
+  }
+  std::vector<int> pins;
+  for (int i = 0; i < device.olmc_count; ++i) {
+    std::vector<bool> seen(reads.size(), false);
+    std::vector<int> stack = reads[static_cast<std::size_t>(i)];
+    bool loop = false;
+    while (!stack.empty() && !loop) {
+      int j = stack.back();
+      stack.pop_back();
+      loop = j == i;
+      if (seen[static_cast<std::size_t>(j)]) continue;
+      seen[static_cast<std::size_t>(j)] = true;
+      for (int k : reads[static_cast<std::size_t>(j)]) stack.push_back(k);
+    }
+    if (loop) pins.push_back(device.olmcs[i].pin);
+  }
+  std::sort(pins.begin(), pins.end());
+  return pins;
+}
+
 class Modeller {
  public:
-  Modeller(const DeviceConfig& config, const DesignNotes& notes)
+  Modeller(const DeviceConfig& config, const DesignNotes& notes, PortNames names)
       : config_(config),
         notes_(notes),
+        by_pin_(names == PortNames::ByPin),
         device_(config.layout()),
-        names_(pin_names(config, notes)) {}
+        names_(pin_names(config, notes)),
+        loops_(pins_in_loops(config)) {}
 
   std::string run(const std::string& source, const std::string& tool) {
     header(source, tool);
@@ -51,8 +97,10 @@ class Modeller {
 
   bool power(int pin) const { return pin == device_.ground_pin || pin == device_.power_pin; }
 
+  bool design_ports() const { return notes_.present() && !by_pin_; }
+
   std::string module_name() const {
-    if (notes_.present()) return notes_.module;
+    if (design_ports()) return notes_.module;
     std::string name = device_.name;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
@@ -68,13 +116,27 @@ class Modeller {
                 : "// every flip-flop powers up cleared (Q = 0) and takes pin 1's rising edge.\n";
     if (device_.family == Family::V8)
       out_ += std::string("// ") + mode_name(config_.mode) + " mode.\n";
+    if (!loops_.empty()) {
+      std::string pins;
+      for (std::size_t i = 0; i < loops_.size(); ++i)
+        pins += (i ? (i + 1 == loops_.size() ? " and " : ", ") : "") + std::to_string(loops_[i]);
+      out_ += std::string("// A loop: ") + (loops_.size() == 1 ? "pin " : "pins ") + pins +
+              (loops_.size() == 1 ? " reads its" : " read their") +
+              " own logic back through the array (a latch made of gates?).\n";
+      if (by_pin_)
+        out_ += "// Each is cut where the array reads it back: that level is the input pN_back.\n";
+    }
+  }
+
+  bool cut(int pin) const {
+    return by_pin_ && std::find(loops_.begin(), loops_.end(), pin) != loops_.end();
   }
 
   // The design's ports from the notes, else pN for every pin but power.
   void ports() {
     std::vector<std::string> names;
     std::string declarations;
-    if (notes_.present()) {
+    if (design_ports()) {
       for (const PortNote& port : notes_.ports) {
         names.push_back(port.name);
         std::string range = port.shape.range();
@@ -88,10 +150,15 @@ class Modeller {
         names.push_back(name);
         // A pin the array reads back while it may float is both; a
         // registered one's flip-flop feeds the array, not the pin.
-        std::string direction = !drives(pin)                     ? "input"
-                                : floats(pin) && level_read(pin) ? "inout"
-                                                                 : "output";
+        std::string direction = by_pin_ && socket_output_pin(device_.pins, pin) ? "inout"
+                                : !drives(pin)                                  ? "input"
+                                : floats(pin) && level_read(pin)                ? "inout"
+                                                                                : "output";
         declarations += "  " + direction + " " + name + ";\n";
+        if (cut(pin)) {
+          names.push_back(name + "_back");
+          declarations += "  input " + name + "_back;\n";
+        }
       }
     }
     out_ += "module " + module_name() + " (";
@@ -106,7 +173,7 @@ class Modeller {
 
   // The port bit on PIN, or "" for none.
   std::string port_of(int pin) const {
-    if (!notes_.present()) return power(pin) ? "" : "p" + std::to_string(pin);
+    if (!design_ports()) return power(pin) ? "" : "p" + std::to_string(pin);
     return names_.port[static_cast<std::size_t>(pin)] ? names_.name[static_cast<std::size_t>(pin)]
                                                       : "";
   }
@@ -135,7 +202,10 @@ class Modeller {
       std::string port = port_of(pin);
       int olmc = olmc_of_pin(device_, pin);
       bool driven_here = olmc >= 0 && olmc_drives(config_, olmc);
-      std::string level = !port.empty() ? port : driven_here ? "" : "1'b0";
+      std::string level = cut(pin)        ? port + "_back"
+                          : !port.empty() ? port
+                          : driven_here   ? ""
+                                          : "1'b0";
       out_ += "  wire " + pin_wire(pin) + (level.empty() ? "" : " = " + level) + ";\n";
     }
     bool any = false;
@@ -257,8 +327,10 @@ class Modeller {
 
   const DeviceConfig& config_;
   const DesignNotes& notes_;
+  bool by_pin_;
   const DeviceLayout& device_;
   PinNames names_;
+  std::vector<int> loops_;
   bool has_reset_ = false;
   bool has_preset_ = false;
   std::string out_;
@@ -267,8 +339,8 @@ class Modeller {
 }  // namespace
 
 std::string model_text(const DeviceConfig& config, const DesignNotes& notes,
-                       const std::string& source, const std::string& tool) {
-  return Modeller(config, notes).run(source, tool);
+                       const std::string& source, const std::string& tool, PortNames names) {
+  return Modeller(config, notes, names).run(source, tool);
 }
 
 }  // namespace galfit

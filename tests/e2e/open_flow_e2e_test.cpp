@@ -688,7 +688,7 @@ TEST_F(OpenFlowWithTools, ToolFailuresAreReported) {
       {"printf '\\002QF2194*\\003' >map.jed; jm -i map.jed -o map2.jed -d gal16v8",
        "jm: map.jed is a fuse map, not a netlist: -e lists its equations\n", "map2.jed"},
       {"jm -i map.jed -o map.lst -e -d ice40",
-       "jm: map.jed is a GAL fuse map; -d ice40 maps a netlist onto the ice40\n", "map.lst"},
+       "jm: map.jed is a fuse map; -d ice40 maps a netlist onto the iCE40\n", "map.lst"},
       {"rm and2.pcf; jm -i and2.il -o and2.jed -d gal22v10 -f 12",
        "jm: -f sets the clock to reach on the iCE40; the GAL22V10 has no timing for jm to check\n",
        "and2.jed"},

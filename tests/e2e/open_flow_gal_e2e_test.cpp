@@ -326,7 +326,10 @@ std::string pin_file(int pins) {
 
 // Another tool's maps: a registered GAL16V8's pins are outputs, which sim's
 // proof pairs with the source's; a GAL22V10's inputs that the array does
-// not read are no part of testv's vectors.
+// not read are no part of testv's vectors.  A map of the same design that
+// jm makes, its ports named as its own source names them and pin 11 held
+// low, is proved against the other tool's pin for pin, from power-up; a
+// broken copy is not.
 TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
   Workspace workspace;
   workspace.write_file(
@@ -357,6 +360,33 @@ TEST_F(GalTools, AMapWithoutNotesIsReadAsItsPins) {
       run_shell(workspace, with_wrappers("sim -i counter.jed -o counter.sim -e counter.v"));
   EXPECT_EQ(proved.status, 0) << proved.err;
   EXPECT_TRUE(contains(proved.err, "sim: PASS: counter.jed behaves as counter.v")) << proved.err;
+
+  const std::string ours =
+      "module ours(input clk, input up, input sel, output reg [1:0] count, output zero);\n"
+      "  initial count = 2'b11;\n  always @(posedge clk) if (up) count <= count + 2'd1;\n"
+      "  assign zero = count == 2'b00 && sel;\nendmodule\n";
+  workspace.write_file("ours.v", ours);
+  workspace.write_file("broken.v",
+                       replaced(replaced(ours, "2'd1", "2'd3"), "module ours", "module broken"));
+  const std::string pins =
+      "set_io clk 1\nset_io up 2\nset_io sel 3\nset_io count[1] 19\nset_io count[0] 18\n"
+      "set_io zero 17\n";
+  workspace.write_file("ours.pcf", pins);
+  workspace.write_file("broken.pcf", pins);
+  ShellResult maps = run_shell(
+      workspace, with_wrappers("for d in ours broken; do lgc -i $d.v -o $d.int && jm -i $d.int "
+                               "-o $d.jed -d gal16v8 || exit 1; done 2>/dev/null; "
+                               "sim -i ours.jed -o ours.sim -e counter.jed && "
+                               "sim -i broken.jed -o broken.sim -e counter.jed"));
+  EXPECT_EQ(maps.status, 1) << maps.err;
+  EXPECT_TRUE(contains(line_with(maps.err, "sim: PASS: ours.jed behaves as counter.jed"),
+                       "; pin 11 held low, as the registered outputs' enable; both from "
+                       "power-up, every flip-flop cleared; log in ours.sim)"))
+      << maps.err;
+  EXPECT_TRUE(contains(maps.err,
+                       "sim: FAIL: broken.jed does not behave as counter.jed: their "
+                       "outputs differ in cycle "))
+      << maps.err;
   ShellResult vectors = run_shell(workspace, with_wrappers("testv -i decode.jed -o decode.tst"));
   EXPECT_EQ(vectors.status, 0) << vectors.err;
   EXPECT_TRUE(contains(vectors.err, "testv: 16 vectors; ")) << vectors.err;
@@ -422,6 +452,75 @@ TEST_F(GalTools, APalsDumpIsRefittedAndProved) {
   EXPECT_EQ(with.fuses, dump.fuses);
   EXPECT_FALSE(with.vectors.empty());
   EXPECT_EQ(with.written_file_sum, with.counted_file_sum);
+}
+
+// One design fitted into a GAL20V8 and into a GAL22V10 on the same pins,
+// pin 14 an input (an output cell's pin on the GAL22V10): the two maps are
+// proved alike pin for pin, as one socket takes either; a GAL16V8's map
+// fits no socket of theirs.
+TEST_F(GalTools, MapsOfOneSocketAreProvedAlikePinForPin) {
+  Workspace workspace;
+  workspace.write_file("sel.v",
+                       "module sel(input a, input b, input c, input oe_n, output y, output z);\n"
+                       "  assign y = (a & b) | c;\n  assign z = oe_n ? 1'bz : a ^ c;\nendmodule\n");
+  workspace.write_file("sel.pcf",
+                       "set_io a 2\nset_io b 3\nset_io c 14\nset_io oe_n 4\nset_io y 15\n"
+                       "set_io z 18\n");
+  ShellResult run =
+      run_shell(workspace,
+                with_wrappers("lgc -i sel.v -o sel.int && for d in gal20v8 gal22v10; do jm -i "
+                              "sel.int -o $d.jed -d $d || exit 1; done 2>/dev/null && "
+                              "sed 's/ 14$/ 5/' sel.pcf >sel16.pcf && jm -i sel.int -o gal16v8.jed "
+                              "-d gal16v8 -p sel16.pcf 2>/dev/null && "
+                              "sim -i gal20v8.jed -o same.sim -e gal22v10.jed && "
+                              "sim -i gal20v8.jed -o other.sim -e gal16v8.jed"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.err, "sim: PASS: gal20v8.jed behaves as gal22v10.jed")) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: FAIL: gal20v8.jed (GAL20V8, 24 pins) and gal16v8.jed (GAL16V8, 20 "
+                       "pins) fit no one socket: a proof pairs their pins\n"))
+      << run.err;
+}
+
+// A PAL16L8's dump of a latch made of gates, two outputs that read each
+// other back (set on pin 2, reset on pin 3): its re-fit is proved with the
+// loop cut where the array reads each pin, and a dump with the latch's
+// feedback changed is not.
+TEST_F(GalTools, APalsLatchOfGatesIsProvedWithItsLoopsCut) {
+  Workspace workspace;
+  std::vector<int> fuses(2048, 0);  // every product false
+  auto product = [&fuses](int row, std::vector<int> literals) {
+    for (int c = 0; c < 32; ++c) fuses[static_cast<std::size_t>(row * 32 + c)] = 1;
+    for (int c : literals) fuses[static_cast<std::size_t>(row * 32 + c)] = 0;
+  };
+  // Pin 18 (rows 8 to 15) is low while reset or pin 17 is high; pin 17
+  // (rows 16 to 23) low while set or pin 18 is high; both always enabled.
+  product(8, {});
+  product(9, {4});
+  product(10, {10});
+  product(16, {});
+  product(17, {0});
+  product(18, {6});
+  workspace.write_file("latch.jed", galfit_test::write_own_jedec(fuses, "PAL16L8", 20, 32));
+  fuses[10 * 32 + 10] = 1;
+  fuses[10 * 32 + 11] = 0;  // reads pin 17 low instead
+  workspace.write_file("changed.jed", galfit_test::write_own_jedec(fuses, "PAL16L8", 20, 32));
+
+  ShellResult run =
+      run_shell(workspace, with_wrappers("jm -i latch.jed -o new.jed -d gal16v8 2>/dev/null && "
+                                         "sim -i new.jed -o new.sim -e latch.jed && "
+                                         "sim -i new.jed -o changed.sim -e changed.jed"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: in both maps pins 17 and 18 read their own logic back "
+                       "through the array: the proof cuts each loop there, the level "
+                       "read back taken as any\n"))
+      << run.err;
+  EXPECT_TRUE(contains(run.err, "sim: PASS: new.jed behaves as latch.jed")) << run.err;
+  EXPECT_TRUE(contains(run.err,
+                       "sim: FAIL: new.jed does not behave as changed.jed: their "
+                       "outputs differ"))
+      << run.err;
 }
 
 // A galfit that dies of a signal is said by the wrapper that ran it, in

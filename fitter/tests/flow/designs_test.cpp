@@ -52,6 +52,8 @@ const DesignCase kDesigns[] = {
      "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
     {"one_bit", "gal16v8", "", "fits the GAL16V8 in registered mode", "ien & ~skip", "ien",
      "jm: rr is made through the feedback of rrr"},
+    // Outputs that float for good, which yosys's RTLIL writes as 1'x.
+    {"spare", "gal16v8", "", "fits the GAL16V8 in complex mode", "2'bzz", "2'bz0"},
     // Sixteen products, over nodes.
     {"parity5", "gal16v8", "", "fits the GAL16V8 in simple mode", "^a", "^a[3:0]",
      "jm: odd is made through nodes on pins "},

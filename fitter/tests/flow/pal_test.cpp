@@ -142,7 +142,7 @@ TEST(PalMapTypes, ComeFromTheMapOrFromD) {
        1,
        unusable +
            "it is the map of a PAL16L8, PAL16R4, PAL16R6 or PAL16R8 (QF2048) and names none of "
-           "them\n"},
+           "them: name one in its header (a line such as Device: PAL16R8), or to jm with -d\n"},
       {{"list", "-i", "plain.jed", "-o", "out", "-d", "pal16r6"}, 0, ""},
       {{"list", "-i", "plain.jed", "-o", "out", "-d", "pal20r4"},
        1,

@@ -7,8 +7,17 @@ namespace galfit_test {
 namespace {
 
 // A tristate buffer seen as its enable alone, or as its value where
-// enabled: two proofs that together compare a pin's three states.
+// enabled: two proofs that together compare a pin's three states.  Every
+// output bit is a pad first (read_side): a plain driver (galfit_drive,
+// always enabled) or a tristate buffer, one never enabled where the bit
+// floats for good or nothing drives it.  A buffer's net goes by its port's
+// name, not by another wire's (a pin read back), so that iopadmap sees
+// the buffer on the port.
 constexpr const char* kEnableMap = R"(
+(* techmap_celltype = "\\galfit_drive" *)
+module drive_as_enable (input A, output Y);
+  assign Y = 1'b1;
+endmodule
 (* techmap_celltype = "$_TBUF_" *)
 module tbuf_as_enable (input A, input E, output Y);
   assign Y = E;
@@ -24,6 +33,10 @@ endmodule
 )";
 
 constexpr const char* kValueMap = R"(
+(* techmap_celltype = "\\galfit_drive" *)
+module drive_as_value (input A, output Y);
+  assign Y = A;
+endmodule
 (* techmap_celltype = "$_TBUF_" *)
 module tbuf_as_value (input A, input E, output Y);
   assign Y = E ? A : 1'b0;
@@ -67,8 +80,10 @@ std::string power_up_attributes(const OwnNotes& notes) {
 bool read_side(const Scratch& scratch, const std::string& file, const std::string& top,
                const std::string& as, const std::string& extra, std::string& log) {
   std::string script = "read_verilog -sv \"" + file + "\"\nhierarchy -top " + top +
-                       "\nproc\nflatten\ntribuf\nopt_clean\n" + extra + "rename -top " + as +
-                       "\nwrite_rtlil " + as + ".il\n";
+                       "\nproc\nflatten\ntribuf\nopt_clean\nsimplemap t:$tribuf\n"
+                       "rename -hide t:$_TBUF_ %co:+[Y] w:* %i\nopt_clean\n"
+                       "iopadmap -bits -outpad galfit_drive A:Y -toutpad $_TBUF_ E:A:Y\n" +
+                       extra + "rename -top " + as + "\nwrite_rtlil " + as + ".il\n";
   scratch.write(as + ".ys", script);
   Ran run = run_program({"yosys", "-q", "-s", as + ".ys"}, scratch.path());
   log += run.out + run.err;

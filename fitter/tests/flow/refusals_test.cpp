@@ -100,6 +100,13 @@ const RefusalCase kRefusals[] = {
      "  always @(posedge clk or posedge rst) if (rst) q <= 0; else q <= |a;\nendmodule\n",
      "jm: q needs 9 products (1 inverted, which its asynchronous reset rules out); pin 23 of the "
      "GAL22V10 has 8"},
+    // The cells the pin file leaves free cannot be read back in simple
+    // mode, so nodes cannot help: the refusal is of the sum itself.
+    {"unread_cells", "gal16v8",
+     "set_io odd 15\nset_io a[0] 13\nset_io a[1] 14\nset_io a[2] 17\nset_io a[3] 18\n"
+     "set_io a[4] 19\n",
+     "module unread_cells(input [4:0] a, output odd);\n  assign odd = ^a;\nendmodule\n",
+     "jm: odd needs 16 products (16 inverted); pin 15 of the GAL16V8 in simple mode has 8"},
     // Every output cell is taken, so no node can make the enable.
     {"wide_enable", "gal16v8", "",
      "module wide_enable(input a, input b, input [7:0] d, output [7:0] y);\n"

@@ -66,6 +66,34 @@ TEST(Jedec, RefusesWhatIsNoFuseMap) {
   }
 }
 
+// What a damaged map is refused with is one line, its own bytes quoted
+// as printable text, and says what is wrong, a number of any length
+// included.
+TEST(Jedec, RefusalsQuoteTheMapInOneLine) {
+  struct Case {
+    std::string text;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"\x02h*QF2*L0 00*\x02\x03\r\n", "a field that does not end with '*' (???\?)"},
+      {"\x02h*QF2194*L123456789012 1*\x03",
+       "an L field at fuse 123456789012, past any map's fuses"},
+      {"\x02h*QF2194*QF5892*\x03", "its QF fields give two fuse counts, 2194 and 5892"},
+      {"\x02h*QF2*L0 0\x1b"
+       "1*\x03",
+       "an L field with a fuse state '?'"},
+      {"\x02h*QF2*C12\n34*\x03", "its fuse checksum field C12?34 is not four hex digits"},
+  };
+  for (const Case& c : cases) {
+    try {
+      read_jedec(c.text);
+      ADD_FAILURE() << "taken: " << c.said;
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.said);
+    }
+  }
+}
+
 TEST(Jedec, WithVectorsReplacesTheVectorsAndMakesTheSumRight) {
   std::vector<bool> fuses(8, false);
   JedecText text;

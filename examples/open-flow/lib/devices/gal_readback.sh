@@ -47,3 +47,17 @@ gal_vector_ports() {
     { sub(/^port inout /, "port output "); sub(/^bit inout /, "bit output "); print }' \
     "$1/pins-read" "$1/ports" >"$1/ports.vectors" && mv -f "$1/ports.vectors" "$1/ports" || exit 1
 }
+
+# gal_loop MODEL: what galfit's MODEL says of a loop of logic in its map,
+# "pins 15 and 17 read their own logic back through the array", or nothing.
+gal_loop() {
+  sed -n 's/^\/\/ A loop: \(.*\) (a latch made of gates?)\.$/\1/p' "$1" | head -n 1
+}
+
+# What a simulation that ran out of time may have met in the map read
+# back into DIR: ": pins 15 and 17 read ... , a loop that may never
+# settle", or nothing.
+gal_loop_said() {
+  _loop=$(gal_loop "$1/gal.v")
+  [ -z "$_loop" ] || printf '%s\n' ": $_loop, a loop that may never settle"
+}
