@@ -94,7 +94,8 @@ ShownCharacter show_character(const TextRules& rules, const char* text, std::siz
     std::size_t name = first == DELETE_CHARACTER ? 32 : first;
     return {CONTROL_NAMES + 2 * name, 2, 2, false};
   }
-  if (first < 0x80) return {text, 1, 1, false};
+  // A letter with the marks that join it is one glyph, drawn whole.
+  if (first < 0x80) return {text, length, 1, length > 1};
   if (!rules.utf8) {
     return rules.single_byte && first >= FIRST_SINGLE_BYTE ? ShownCharacter{text, 1, 1, true}
                                                            : UNKNOWN;

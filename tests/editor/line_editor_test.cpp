@@ -506,7 +506,7 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
                 "P>|tmux 3.3a" + ESC + "\\i\r")},
          "echo hi"}},
        {"> echo hi"}},
-      {"an accent goes with its letter, a joined emoji takes two columns",
+      {"an accent goes with its letter, is drawn with it, and a joined emoji takes two columns",
        80,
        10,
        {{"",
@@ -518,13 +518,18 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
         {"",
          "> ",
          LineKind::ANSWER,
+         {typed("e\xcc\x81t\xcc\x81" + ESC + "[D!\r")},
+         "e\xcc\x81!t\xcc\x81"},
+        {"",
+         "> ",
+         LineKind::ANSWER,
          {typed("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9x" + ESC + "[D" + ESC + "[D!")},
          END_OF_INPUT}},
-       {"> ab c", "> !\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9x"}},
+       {"> ab c", "> e\xcc\x81!t\xcc\x81", "> !\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9x"}},
   };
   for (const Case& c : cases) run(c);
   // The cursor after the emoji and the x, moved back over both: at the '!'.
-  EXPECT_EQ(terminal->screen.cursor_row(), 1);
+  EXPECT_EQ(terminal->screen.cursor_row(), 2);
   EXPECT_EQ(terminal->screen.cursor_column(), 3);
 }
 
