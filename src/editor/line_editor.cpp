@@ -192,7 +192,10 @@ void LineEditor::read_paste() {
       continue;
     }
     if (token.kind == TokenKind::SIGNAL) {
+      // What the signal drew goes out before more is read: a resize that
+      // comes next must find it on the screen, not after it.
       take_signal(token.signal, token.action);
+      out_.flush();
       continue;
     }
     if (token.kind != TokenKind::PASTE_END) reader_.end_paste();  // what came is the paste
