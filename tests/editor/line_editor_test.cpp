@@ -515,7 +515,7 @@ TEST_F(LineEditorTest, TheScreenShowsTheLineAsItIs) {
          LineKind::ANSWER,
          {typed("a\xe0\x81\x81\xed\xa0\x80" + ESC + "[D!\r")},
          "a\xe0\x81\x81\xed\xa0!\x80"}},
-       {"> a?????!?"}},
+       {"> a" + std::string(5, '?') + "!?"}},
       {"the terminal's reports are no keys: a mouse click, a colour, a DCS reply",
        80,
        10,
