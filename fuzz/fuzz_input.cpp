@@ -49,6 +49,9 @@ std::vector<druv::Event> terminal_script(const std::uint8_t* data, std::size_t s
     switch (event) {
       case 'S': events.push_back(druv::silence()); break;
       case 'L': events.push_back(druv::later()); break;
+      case 'P':
+        if (at + 1 < size) events.push_back(druv::pause(10 * data[++at]));
+        break;
       case 'A': events.push_back(druv::answer()); break;
       case 'C': events.push_back(druv::signal(CONTINUED, druv::SignalAction::CONTINUE)); break;
       case 'I': events.push_back(druv::signal(INTERRUPT, druv::SignalAction::END)); break;

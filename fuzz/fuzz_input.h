@@ -33,10 +33,11 @@ struct FuzzInput {
 FuzzInput parse_fuzz_input(const std::uint8_t* data, std::size_t size);
 
 // What a terminal sends, for the line editor's targets: bytes, in which
-// 0xFF and a letter is an event instead: S a silence, L a pause, A the
-// answer to the question asked, W and two bytes a resize to that many
-// columns and rows, C a SIGCONT, Z a stop and fg, I a SIGINT; 0xFF 0xFF is
-// the byte 0xFF.  Anything else after 0xFF is nothing.
+// 0xFF and a letter is an event instead: S a silence, L a pause, P and a
+// byte a pause of ten times that many milliseconds, A the answer to the
+// question asked, W and two bytes a resize to that many columns and rows,
+// C a SIGCONT, Z a stop and fg, I a SIGINT; 0xFF 0xFF is the byte 0xFF.
+// Anything else after 0xFF is nothing.
 std::vector<druv::Event> terminal_script(const std::uint8_t* data, std::size_t size);
 
 // Puts the files of INPUT into FAKE; later files of one name win.

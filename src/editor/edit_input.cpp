@@ -42,12 +42,12 @@ void PastedLines::start_paste() {
 }
 
 // Room is kept for the line end of the line being read and for the mark
-// of one after it that may not fit.
+// of one after it that may not fit; an empty line takes room too.
 bool PastedLines::add(const char* bytes, std::size_t length) {
   if (full_) return length == 0;
   std::size_t line_room = EDIT_CAPACITY - (end_ - open_start_);
   std::size_t kept = length < line_room ? length : line_room;
-  if (kept > 0 && end_ + kept + 2 > ROOM) {
+  if (!fits(kept)) {
     drop_open_line();
     return false;
   }
@@ -59,6 +59,10 @@ bool PastedLines::add(const char* bytes, std::size_t length) {
 
 bool PastedLines::end_line() {
   if (full_) return false;
+  if (!fits(0)) {
+    drop_open_line();
+    return false;
+  }
   bytes_[end_++] = open_too_long_ ? TOO_LONG_END : LINE_END;
   open_start_ = end_;
   open_too_long_ = false;

@@ -39,6 +39,9 @@ class PastedLines {
   static constexpr char LINE_END = '\n';
   static constexpr char TOO_LONG_END = '\r';
 
+  // Whether LENGTH more bytes of the line being read fit with its line end
+  // and the mark of a line after it.
+  bool fits(std::size_t length) const { return end_ + length + 2 <= ROOM; }
   void drop_open_line();
 
   char bytes_[ROOM];  // from start_ to end_: pages touched only by a paste

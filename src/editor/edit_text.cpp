@@ -32,11 +32,25 @@ bool shown_as_unknown(std::uint32_t point) {
   return false;
 }
 
+// The bytes a second byte may be after LEAD: narrower after the leads
+// that would otherwise spell a code point in too many bytes, a surrogate
+// or one past U+10FFFF, which a terminal draws as it likes.
+bool second_byte_fits(unsigned char lead, unsigned char second) {
+  switch (lead) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xED: return second >= 0x80 && second <= 0x9F;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return is_utf8_continuation(second);
+  }
+}
+
 // The length of the well-formed sequence at AT, or 0.
 std::size_t sequence_at(const unsigned char* bytes, std::size_t length, std::size_t at) {
   std::size_t needed = utf8_sequence_length(bytes[at]);
   if (needed == 0 || at + needed > length) return 0;
-  for (std::size_t i = 1; i < needed; ++i) {
+  if (!second_byte_fits(bytes[at], bytes[at + 1])) return 0;
+  for (std::size_t i = 2; i < needed; ++i) {
     if (!is_utf8_continuation(bytes[at + i])) return 0;
   }
   return needed;
@@ -94,7 +108,8 @@ ShownCharacter show_character(const TextRules& rules, const char* text, std::siz
     std::size_t name = first == DELETE_CHARACTER ? 32 : first;
     return {CONTROL_NAMES + 2 * name, 2, 2, false};
   }
-  if (first < 0x80) return {text, 1, 1, false};
+  // A letter with the marks that join it is one glyph, drawn whole.
+  if (first < 0x80) return {text, length, 1, length > 1};
   if (!rules.utf8) {
     return rules.single_byte && first >= FIRST_SINGLE_BYTE ? ShownCharacter{text, 1, 1, true}
                                                            : UNKNOWN;

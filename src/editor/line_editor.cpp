@@ -12,9 +12,6 @@ namespace {
 // A terminal that does not answer where its cursor is leaves the prompt
 // at the left edge after this long.
 constexpr int CURSOR_ANSWER_MS = 100;
-// An answer still owed when a line is given is waited for this much
-// longer; a terminal that has not answered by then is asked no more.
-constexpr int LATE_ANSWER_MS = 400;
 // A paste whose end mark does not come within this long ends there.
 constexpr int PASTE_SILENCE_MS = 1000;
 
@@ -143,7 +140,8 @@ int LineEditor::ask_cursor_column() {
              : 0;
 }
 
-// Waits for the answers owed; a paste that begins meanwhile is read whole.
+// Waits up to TIMEOUT_MS for the answers owed; a paste that begins
+// meanwhile is read whole, its time not counted.
 TerminalReader::Await LineEditor::await_answer(int timeout_ms) {
   for (;;) {
     TerminalReader::Await result = reader_.await_answer(timeout_ms);
@@ -153,11 +151,14 @@ TerminalReader::Await LineEditor::await_answer(int timeout_ms) {
 }
 
 // Before the terminal is given back to a program or the shell, the answer
-// still owed is taken, so that none of them reads it.
+// still owed is taken, so that none of them reads it, for as long as it is
+// worth waiting for; one that does not come by then is its own when it
+// comes, but the terminal is asked no more until then.
 void LineEditor::settle() {
-  if (!reader_.owes_answer() || reader_.in_paste()) return;
+  if (!reader_.awaits_answer() || reader_.in_paste()) return;
+  int left = reader_.answer_time_left();
   settling_ = true;
-  if (await_answer(LATE_ANSWER_MS) == TerminalReader::Await::SILENCE) reader_.stop_asking();
+  if (left == 0 || await_answer(left) == TerminalReader::Await::SILENCE) reader_.stop_asking();
   settling_ = false;
 }
 
@@ -191,7 +192,10 @@ void LineEditor::read_paste() {
       continue;
     }
     if (token.kind == TokenKind::SIGNAL) {
+      // What the signal drew goes out before more is read: a resize that
+      // comes next must find it on the screen, not after it.
       take_signal(token.signal, token.action);
+      out_.flush();
       continue;
     }
     if (token.kind != TokenKind::PASTE_END) reader_.end_paste();  // what came is the paste

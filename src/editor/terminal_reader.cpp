@@ -311,16 +311,27 @@ bool TerminalReader::input_waits() {
 }
 
 bool TerminalReader::ask_cursor() {
-  if (!answers_) return false;
+  if (silent_) return false;
   terminal_.write(ASK_CURSOR, sizeof ASK_CURSOR - 1);
   ++owed_;
+  asked_at_ = terminal_.milliseconds();
   return true;
 }
 
+int TerminalReader::answer_time_left() {
+  if (!awaits_answer()) return 0;
+  std::int64_t until = asked_at_ + (answered_ ? LATE_ANSWER_MS : FIRST_ANSWER_MS);
+  std::int64_t left = until - terminal_.milliseconds();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
 TerminalReader::Await TerminalReader::await_answer(int timeout_ms) {
+  std::int64_t until = terminal_.milliseconds() + timeout_ms;
   while (owed_ > 0) {
     if (signal_held_ || held_back_) return Await::INTERRUPTED;
-    Token token = live_token(timeout_ms);
+    std::int64_t left = until - terminal_.milliseconds();
+    if (left <= 0) return Await::SILENCE;
+    Token token = live_token(static_cast<int>(left));
     if (take_if_answer(token)) continue;
     switch (token.kind) {
       case TokenKind::SIGNAL: hold_signal(token.signal, token.action); return Await::INTERRUPTED;
@@ -338,17 +349,25 @@ TerminalReader::Await TerminalReader::await_answer(int timeout_ms) {
   return Await::ANSWERED;
 }
 
-void TerminalReader::stop_asking() {
-  answers_ = false;
-  owed_ = 0;
-}
-
 // The answers come in the order asked: the one that settles the last
-// question owed is that question's.
+// question owed is that question's.  The same answer again, with nothing
+// between, is a terminal that answers twice: taken out too.
 bool TerminalReader::take_if_answer(const Token& token) {
-  if (token.kind != TokenKind::CURSOR_ANSWER || owed_ == 0) return false;
+  if (token.kind != TokenKind::CURSOR_ANSWER) {
+    if (token.length > 0) just_answered_ = false;
+    return false;
+  }
+  SequenceParts parts = parts_of(token);
+  if (owed_ == 0) {
+    return just_answered_ && parts.parameters[0] == answered_row_ &&
+           parts.parameters[1] == answered_column_;
+  }
   --owed_;
-  answered_column_ = parts_of(token).parameters[1];
+  answered_ = true;
+  if (owed_ == 0) silent_ = false;
+  answered_row_ = parts.parameters[0];
+  answered_column_ = parts.parameters[1];
+  just_answered_ = true;
   return true;
 }
 

@@ -61,6 +61,12 @@ constexpr int MOST_PARAMETER = 65535;
 // come to belong to it.
 constexpr int ESCAPE_SEQUENCE_MS = 50;
 
+// How long after a question its answer is worth waiting for: from a
+// terminal that has not answered yet (one that never does costs this
+// once), and from one that has.
+constexpr int FIRST_ANSWER_MS = 500;
+constexpr int LATE_ANSWER_MS = 2000;
+
 // The parts of a CONTROL, SS3 or CURSOR_ANSWER token.
 SequenceParts parts_of(const Token& token);
 
@@ -146,15 +152,22 @@ class TerminalReader {
   // Asks the terminal where its cursor is, unless it is taken for one
   // that does not answer; whether it asked.
   bool ask_cursor();
-  // Waits up to TIMEOUT_MS for the answers owed, keeping what comes
+  // Waits up to TIMEOUT_MS in all for the answers owed, keeping what comes
   // before them for next().
   Await await_answer(int timeout_ms);
   // The column of the last answer, counted from 1.
   int answered_column() const { return answered_column_; }
-  bool owes_answer() const { return owed_ > 0; }
-  // The terminal does not answer: it is asked no more, and nothing is
-  // taken for an answer owed.
-  void stop_asking();
+  // Answers are owed and still waited for.
+  bool awaits_answer() const { return owed_ > 0 && !silent_; }
+  // How much longer the answers owed are worth waiting for, in
+  // milliseconds from now: up to FIRST_ANSWER_MS from the last question
+  // for a terminal that has not answered yet, up to LATE_ANSWER_MS for
+  // one that has (its answer comes; a busy or distant terminal is slow).
+  int answer_time_left();
+  // The answers owed have not come in their time: the terminal is asked
+  // no more until they have, and each is taken out when it comes all the
+  // same, never a key.
+  void stop_asking() { silent_ = owed_ > 0; }
 
   // A signal that came while an answer was waited for, or null.
   const Token* held_signal() const { return signal_held_ ? &held_ : nullptr; }
@@ -206,9 +219,13 @@ class TerminalReader {
   bool held_back_ = false;
   Token held_{TokenKind::SIGNAL, nullptr, 0, 0, SignalAction::END};
   bool signal_held_ = false;
-  int owed_ = 0;  // questions asked whose answers have not come
+  int owed_ = 0;               // questions asked whose answers have not come
+  std::int64_t asked_at_ = 0;  // the last question, by the terminal's clock
+  bool answered_ = false;      // the terminal has answered a question
+  bool silent_ = false;        // the answers owed did not come in their time
+  int answered_row_ = 0;
   int answered_column_ = 0;
-  bool answers_ = true;  // not yet taken for a terminal that does not answer
+  bool just_answered_ = false;  // nothing has come since the last answer
 };
 
 }  // namespace druv

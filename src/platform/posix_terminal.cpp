@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -292,6 +293,12 @@ TerminalInput PosixTerminal::read(unsigned char* bytes, std::size_t most, int ti
 
 void PosixTerminal::write(const char* data, std::size_t length) {
   output_.write_through(data, length);
+}
+
+std::int64_t PosixTerminal::milliseconds() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void PosixTerminal::deliver(int signal, SignalAction action) {

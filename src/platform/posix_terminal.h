@@ -30,6 +30,7 @@ class PosixTerminal : public Terminal {
   void end_editing() override;
   TerminalInput read(unsigned char* bytes, std::size_t most, int timeout_ms) override;
   void write(const char* data, std::size_t length) override;
+  std::int64_t milliseconds() override;
   void deliver(int signal, SignalAction action) override;
 
  private:

@@ -61,6 +61,9 @@ class Terminal {
   // Writes all of DATA after all of DRUV's output, waiting while the
   // terminal holds its output back (Ctrl-S).
   virtual void write(const char* data, std::size_t length) = 0;
+  // A clock that never goes back, in milliseconds from any start: how long
+  // an answer has been waited for.
+  virtual std::int64_t milliseconds() = 0;
 
   // With the terminal given back: ends the program as SIGNAL does (END),
   // or stops it and returns once it is continued (STOP).

@@ -436,6 +436,43 @@ TEST_F(OpenFlowWithTools, JmsStepsOfSynthIce40AreYosyss) {
                        "+/ice40/spram.txt -no-auto-huge'\n"));
   EXPECT_TRUE(contains(script, "\nICE40_MAP_RAMS='" + map_ram[1] + "'\n")) << map_ram[1];
   EXPECT_EQ(map_ram[2], "ice40_braminit");
+
+  // jm's copy of the block RAM's map, its contents' slices written out,
+  // maps a RAM of bytes with a clock of each edge and random contents as
+  // yosys's own map does.
+  std::string bits;
+  for (unsigned k = 0, x = 12345; k < 4096; ++k, x = x * 1103515245 + 12345) {
+    bits += (x >> 16) & 1 ? '1' : '0';
+  }
+  std::string cell = "module \\top\n";
+  for (const char* port : {"rc", "wc", "re", "we"})
+    cell += std::string("  wire input 1 \\") + port + "\n";
+  cell +=
+      "  wire width 11 input 2 \\ra\n  wire width 11 input 3 \\wa\n  wire width 16 input 4 \\be\n"
+      "  wire width 8 input 5 \\wd\n  wire width 8 output 6 \\rd\n  cell $__ICE40_RAM4K_ \\r\n"
+      "    parameter \\INIT 4096'" +
+      bits +
+      "\n    parameter \\OPTION_HAS_BE 1\n    parameter \\PORT_R_WIDTH 8\n"
+      "    parameter \\PORT_W_WIDTH 8\n    parameter \\PORT_W_WR_BE_WIDTH 16\n"
+      "    parameter \\PORT_R_CLK_POL 0\n    parameter \\PORT_W_CLK_POL 1\n";
+  for (const char* connection :
+       {"R_CLK \\rc", "R_RD_EN \\re", "R_ADDR \\ra", "R_RD_DATA \\rd", "W_CLK \\wc", "W_WR_EN \\we",
+        "W_ADDR \\wa", "W_WR_BE \\be", "W_WR_DATA \\wd"}) {
+    cell += std::string("    connect \\PORT_") + connection + "\n";
+  }
+  workspace.write_file("cell.il", cell + "  end\nend\n");
+  ShellResult mapped = run_shell(
+      workspace,
+      "share=$(dirname \"$(command -v yosys)\")/../share/yosys && awk -f '" + EXAMPLE_DIR +
+          "/lib/text/bram_map.awk' \"$share/ice40/brams_map.v\" >ours.v && "
+          "yosys -q -p 'techmap -map +/ice40/brams_map.v; write_rtlil theirs.il' cell.il && "
+          "yosys -q -p 'techmap -map ours.v; write_rtlil ours.il' cell.il && "
+          "grep -e 'cell .SB_RAM' -e 'parameter .INIT_' -e 'MODE' theirs.il >theirs && "
+          "grep -e 'cell .SB_RAM' -e 'parameter .INIT_' -e 'MODE' ours.il >ours");
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  EXPECT_NE(workspace.read_file("ours.v").find("INIT[4095]"), std::string::npos);
+  EXPECT_EQ(workspace.read_file("ours"), workspace.read_file("theirs"));
+  EXPECT_TRUE(contains(workspace.read_file("ours"), "cell \\SB_RAM40_4KNR "));
 }
 
 // The columns of the vectors follow the header's names: a design that is
@@ -974,13 +1011,14 @@ TEST_F(OpenFlowWithTools, RunsThatDoNotEndAreStopped) {
   };
   for (const Signal& signal : {Signal{"INT", 2}, Signal{"TERM", 15}, Signal{"HUP", 1}}) {
     // A background job of a shell ignores INT unless it is given back.
+    // The signal comes once the testbench runs: its waveform is there.
     // rmdir fails on a scratch folder left behind.
     ShellResult ended = run_shell(
         workspace,
         with_wrappers(std::string("mkdir scratch && TMPDIR=$PWD/scratch && export TMPDIR && ") +
                       "env --default-signal=INT sim -i adder.v -o endless.sim -b endless_tb.v & " +
-                      "n=0; until [ -f scratch/*/run.vvp ] || [ $n -eq 200 ]; do " +
-                      "n=$((n + 1)); sleep 0.05; done; sleep 0.2; kill -" + signal.name +
+                      "until [ -f scratch/*/run.vcd ] || ! kill -0 $! 2>/dev/null; do " +
+                      "sleep 0.05; done; kill -" + signal.name +
                       " $!; wait $!; echo \"status $?\" >&2; rmdir scratch"));
     EXPECT_EQ(ended.status, 0) << signal.name << ": " << ended.err;
     EXPECT_TRUE(contains(ended.err, "status " + std::to_string(128 + signal.number) + "\n"))

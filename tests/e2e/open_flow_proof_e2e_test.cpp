@@ -121,6 +121,31 @@ TEST_F(OpenFlowWithTools, ADevicesTristatePinIsAPinThoughItsNetHasTwoNames) {
       << proved.err;
 }
 
+// Pins the source floats, one held at z and two bits nothing drives,
+// float in every step: the netlists of C and O are proved to behave as
+// the source, and J maps a design whose outputs all float, with no path
+// to time.
+TEST_F(OpenFlowWithTools, PinsTheSourceFloatsFloatInEveryStep) {
+  Workspace workspace;
+  workspace.write_file("released.v",
+                       "module released (input a, output y, output [1:0] q);\n"
+                       "  assign y = 1'bz;\nendmodule\n");
+  ShellResult made = run_shell(
+      workspace, with_wrappers("lgc -i released.v -o released.int && "
+                               "optimize -i released.int -o released.opt && "
+                               "jm -i released.opt -o released.jed && "
+                               "for step in int opt jed; do "
+                               "sim -i released.$step -o $step.sim -e released.v || exit 1; done"));
+
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(contains(made.err, "jm: no path from an input to an output to time\n")) << made.err;
+  for (const char* step : {"int", "opt", "jed"}) {
+    EXPECT_TRUE(contains(made.err, std::string("sim: PASS: released.") + step +
+                                       " behaves as released.v (proved by "))
+        << made.err;
+  }
+}
+
 // Neither side's provers close the proof of a multiplier against one
 // made of shifts and adds within a limit of 3 s: it is no proof, said as
 // such with the provers that ran out, and the log holds what each said.

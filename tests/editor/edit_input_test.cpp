@@ -81,5 +81,22 @@ TEST(EditInputTest, ALineTheRoomCannotHoldIsDroppedWhole) {
   EXPECT_EQ(read_paste({"echo next\r"}), std::vector<std::string>{"echo next"});
 }
 
+// Empty lines take room too: after the room is filled to its last byte,
+// the first empty line goes as the line that does not fit, and nothing is
+// written past the room (where what follows it would be taken for lines).
+TEST(EditInputTest, EmptyLinesPastTheRoomAreDroppedToo) {
+  std::string line(1023, 'x');
+  std::vector<std::string> pieces(PastedLines::ROOM / 1024 - 1, line + "\r");
+  std::string last(1022, 'y');  // its line end takes the room's last byte but one
+  pieces.push_back(last + "\r\r\r\recho after\r");
+  bool dropped = false;
+  std::vector<std::string> lines = read_paste(pieces, &dropped);
+  ASSERT_EQ(lines.size(), pieces.size() + 1);
+  EXPECT_EQ(lines.front(), line);
+  EXPECT_EQ(lines[lines.size() - 2], last);
+  EXPECT_EQ(lines.back(), "!");
+  EXPECT_TRUE(dropped);
+}
+
 }  // namespace
 }  // namespace druv

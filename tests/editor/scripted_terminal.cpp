@@ -321,6 +321,12 @@ Event typed(const std::string& bytes) {
 
 Event later() { return {Event::LATER, ""}; }
 Event silence() { return {Event::SILENCE, ""}; }
+
+Event pause(int ms) {
+  Event event{Event::PAUSE, ""};
+  event.number = ms;
+  return event;
+}
 Event answer() { return {Event::ANSWER, ""}; }
 
 Event signal(int number, SignalAction action, const std::string& shell_writes, int columns,
@@ -414,7 +420,19 @@ TerminalInput ScriptedTerminal::read(unsigned char* bytes, std::size_t most, int
         // passed yet; a wait for ever sees it pass.
         if (timeout_ms == 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
         events_.pop_front();
-        if (timeout_ms > 0) return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+        if (timeout_ms > 0) {
+          now += timeout_ms;
+          return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+        }
+        continue;
+      case Event::PAUSE:
+        if (timeout_ms >= 0 && timeout_ms < event.number) {
+          now += timeout_ms;
+          event.number -= timeout_ms;
+          return {TerminalInput::TIMEOUT, 0, 0, SignalAction::END};
+        }
+        now += event.number;
+        events_.pop_front();
         continue;
       case Event::ANSWER:
         // Nothing was asked yet: a look sees nothing.

@@ -101,12 +101,14 @@ class Screen {
 
 // What a step of a script is.  Each step comes a little after the one
 // before: a look at what is there sees nothing between them, while any
-// wait sees the next come; a silence outlasts every wait.
+// wait sees the next come; a silence outlasts every wait, and a pause
+// outlasts the waits it is longer than.  The terminal's clock moves only
+// by the time waited through a silence or a pause.
 struct Event {
-  enum Kind { BYTES, LATER, SILENCE, ANSWER, SIGNAL, RESIZE } kind;
+  enum Kind { BYTES, LATER, SILENCE, PAUSE, ANSWER, SIGNAL, RESIZE } kind;
   std::string bytes;      // BYTES; SIGNAL with STOP: what the shell writes while DRUV is stopped
   std::size_t taken = 0;  // BYTES: how many have been read
-  int number = 0;         // SIGNAL
+  int number = 0;         // SIGNAL; PAUSE: the milliseconds left of it
   SignalAction action = SignalAction::END;
   int columns = 0;  // RESIZE, and SIGNAL with STOP when the window changes while stopped
   int rows = 0;
@@ -118,6 +120,9 @@ Event typed(const std::string& bytes);
 Event later();
 // Time passes with nothing: a read that waits for a while gives up.
 Event silence();
+// MS milliseconds pass with nothing: a read that waits less gives up, one
+// that waits longer sees what follows.
+Event pause(int ms);
 // The terminal's answer to where its cursor is lands here.
 Event answer();
 // A signal; for STOP, what happens while DRUV is stopped: the shell's
@@ -148,6 +153,7 @@ class ScriptedTerminal : public Terminal {
   void end_editing() override;
   TerminalInput read(unsigned char* bytes, std::size_t most, int timeout_ms) override;
   void write(const char* data, std::size_t length) override;
+  std::int64_t milliseconds() override { return now; }
   void deliver(int signal, SignalAction action) override;
 
   Screen screen;
@@ -156,6 +162,7 @@ class ScriptedTerminal : public Terminal {
   std::vector<int> delivered;  // the signals delivered, the terminal given back for each
   bool ended = false;          // a signal that ends DRUV was delivered
   std::size_t bytes_read = 0;
+  std::int64_t now = 0;                 // the clock, in milliseconds
   std::size_t reads = 0;                // calls of read
   int resizes = 0;                      // RESIZE events read
   std::vector<std::string> complaints;  // what the editor did that a terminal does not allow

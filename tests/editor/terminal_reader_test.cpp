@@ -132,34 +132,53 @@ TEST_F(TerminalReaderAnswers, TheLastAnswerIsTheLastQuestions) {
   terminal.add({typed("x"), answer(), typed("y"), answer(), typed("z")});
   EXPECT_EQ(reader.await_answer(100), TerminalReader::Await::ANSWERED);
   EXPECT_EQ(reader.answered_column(), 4);
-  EXPECT_FALSE(reader.owes_answer());
+  EXPECT_FALSE(reader.awaits_answer());
   EXPECT_EQ(rest(), "xyz");
 }
 
 // An answer that comes after the wait for it is taken out all the same,
-// in the typed bytes or in a paste; a doubled one is left for the keys.
+// in the typed bytes or in a paste, and so is one doubled; another that
+// no question asked for is left for the keys.
 TEST_F(TerminalReaderAnswers, ALateAnswerIsTakenOutWhereverItLands) {
   EXPECT_TRUE(reader.ask_cursor());
   terminal.add({typed("ab"), silence(), typed(PASTE + "ec"), answer(), typed("ho" + PASTED)});
   EXPECT_EQ(reader.await_answer(100), TerminalReader::Await::SILENCE);
-  EXPECT_TRUE(reader.owes_answer());
+  EXPECT_TRUE(reader.awaits_answer());
   EXPECT_EQ(rest(), "ab" + PASTE + "echo" + PASTED);
   EXPECT_TRUE(reader.ask_cursor());
-  terminal.add({answer(), typed(ESC + "[1;1R")});
+  terminal.add({answer(), typed(ESC + "[1;1R" + "x" + ESC + "[1;2R")});
   EXPECT_EQ(reader.await_answer(100), TerminalReader::Await::ANSWERED);
-  Token doubled = reader.next(-1);
-  EXPECT_EQ(doubled.kind, TokenKind::CURSOR_ANSWER);
+  EXPECT_EQ(raw_of(reader.next(-1)), "x");
+  EXPECT_EQ(reader.next(-1).kind, TokenKind::CURSOR_ANSWER);
 }
 
-// A terminal taken for one that does not answer is asked no more, and an
-// answer that comes after all is no answer owed.
-TEST_F(TerminalReaderAnswers, ATerminalThatDoesNotAnswerIsAskedNoMore) {
+// A terminal taken for one that does not answer is asked no more until
+// its answer comes after all, which is taken out all the same.
+TEST_F(TerminalReaderAnswers, ATerminalThatDoesNotAnswerIsAskedNoMoreUntilItAnswers) {
   EXPECT_TRUE(reader.ask_cursor());
   reader.stop_asking();
   EXPECT_FALSE(reader.ask_cursor());
-  EXPECT_FALSE(reader.owes_answer());
-  terminal.add({answer()});
-  EXPECT_EQ(rest(), ESC + "[1;1R");
+  EXPECT_FALSE(reader.awaits_answer());
+  terminal.add({typed("a"), answer(), typed("b")});
+  EXPECT_EQ(reader.next(-1).length, 1u);
+  EXPECT_EQ(reader.next(-1).bytes[0], 'b');
+  EXPECT_TRUE(reader.ask_cursor());
+}
+
+// The time waited for an answer is counted from the question, for a
+// terminal that has not answered yet and, longer, for one that has; what
+// trickles in meanwhile does not make the wait longer.
+TEST_F(TerminalReaderAnswers, AnAnswerIsWaitedForItsTimeFromTheQuestion) {
+  EXPECT_TRUE(reader.ask_cursor());
+  terminal.add({pause(250), typed("a"), pause(150), typed("b"), answer()});
+  EXPECT_EQ(reader.answer_time_left(), FIRST_ANSWER_MS);
+  EXPECT_EQ(reader.await_answer(400), TerminalReader::Await::SILENCE);
+  EXPECT_EQ(terminal.now, 400);
+  EXPECT_EQ(reader.answer_time_left(), FIRST_ANSWER_MS - 400);
+  EXPECT_EQ(reader.await_answer(reader.answer_time_left()), TerminalReader::Await::ANSWERED);
+  EXPECT_TRUE(reader.ask_cursor());
+  EXPECT_EQ(reader.answer_time_left(), LATE_ANSWER_MS);
+  EXPECT_EQ(rest(), "ab");
 }
 
 // While an answer is waited for, a paste that begins is handed over to be

@@ -20,7 +20,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/druv-files.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
-  echo "FAIL: $*"
+  printf "FAIL: %s\n" "$*"
   failures=$((failures + 1))
 }
 nl='
@@ -160,6 +160,18 @@ printf 'module slow (input [159:0] a, input [159:0] b, output [319:0] y);\n  ass
 started=$(date +%s)
 refused 'testv -i slow.v -o slow.tst -t 1' 'testv: stopped at its time limit of 1 s (-t SECONDS gives it more)'
 [ $(($(date +%s) - started)) -lt 12 ] || fail "testv -t 1 took $(($(date +%s) - started)) s"
+# Every step has its limit, and nothing in the environment turns it off:
+# a yosys that never ends is stopped at lgc's and optimize's limits too,
+# and at testv's with a deadline left in the environment.
+fresh
+mkdir -p ../stuck && printf '#!/bin/sh\nexec sleep 60\n' >../stuck/yosys && chmod +x ../stuck/yosys
+for stuck in "lgc -i and2.v -o stuck.il -w 1|lgc: stopped at its time limit of 1 s (-w SECONDS gives it more)" \
+  "optimize -i and2.il -o stuck.il -t 1|optimize: stopped at its time limit of 1 s (-t SECONDS gives it more)" \
+  "DRUV_FLOW_DEADLINE=$(($(date +%s) + 3600)) testv -i and2.v -o stuck.tst -t 1|testv: stopped at its time limit of 1 s (-t SECONDS gives it more)"; do
+  started=$(date +%s)
+  refused "PATH=$work/stuck:\$PATH ${stuck%%|*}" "${stuck#*|}"
+  [ $(($(date +%s) - started)) -lt 12 ] || fail "${stuck%%|*} took $(($(date +%s) - started)) s"
+done
 if command -v nextpnr-ice40 >/dev/null 2>&1; then
   fresh
   jm -i and2.il -o and2.jed -p pins.pcf >../out 2>&1 || fail "jm -i and2.il: $(cat ../out)"
@@ -168,8 +180,22 @@ if command -v nextpnr-ice40 >/dev/null 2>&1; then
     'testv: record.jed carries a record of its design that is not jm'"'"'s: port input a [0:0];initial/**/$display("obeyed");//'
 fi
 
+# A file beside the top file that is more than the flow reads is not
+# searched for the modules the design uses (a sparse file, quick to make).
+fresh
+printf 'module inner (input a, output y);\n  assign y = a;\nendmodule\n' >inner.v
+truncate -s 65M inner.v
+sed 's/and2 inner/inner i/' top.v >outer.v
+refused 'lgc -i outer.v -o outer.il' "lgc: inner.v is more than the 64 MB the flow reads: it is not searched for modules
+lgc: the module inner, used in top, is defined in no .v or .sv file beside outer.v (testbenches, *_tb.v and *_tb.sv, are not read)
+lgc: synthesis of outer.v failed"
+
 # Names as they are: a backslash, a trailing line break, a pattern of
-# yosys's, a semicolon, a leading dash.
+# yosys's, a semicolon, a leading dash; in what yosys says of a file too.
+fresh
+printf 'module bad (input a, output y);\n  assign y = a +;\nendmodule\n' >'b\ad.v'
+refused "lgc -i 'b\\ad.v' -o bad.il" "lgc: b\\ad.v:2: syntax error, unexpected ';'
+lgc: synthesis of b\\ad.v failed"
 fresh
 cp and2.il 'a\tb.il'
 cp and2.il 'n[1].il'

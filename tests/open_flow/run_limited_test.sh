@@ -11,7 +11,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/druv-run-limited.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
-  echo "FAIL: $*"
+  printf "FAIL: %s\n" "$*"
   failures=$((failures + 1))
 }
 

@@ -65,6 +65,9 @@ done
 sleep 600
 RUN
 
+# The bytes the druv that runs now has read, all from the terminal at a prompt.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$(cat "$work/pid")/io"; }
+has_read() { [ "$(bytes_read)" -ge "$1" ]; }
 file_holds() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 last_line_is() { [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ]; }
 bell_flag_is() { [ "$(tmux_ display-message -p -t druv '#{window_bell_flag}')" = "$1" ]; }
@@ -427,9 +430,11 @@ check_or_stop "what runs is what the screen showed"
 resize_to 80
 clear_rows "screen cleared after the resize"
 
+# A lone Esc, once the line shows: the line is cleared when nothing has
+# followed the Esc for a while, and the next key is typed only then.
 type_text "echo foo"
+wait_for_last_line "System (<CR> to return)> echo foo" || exit 1
 press Escape
-sleep 0.3  # a lone Esc: nothing follows it at once
 expect "System (<CR> to return)>"
 check_or_stop "Esc clears the line, as in DOS"
 answer "echo bar"
@@ -514,8 +519,9 @@ if command -v perl >/dev/null 2>&1; then
   answer "perl -MFcntl -e 'fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK)'"
   wait_for_last_line "System (<CR> to return)>" || exit 1
   press C-s
+  read_before=$(bytes_read)
   type_text "echo ABC"
-  sleep 0.3
+  keep_trying has_read $((read_before + 8)) || { echo "FAILED: druv did not read the line" >&2; exit 1; }
   press C-q
   if keep_trying last_line_is "System (<CR> to return)> echo ABC"; then
     echo "ok: a line typed while output was held shows before it runs"
@@ -553,6 +559,8 @@ fi
 clear_rows "screen cleared after the large paste"
 
 type_text "echo unfinished"
+# The signal only once the line shows: one that comes first is taken first.
+wait_for_last_line "System (<CR> to return)> echo unfinished" || exit 1
 kill -USR1 "$(cat "$work/pid")"
 expect "System (<CR> to return)> echo unfinished" "User defined signal 1" "druv ended with status 138" \
   "terminal as before"

@@ -47,7 +47,13 @@ RUN
     echo "FAILED: $1: no menu"; screen; failures=$((failures + 1))
   else
     case $3 in
-      text:*) type_text "${3#text:}"; press C-c ;;
+      # Ctrl-C only once the text shows, as a person presses it: one that
+      # comes before DRUV has read the text flushes it from the terminal.
+      text:*)
+        type_text "${3#text:}"
+        keep_trying rows_are "Enter Command: ${3#text:}"
+        press C-c
+        ;;
       # shellcheck disable=SC2086 # key names, one word each
       *) press $3 ;;
     esac

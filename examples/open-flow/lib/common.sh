@@ -154,6 +154,12 @@ check_seconds() {
 # scratch folder goes, so nothing writes into it after.
 work='' partial='' running='' flowdata=''
 cleanup() {
+  # A signal that came as run_limited started its command, before it
+  # noted the command's process: it is the last one started, if any was.
+  if [ "$running" = starting ]; then
+    running=''
+    [ "${!:-}" = "$_before" ] || running=$!
+  fi
   if [ -n "$running" ]; then
     kill $running 2>/dev/null
     wait $running 2>/dev/null
@@ -188,6 +194,7 @@ run_limited() {
   _limit=$1 timed_out=''
   shift
   _started=$(date +%s)
+  _before=${!:-} running=starting
   timeout -k 5 "$_limit" "$@" </dev/null &
   running=$!
   # The shell's own note of a job ended by a signal is not for the user.
@@ -205,27 +212,38 @@ run_limited() {
 # Seconds a step's run may take past its limit, to say why it stopped.
 STEP_GRACE=3
 
+# The option that sets a step's time limit, for the message of a stop.
+limit_option=t
+
 # limit_step SECONDS ARGUMENT...: the time limit covers the whole step.
 # The wrapper runs again, with its ARGUMENTs, under run_limited, which
-# stops it with every tool it started; DRUV_FLOW_DEADLINE, the time in
-# seconds since 1970 when the limit runs out, marks the run inside.  The
-# steps inside that keep limits of their own stop at the deadline and say
-# what ran out of time; the watch outside stops anything else soon after.
+# stops it with every tool it started; the run inside gets the deadline
+# (the time in seconds since 1970 when the limit runs out) as its first
+# argument, --druv-step-deadline=TIME, which common.sh takes off before
+# the wrapper reads its options.  The steps inside that keep limits of
+# their own stop at the deadline and say what ran out of time; the watch
+# outside stops anything else soon after.  Nothing in the environment
+# turns the watch off.
+step_deadline=''
+case ${1:-} in
+  --druv-step-deadline=*)
+    step_deadline=${1#*=}
+    shift
+    case $step_deadline in '' | *[!0-9]*) step_deadline=0 ;; esac ;;
+esac
 limit_step() {
   _seconds=$1
   shift
-  [ -z "${DRUV_FLOW_DEADLINE:-}" ] || return 0
-  DRUV_FLOW_DEADLINE=$(($(date +%s) + _seconds))
-  export DRUV_FLOW_DEADLINE
-  run_limited $((_seconds + STEP_GRACE)) /bin/sh "$0" "$@"
+  [ -z "$step_deadline" ] || return 0
+  run_limited $((_seconds + STEP_GRACE)) /bin/sh "$0" --druv-step-deadline=$(($(date +%s) + _seconds)) "$@"
   _step_status=$?
-  [ -z "$timed_out" ] || die "stopped at its time limit of $_seconds s (-t SECONDS gives it more)"
+  [ -z "$timed_out" ] || die "stopped at its time limit of $_seconds s (-$limit_option SECONDS gives it more)"
   exit $_step_status
 }
 
 # The seconds left before the step's deadline, at least 1.
 seconds_left() {
-  _left=$((${DRUV_FLOW_DEADLINE:-0} - $(date +%s)))
+  _left=$((${step_deadline:-0} - $(date +%s)))
   [ "$_left" -ge 1 ] || _left=1
   echo "$_left"
 }
@@ -261,8 +279,10 @@ output_file() {
   done
 }
 
-# The mode of a new file, as the user's umask gives it.
-new_file_mode() { printf '%o\n' $((0666 & ~0$(umask))); }
+# The mode of a new file, as the user's umask gives it, into $new_mode
+# (found once).
+new_mode=''
+new_file_mode() { [ -n "$new_mode" ] || new_mode=$(printf '%o' $((0666 & ~0$(umask)))); }
 
 # keep FILE OUT: FILE, made in $work, becomes OUT.  It is written beside
 # OUT under a name of its own and renamed over OUT, so that OUT is whole
@@ -285,7 +305,7 @@ keep() {
     if [ -f "$_dest" ]; then
       chmod --reference="$_dest" -- "$partial"
     else
-      chmod "$(new_file_mode)" -- "$partial"
+      new_file_mode && chmod "$new_mode" -- "$partial"
     fi 2>"$work/keep.err" &&
     mv -f -T -- "$partial" "$_dest" 2>"$work/keep.err" || {
     rm -f -- "$partial"

@@ -15,6 +15,7 @@
 # equation listing of equations.sh instead.
 
 . "$lib/steps/equations.sh"
+. "$lib/steps/models.sh"
 
 # The listing is of the netlist, before any device: it has no pins.
 device_listing() {
@@ -111,22 +112,33 @@ ice40_synthesis_failed() {
 # yosys's own reads: without it the rest takes a tenth of a second less.
 # Its step of the block RAM (map_ram): memory_libmap chooses the memories
 # that go into block RAM, which the map makes cells of the iCE40, and
-# ice40_braminit gives them their contents.
+# ice40_braminit gives them their contents.  The map is yosys's, with the
+# slices of a RAM's contents written out (bram_map.awk): yosys elaborates
+# it in a third of the time.
 ICE40_BEGIN='read_verilog -D ICE40_HX -lib +/ice40/cells_sim.v; hierarchy -check -auto-top; proc'
 ICE40_CHOOSE_RAMS='memory_libmap -lib +/ice40/brams.txt -lib +/ice40/spram.txt -no-auto-huge'
 ICE40_MAP_RAMS='techmap -map +/ice40/brams_map.v -map +/ice40/spram_map.v'
+
+# ICE40_MAP_RAMS with the map of the block RAM written out, into
+# $map_rams.
+ice40_ram_map() {
+  yosys_share
+  awk -f "$lib/text/bram_map.awk" "$_share/ice40/brams_map.v" >"$work/brams_map.v" ||
+    die "could not read yosys's map of the iCE40's block RAM ($_share/ice40/brams_map.v)"
+  map_rams="${ICE40_MAP_RAMS%%+/ice40/brams_map.v*}$work/brams_map.v${ICE40_MAP_RAMS#*+/ice40/brams_map.v}"
+}
 
 # Synthesis for the iCE40 into $work/design.json: the netlist goes to
 # yosys as a file argument, not inside its script, so no file name is
 # read as a yosys command.  Every flip-flop starts at 0, as the iCE40's
 # do (one the netlist starts at 1 is inverted round).  The iCE40 has no
 # latches: yosys builds each one as a loop of logic cells.  The map of
-# the block RAM takes yosys a sixth of a second to read: a netlist
-# without memories passes it by, and one whose memories are all read
-# alone (tables) has the synthesis stop where memory_libmap has chosen
-# where they go, to go on in a second run of yosys with the map only
-# where one went into block RAM.  A memory that is written mostly goes
-# there: such a netlist has synth_ice40 whole.
+# the block RAM takes yosys some time to read: a netlist without
+# memories passes it by, and one whose memories are all read alone
+# (tables) has the synthesis stop where memory_libmap has chosen where
+# they go, to go on in a second run of yosys with the map only where one
+# went into block RAM.  A memory that is written mostly goes there: such
+# a netlist has the map at once.
 ice40_synthesise() {
   {
     echo "hierarchy -auto-top"
@@ -139,18 +151,21 @@ ice40_synthesise() {
   case $_memories in
     "0 0") echo "synth_ice40 -run flatten:map_ram; $_rest" >>"$work/synth.ys" ;;
     *" 0")
+      ice40_ram_map
       {
         echo "synth_ice40 -run flatten:map_ram"
         echo "$ICE40_CHOOSE_RAMS"
         echo "tee -q -o $work/rams select -count t:\$__ICE40_RAM4K_ t:\$__ICE40_SPRAM_"
         echo "write_rtlil $work/chosen.il"
       } >>"$work/synth.ys" ;;
-    *) echo "synth_ice40 -run flatten: -json $work/design.json" >>"$work/synth.ys" ;;
+    *)
+      ice40_ram_map
+      echo "synth_ice40 -run flatten:map_ram; $ICE40_CHOOSE_RAMS; $map_rams; $_rest" >>"$work/synth.ys" ;;
   esac
   yosys_file "$in"
   yosys -q -l "$work/synth.log" -f rtlil -s "$work/synth.ys" "$yosys_file" >/dev/null 2>&1 || ice40_synthesis_failed $?
   if [ -f "$work/chosen.il" ]; then
-    [ "$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/rams")" = 0 ] || _rest="$ICE40_MAP_RAMS; $_rest"
+    [ "$(sed -n 's/^\([0-9]*\) objects.*/\1/p' "$work/rams")" = 0 ] || _rest="$map_rams; $_rest"
     # The second run's log goes on from the first's.
     yosys -q -l "$work/mapped.log" -f rtlil -p "$_rest" "$work/chosen.il" >/dev/null 2>&1
     _status=$?
@@ -374,9 +389,16 @@ ice40_pack() {
   icepack -u "$work/image.bin" "$work/config.txt" 2>"$work/pack.err" ||
     die "icepack could not read back the binary image of $in: $(tail -n 1 "$work/pack.err")"
   if [ -z "$clocked" ] && [ -z "$latches" ]; then
-    _delay=$(icetime -d hx1k -t "$work/config.txt" 2>/dev/null | sed -n 's/^Total path delay: //p')
-    [ -n "$_delay" ] || die "icetime could not time the configuration of $in"
-    say "longest path $_delay, by icetime"
+    icetime -d hx1k -t "$work/config.txt" >"$work/time.txt" 2>&1
+    _delay=$(sed -n 's/^Total path delay: //p' "$work/time.txt")
+    if [ -n "$_delay" ]; then
+      say "longest path $_delay, by icetime"
+    elif grep -q 'contains no paths' "$work/time.txt"; then
+      # Outputs that are constant or float have no path to them.
+      say "no path from an input to an output to time"
+    else
+      die "icetime could not time the configuration of $in$(sed -n '/^Error/{s/^/: /p;q;}' "$work/time.txt")"
+    fi
   fi
 }
 

@@ -4,7 +4,7 @@
 # names one.  Its note that an asynchronous reset value is not constant
 # is left out (the caller says what that means: flowdata loads), and so
 # is a loop of logic (lgc refuses it); its note on tri-state logic says
-# what lgc makes of it.
+# what lgc makes of it.  Read after yosys_names.awk.
 function flush() {
   if (text == "") return
   where = ""
@@ -12,7 +12,7 @@ function flush() {
     where = substr(text, RSTART + 2, RLENGTH - 3); sub(/\)$/, "", where)
     text = substr(text, 1, RSTART - 1)
   }
-  gsub(/\\/, "", text)
+  text = unescaped(text)
   line = (where != "" ? where ": " : "") "warning: " text
   if (!seen[line]++) print line
   text = ""

@@ -57,7 +57,7 @@ netlist_registers() {
 
 # ": REASON" from yosys's LOG, its first error, or nothing.
 yosys_reason() {
-  sed -n '/ERROR: /{s/^.*ERROR: /: /;s/\\//g;p;q;}' "$1" 2>/dev/null
+  awk -f "$lib/messages/yosys_names.awk" -f "$lib/messages/yosys_reason.awk" "$1" 2>/dev/null
 }
 
 # netlist_model FILE PORTS DIR: FILE as Verilog for simulating it, every

@@ -40,7 +40,7 @@ MITER_STEPS=8
 # reading of the design and the sides among it.
 time_left() { seconds_left; }
 time_is_up() {
-  [ "$(date +%s)" -ge "${DRUV_FLOW_DEADLINE:-0}" ]
+  [ "$(date +%s)" -ge "${step_deadline:-0}" ]
 }
 
 # The yosys commands that make a flat side's pins what the proof compares

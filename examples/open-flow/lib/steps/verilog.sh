@@ -128,9 +128,13 @@ find_design() {
     *) _folder='' ;;
   esac
   : >"$work/modules"
+  # The files beside that are more than the flow reads are not searched.
+  _too_big=$(find "${_folder:-.}" -maxdepth 1 \( -name '*.v' -o -name '*.sv' \) -size +${MOST_INPUT_BYTES}c 2>/dev/null)
+  [ -n "$_folder" ] || _too_big=$(printf '%s\n' "$_too_big" | sed 's|^\./||')
   for _file in "$_folder"*.v "$_folder"*.sv; do
     [ -f "$_file" ] || continue
     case $_file in *_tb.v | *_tb.sv | *"$nl"*) continue ;; esac
+    case $nl$_too_big$nl in *"$nl$_file$nl"*) continue ;; esac
     [ "${_file##*/}" != "${_source##*/}" ] || continue
     awk -f "$lib/text/module_names.awk" "$(operand "$_file")" | while IFS= read -r _module; do
       case $_module in ::uses\ *) continue ;; esac
@@ -166,6 +170,9 @@ find_design() {
     case $_file in
       '')
         case $_missing in SB_*) [ -z "$library" ] && { library=$ICE40_CELLS; continue; } ;; esac
+        [ -z "$_too_big" ] || printf '%s\n' "$_too_big" | while IFS= read -r _file; do
+          say "$_file is more than the $((MOST_INPUT_BYTES / 1024 / 1024)) MB the flow reads: it is not searched for modules"
+        done
         design_failed "$_probe" "$_source" "$_verdict" ;;
       *"$nl"*) die "the module $_missing is defined in more than one file beside $_source: $(printf "%s\n" "$_file" | sed -n 'H;${x;s/^\n//;s/\n/, /g;p;}')" ;;
     esac
@@ -197,7 +204,7 @@ design_others() {
 # is installed, finds those after it in the same file, up to ten in all.
 design_failed() {
   _failed=$2 _verdict=$3
-  source=$2 top=$top awk -f "$lib/messages/yosys_error.awk" "$1" >"$work/first-error"
+  source=$2 top=$top awk -f "$lib/messages/yosys_names.awk" -f "$lib/messages/yosys_error.awk" "$1" >"$work/first-error"
   _at=$(sed -n 's/^at //p' "$work/first-error")
   # yosys stops at a package import with a bare syntax error.
   if [ -n "$_at" ] && sed -n "${_at##* }p" -- "${_at% *}" 2>/dev/null | grep -q '\(^\|[^A-Za-z0-9_$]\)import[[:space:]]'; then
@@ -222,7 +229,7 @@ design_failed() {
 design_warnings() {
   find_flowdata
   {
-    awk -f "$lib/messages/warnings.awk" "$1"
+    awk -f "$lib/messages/yosys_names.awk" -f "$lib/messages/warnings.awk" "$1"
     [ ! -s "$work/loads.json" ] || "$flowdata" loads "$work/loads.json"
   } | while IFS= read -r _line; do say "$_line"; done
 }
@@ -238,7 +245,7 @@ design_warnings() {
 # asynchronous load are mapped goes to $work/loads.json, for
 # design_warnings.
 synthesis() {
-  echo "proc; flatten; tribuf -logic; write_json $work/loads.json;
+  echo "proc; flatten; tribuf -logic; check; simplemap t:\$tribuf; iopadmap -bits -toutpad \$_TBUF_ E:A:Y; write_json $work/loads.json;
     setattr -set lgc_no_init 1 t:\$*dff* %co:+[Q] w:* %i a:init %d;
     zinit -all a:lgc_no_init %ci:+[Q] t:\$*dff* %i;
     synth -run coarse:fine; opt -fast -full; opt -full; techmap; opt -fast; abc -fast; opt -fast;
