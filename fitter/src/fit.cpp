@@ -449,6 +449,26 @@ std::vector<std::string> messages_of(const Design& design, const Plan& plan,
     lines.push_back(line);
   }
   for (const std::string& line : through_messages(plan)) lines.push_back(line);
+  // A V8 family's registered cells are enabled together: one whose
+  // register no port shows drives its pin all the same.
+  std::vector<const Need*> buried;
+  for (const Need& need : plan.needs) {
+    if (need.reg >= 0 && need.output < 0 && device.family == Family::V8) buried.push_back(&need);
+  }
+  if (!buried.empty()) {
+    std::string names, pins;
+    for (std::size_t i = 0; i < buried.size(); ++i) {
+      const char* gap = i == 0 ? "" : i + 1 == buried.size() ? " and " : ", ";
+      names += gap + buried[i]->name;
+      pins += gap + std::to_string(buried[i]->pin);
+    }
+    bool one = buried.size() == 1;
+    lines.push_back(std::string(one ? "the register " : "the registers ") + names +
+                    ", which no port shows, " + (one ? "drives pin " : "drive pins ") + pins +
+                    " as every registered pin of the " + device.name + " does while pin " +
+                    std::to_string(device.enable_pin) + " is low: leave " + (one ? "it" : "them") +
+                    " unconnected");
+  }
   if (plan.enable_held_low)
     lines.push_back("pin " + std::to_string(device.enable_pin) +
                     " enables the registered outputs: hold it low");

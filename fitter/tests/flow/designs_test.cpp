@@ -52,6 +52,9 @@ const DesignCase kDesigns[] = {
      "jm: the output enable of dtack_n is made through the feedback of ppdtack_n"},
     {"one_bit", "gal16v8", "", "fits the GAL16V8 in registered mode", "ien & ~skip", "ien",
      "jm: rr is made through the feedback of rrr"},
+    // A register no port shows drives a pin of its own.
+    {"delay16", "gal16v8", "", "fits the GAL16V8 in registered mode", "q <= r;", "q <= d;",
+     "jm: the register r, which no port shows, drives pin "},
     // Ports named as a model's own wires would be.
     {"own_names", "gal22v10", "own_names.pcf", "fits the GAL22V10", "pin2 ^ q14", "pin2 | q14"},
     // Outputs that float for good, which yosys's RTLIL writes as 1'x.
